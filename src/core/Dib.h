@@ -1,0 +1,64 @@
+#pragma once
+// CDib: an 8-bit bitmap of palette indices with a 256-entry colour table. Pixels are stored
+// bottom-up, rows exactly width bytes apart; every coordinate given to it is top-down, (0, 0)
+// being the top-left pixel. The transfer routines copy and rescale indices between bitmaps.
+
+#include "platform/Types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDC;
+
+// The key of a transfer that copies every pixel.
+constexpr int BLIT_OPAQUE = -1;
+
+class CDib {
+public:
+    CDib();
+    virtual ~CDib();
+    CDib(const CDib&) = delete;
+    CDib& operator=(const CDib&) = delete;
+
+    // A blank bitmap (every pixel 0) whose colour table holds the colours of entries[0..255].
+    bool Create(int width, int height, const PALETTEENTRY* entries);
+    // Reads an 8-bit BMP with a full 256-entry colour table. A file that is none shows
+    // "Not a bitmap file" and leaves the bitmap empty; one that cannot be opened throws
+    // CFileException.
+    void Load(const std::string& path);
+
+    int GetWidth() const;
+    int GetHeight() const;
+    int GetNumColors() const;
+    int GetImageSize() const;
+    RGBQUAD* GetColorTable();
+    const RGBQUAD* GetColorTable() const;
+    BYTE* GetBits();
+    const BYTE* GetBits() const;
+    BYTE* GetPixelAddress(int x, int y);
+    const BYTE* GetPixelAddress(int x, int y) const;
+
+    void Draw(CDC* dc, int x, int y) const;
+    void GetColors(int first, int count, PALETTEENTRY* entries) const;
+    void SetColors(const PALETTEENTRY* entries);
+
+    // Transfers from this bitmap into dst. Both rectangles must lie inside their bitmaps;
+    // key BLIT_OPAQUE copies every pixel, an index 0..255 leaves dst unchanged under it.
+    void CopyTo(CDib& dst, int dstX, int dstY, int width, int height, int srcX, int srcY,
+                int key) const;
+    void ScaleTo(CDib& dst, int dstX, int dstY, int dstWidth, int dstHeight, int srcX, int srcY,
+                 int srcWidth, int srcHeight, int key) const;
+    void Scale2xTo(CDib& dst, int dstX, int dstY, int srcX, int srcY, int srcWidth,
+                   int srcHeight, int key) const;
+
+private:
+    struct Info {
+        BITMAPINFOHEADER header;
+        RGBQUAD colors[PALETTE_SIZE];
+    };
+    void Release();
+
+    std::unique_ptr<Info> m_pInfo;  // null while the bitmap is empty
+    std::vector<BYTE> m_bits;       // the pixel block as it was created or read
+};

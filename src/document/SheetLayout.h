@@ -1,0 +1,17 @@
+#pragma once
+// Where the sprites of a set lie on the sheet: in reading order, `columns` to a row, each row
+// as tall as its tallest sprite, with a gap before every sprite and every row.
+
+#include "document/SprStore.h"
+#include "platform/Types.h"
+
+#include <span>
+
+constexpr int SHEET_COLUMNS = 6;
+constexpr int SHEET_GAP = 5;
+
+// The sheet position of sprite index of the set (records 0 to the last sprite).
+CPoint sheetPosition(std::span<const SprRecord> set, int columns, int index);
+
+// The index of the sprite whose area holds (x, y) strictly inside its left and top edges, or -1.
+int sheetHitTest(std::span<const SprRecord> set, int columns, int x, int y);

@@ -1,0 +1,38 @@
+#pragma once
+// The sprite table and its file mirror. An SPR file holds, little-endian: the index of the last
+// sprite (2 bytes), one block per sprite (used 4, width 2, height 2, centre x 4, centre y 4,
+// then width x height pixel bytes, top row first) and 256 palette entries of red, green, blue,
+// flags. docs/spr-format.md gives the layout with an example.
+
+#include "platform/Types.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int SPR_MAX_SPRITES = 100;
+
+struct SprRecord {
+    std::int32_t used = 0;
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
+    std::int32_t centerX = 0;
+    std::int32_t centerY = 0;
+    // width x height palette indices, top row first; present only while a set is being
+    // written or read.
+    std::vector<BYTE> pixels;
+};
+
+struct SprStore {
+    std::array<PALETTEENTRY, PALETTE_SIZE> filePalette{};
+    std::uint16_t lastIndex = 0;
+    std::array<SprRecord, SPR_MAX_SPRITES> records{};
+
+    // Replaces the file at path with the store, atomically: on a failure, which throws
+    // CFileException, the file that was there is left as it was.
+    void Write(const std::string& path) const;
+    // Reads the file at path into the store. A file that cannot be read or breaks the format
+    // throws CFileException and leaves the store as it was.
+    void Read(const std::string& path);
+};

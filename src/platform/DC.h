@@ -1,0 +1,75 @@
+#pragma once
+// CDC: a drawing context over a CSurface, with the pixel rules of the system's screen:
+// rectangles and lines exclude their right/bottom edge and end point, R2_XORPEN drawing
+// twice restores the screen, PALETTEINDEX colours come from the selected palette, and nothing
+// outside the clip rectangle is touched. Coordinates are logical: device = logical + viewport
+// origin.
+
+#include "platform/Gdi.h"
+#include "platform/Surface.h"
+#include "platform/Types.h"
+
+constexpr int R2_XORPEN = 7;
+constexpr int R2_COPYPEN = 13;
+
+// Results of the clipping calls.
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+
+class CDC {
+public:
+    explicit CDC(CSurface& surface);
+    virtual ~CDC() = default;
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+
+    CSurface& GetSurface() { return m_surface; }
+
+    CPoint SetViewportOrg(int x, int y);
+    CPoint SetViewportOrg(CPoint origin) { return SetViewportOrg(origin.x, origin.y); }
+    CPoint GetViewportOrg() const { return m_ptViewportOrg; }
+
+    // The clip rectangle starts as the whole surface and only ever shrinks.
+    int IntersectClipRect(const CRect& logical);
+    int GetClipBox(CRect* logical) const;
+
+    CPen* SelectObject(CPen* pen);
+    CBrush* SelectObject(CBrush* brush);
+    CGdiObject* SelectObject(CGdiObject* object); // restores what a select returned
+    CGdiObject* SelectStockObject(int index);
+    CPalette* SelectPalette(CPalette* palette, bool forceBackground);
+    UINT RealizePalette();
+    int SetROP2(int mode);
+    int GetROP2() const { return m_nROP2; }
+
+    // Sets one pixel whatever the mix mode, and returns the colour set.
+    COLORREF SetPixel(int x, int y, COLORREF color);
+    CPoint MoveTo(int x, int y);
+    bool LineTo(int x, int y);
+    // Outline with the pen, inside filled with the brush; the corners may come in any order.
+    bool Rectangle(int left, int top, int right, int bottom);
+    bool Rectangle(const CRect& rect) {
+        return Rectangle(rect.left, rect.top, rect.right, rect.bottom);
+    }
+    // Fills with the brush, ignoring the mix mode.
+    void FillRect(const CRect& rect, CBrush* brush);
+    // Inverts every other pixel of the rectangle's one-pixel outline; twice restores it.
+    void DrawFocusRect(const CRect& rect);
+    // Shows an 8-bit bitmap 1:1 with its top-left pixel at (x, y): rows bottom-up, exactly width
+    // bytes apart, each index shown as its entry of the colour table.
+    void DrawDib(int x, int y, int width, int height, const BYTE* bits, const RGBQUAD* colors);
+
+private:
+    std::uint32_t resolve(COLORREF color) const;
+    void plot(int deviceX, int deviceY, std::uint32_t rgb, int mode);
+    void fillDevice(CRect device, std::uint32_t rgb, int mode);
+
+    CSurface& m_surface;
+    CPoint m_ptViewportOrg;
+    CRect m_rcClip; // device coordinates, inside the surface
+    CPen* m_pPen;
+    CBrush* m_pBrush;
+    CPalette* m_pPalette = nullptr;
+    int m_nROP2 = R2_COPYPEN;
+    CPoint m_ptCurrent;
+};

@@ -1,0 +1,212 @@
+#include "platform/File.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char* causeText(CFileException::Cause cause) {
+    switch (cause) {
+    case CFileException::none:
+        return "오류가 없습니다.";
+    case CFileException::fileNotFound:
+        return "파일을 찾을 수 없습니다.";
+    case CFileException::badPath:
+        return "경로가 올바르지 않습니다.";
+    case CFileException::accessDenied:
+        return "파일에 접근할 권한이 없습니다.";
+    case CFileException::invalidFile:
+        return "파일의 형식이 올바르지 않습니다.";
+    case CFileException::diskFull:
+        return "디스크 공간이 부족합니다.";
+    case CFileException::endOfFile:
+        return "파일이 예상보다 일찍 끝납니다.";
+    case CFileException::hardIO:
+        return "입출력 오류가 발생했습니다.";
+    case CFileException::genericException:
+        break;
+    }
+    return "파일을 처리하는 중 오류가 발생했습니다.";
+}
+
+// The folder part of a path, with its trailing slash; empty for a bare file name.
+std::string folderOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string fileNameOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+CFileException::CFileException(Cause cause, std::string fileName, int osError, std::string detail)
+    : m_cause(cause), m_strFileName(std::move(fileName)), m_lOsError(osError),
+      m_strDetail(std::move(detail)) {
+    m_strMessage = GetErrorMessage();
+}
+
+CFileException::Cause CFileException::CauseFromErrno(int error) {
+    switch (error) {
+    case ENOENT:
+        return fileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EISDIR:
+        return badPath;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return accessDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return diskFull;
+    case EIO:
+        return hardIO;
+    default:
+        return genericException;
+    }
+}
+
+std::string CFileException::GetErrorMessage() const {
+    std::string text = "'" + m_strFileName + "': " + causeText(m_cause);
+    if (!m_strDetail.empty())
+        text += "\n" + m_strDetail;
+    return text;
+}
+
+CFile::CFile(const std::string& path, UINT openFlags) {
+    int flags = (openFlags & modeWrite) ? O_WRONLY : O_RDONLY;
+    if (openFlags & modeCreate)
+        flags |= O_CREAT | O_TRUNC;
+    OpenDescriptor(path, flags);
+}
+
+CFile::~CFile() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void CFile::OpenDescriptor(const std::string& path, int flags) {
+    m_strFileName = path;
+    m_fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (m_fd < 0)
+        ThrowLastError();
+    // A folder opens for reading but is no file to read.
+    struct stat info {};
+    if (::fstat(m_fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(m_fd);
+        m_fd = -1;
+        throw CFileException(CFileException::badPath, path, EISDIR);
+    }
+}
+
+void CFile::ThrowLastError() const {
+    int error = errno;
+    throw CFileException(CFileException::CauseFromErrno(error), m_strFileName, error);
+}
+
+std::size_t CFile::Read(void* buffer, std::size_t count) {
+    auto* out = static_cast<BYTE*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::read(m_fd, out + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ThrowLastError();
+        if (n == 0)
+            break;
+        done += std::size_t(n);
+    }
+    return done;
+}
+
+void CFile::Write(const void* buffer, std::size_t count) {
+    const auto* in = static_cast<const BYTE*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::write(m_fd, in + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ThrowLastError();
+        done += std::size_t(n);
+    }
+}
+
+std::uint64_t CFile::GetLength() const {
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0)
+        ThrowLastError();
+    return std::uint64_t(info.st_size);
+}
+
+void CFile::Close() {
+    if (m_fd < 0)
+        return;
+    int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        ThrowLastError();
+}
+
+CMirrorFile::CMirrorFile(const std::string& path) {
+    m_strFileName = path;
+    std::string pattern = folderOf(path) + "." + fileNameOf(path) + ".XXXXXX";
+    m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (m_fd < 0)
+        ThrowLastError();
+    m_strTempName = pattern;
+    // mkostemp makes the file private to its owner; the saved document keeps the mode of the
+    // file it replaces, or gets the usual mode of a new file.
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0) {
+        ::fchmod(m_fd, target.st_mode & 07777);
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(m_fd, 0666 & ~mask);
+    }
+}
+
+CMirrorFile::~CMirrorFile() { Abort(); }
+
+void CMirrorFile::Abort() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_strTempName.empty()) {
+        ::unlink(m_strTempName.c_str());
+        m_strTempName.clear();
+    }
+}
+
+void CMirrorFile::Close() {
+    if (m_fd < 0)
+        return;
+    int fd = m_fd;
+    m_fd = -1;
+    bool written = ::fdatasync(fd) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && ::rename(m_strTempName.c_str(), m_strFileName.c_str()) == 0) {
+        m_strTempName.clear();
+        return;
+    }
+    if (written)
+        error = errno;
+    Abort();
+    throw CFileException(CFileException::CauseFromErrno(error), m_strFileName, error);
+}
