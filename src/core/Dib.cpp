@@ -1,1 +1,179 @@
-// placeholder, to be written
+#include "core/Dib.h"
+
+#include "platform/DC.h"
+#include "platform/File.h"
+#include "platform/MessageBox.h"
+
+#include <bit>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The BMP headers are read by copying their bytes straight into the structures.
+static_assert(std::endian::native == std::endian::little);
+
+namespace {
+
+constexpr WORD BITMAP_FILE_TYPE = 0x4D42; // "BM"
+constexpr std::size_t FILE_HEADER_SIZE = 14;
+constexpr std::size_t COLOR_TABLE_SIZE = PALETTE_SIZE * sizeof(RGBQUAD);
+
+// The length of the colour table that a header declares.
+int declaredColorCount(const BITMAPINFOHEADER& header) {
+    if (header.biClrUsed != 0)
+        return int(header.biClrUsed);
+    return header.biBitCount <= 8 ? 1 << header.biBitCount : 0;
+}
+
+// The info header of a file that is an 8-bit BMP whose info header and full 256-entry colour
+// table both lie inside it; nothing for any other file.
+std::optional<BITMAPINFOHEADER> indexedBitmapHeader(const std::vector<BYTE>& file) {
+    BITMAPINFOHEADER header;
+    if (file.size() < FILE_HEADER_SIZE + sizeof header)
+        return std::nullopt;
+    WORD type;
+    std::memcpy(&type, file.data(), sizeof type);
+    std::memcpy(&header, file.data() + FILE_HEADER_SIZE, sizeof header);
+    bool complete = header.biSize >= sizeof header &&
+                    FILE_HEADER_SIZE + header.biSize + COLOR_TABLE_SIZE <= file.size();
+    if (type != BITMAP_FILE_TYPE || !complete || header.biBitCount != 8 ||
+        declaredColorCount(header) != PALETTE_SIZE)
+        return std::nullopt;
+    return header;
+}
+
+std::vector<BYTE> readWholeFile(const std::string& path) {
+    CFile file(path, CFile::modeRead);
+    std::vector<BYTE> bytes(file.GetLength());
+    bytes.resize(file.Read(bytes.data(), bytes.size()));
+    file.Close();
+    return bytes;
+}
+
+} // namespace
+
+CDib::CDib() = default;
+
+CDib::~CDib() = default;
+
+void CDib::Release() {
+    m_pInfo.reset();
+    m_pBits.reset();
+    m_nBitsSize = 0;
+}
+
+bool CDib::Create(int width, int height, const PALETTEENTRY* entries) {
+    Release();
+    if (width < 0 || height < 0)
+        return false;
+    // Running out of memory is an answer of Create, not an exception.
+    std::unique_ptr<Info> info(new (std::nothrow) Info{});
+    std::size_t size = std::size_t(width) * std::size_t(height);
+    std::unique_ptr<BYTE[]> bits(new (std::nothrow) BYTE[size]());
+    if (!info || !bits)
+        return false;
+    info->header = BITMAPINFOHEADER{.biSize = sizeof(BITMAPINFOHEADER),
+                                    .biWidth = width,
+                                    .biHeight = height,
+                                    .biPlanes = 1,
+                                    .biBitCount = 8,
+                                    .biClrUsed = PALETTE_SIZE};
+    m_pInfo = std::move(info);
+    m_pBits = std::move(bits);
+    m_nBitsSize = size;
+    SetColors(entries);
+    return true;
+}
+
+void CDib::Load(const std::string& path) {
+    std::vector<BYTE> file = readWholeFile(path);
+    Release();
+    std::optional<BITMAPINFOHEADER> header = indexedBitmapHeader(file);
+    if (!header) {
+        AfxMessageBox("Not a bitmap file", MB_OK);
+        return;
+    }
+    std::size_t tableOffset = FILE_HEADER_SIZE + header->biSize;
+    std::size_t pixelOffset = tableOffset + COLOR_TABLE_SIZE;
+    m_pInfo = std::make_unique<Info>();
+    m_pInfo->header = *header;
+    std::memcpy(m_pInfo->colors, file.data() + tableOffset, COLOR_TABLE_SIZE);
+    m_nBitsSize = file.size() - pixelOffset;
+    m_pBits = std::make_unique_for_overwrite<BYTE[]>(m_nBitsSize);
+    std::memcpy(m_pBits.get(), file.data() + pixelOffset, m_nBitsSize);
+    m_pInfo->header.biSizeImage = DWORD(GetImageSize());
+    m_pInfo->header.biClrUsed = DWORD(declaredColorCount(m_pInfo->header));
+}
+
+int CDib::GetWidth() const { return m_pInfo ? m_pInfo->header.biWidth : 0; }
+
+int CDib::GetHeight() const { return m_pInfo ? m_pInfo->header.biHeight : 0; }
+
+int CDib::GetNumColors() const { return m_pInfo ? declaredColorCount(m_pInfo->header) : 0; }
+
+int CDib::GetImageSize() const {
+    if (!m_pInfo)
+        return 0;
+    const BITMAPINFOHEADER& header = m_pInfo->header;
+    if (header.biSizeImage != 0)
+        return int(header.biSizeImage);
+    // Unsigned, so that a file's outsized claims wrap instead of overflowing.
+    return int(DWORD(header.biWidth) * DWORD(header.biHeight));
+}
+
+RGBQUAD* CDib::GetColorTable() { return m_pInfo ? m_pInfo->colors : nullptr; }
+
+const RGBQUAD* CDib::GetColorTable() const { return m_pInfo ? m_pInfo->colors : nullptr; }
+
+BYTE* CDib::GetBits() { return m_pBits.get(); }
+
+const BYTE* CDib::GetBits() const { return m_pBits.get(); }
+
+const BYTE* CDib::GetPixelAddress(int x, int y) const {
+    int width = GetWidth();
+    int height = GetHeight();
+    if (x < 0 || x >= width || y < 0 || y >= height)
+        return nullptr;
+    std::size_t offset = std::size_t(height - 1 - y) * std::size_t(width) + std::size_t(x);
+    return offset < m_nBitsSize ? m_pBits.get() + offset : nullptr;
+}
+
+BYTE* CDib::GetPixelAddress(int x, int y) {
+    return const_cast<BYTE*>(std::as_const(*this).GetPixelAddress(x, y));
+}
+
+bool CDib::HoldsAllPixels() const {
+    int width = GetWidth();
+    int height = GetHeight();
+    return m_pInfo && width >= 0 && height >= 0 &&
+           std::size_t(width) * std::size_t(height) <= m_nBitsSize;
+}
+
+void CDib::Draw(CDC* dc, int x, int y) const {
+    if (HoldsAllPixels())
+        dc->DrawDib(x, y, GetWidth(), GetHeight(), m_pBits.get(), m_pInfo->colors);
+}
+
+void CDib::GetColors(int first, int count, PALETTEENTRY* entries) const {
+    if (!m_pInfo)
+        return;
+    for (int k = first; k < first + count; ++k) {
+        const RGBQUAD& color = m_pInfo->colors[k];
+        entries[k].peRed = color.rgbRed;
+        entries[k].peGreen = color.rgbGreen;
+        entries[k].peBlue = color.rgbBlue;
+    }
+}
+
+void CDib::SetColors(const PALETTEENTRY* entries) {
+    if (!m_pInfo)
+        return;
+    for (int k = 0; k < PALETTE_SIZE; ++k) {
+        RGBQUAD& color = m_pInfo->colors[k];
+        color.rgbBlue = entries[k].peBlue;
+        color.rgbGreen = entries[k].peGreen;
+        color.rgbRed = entries[k].peRed;
+    }
+}

@@ -5,9 +5,9 @@
 
 #include "platform/Types.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
-#include <vector>
 
 class CDC;
 
@@ -22,10 +22,12 @@ public:
     CDib& operator=(const CDib&) = delete;
 
     // A blank bitmap (every pixel 0) whose colour table holds the colours of entries[0..255].
+    // A negative size, or one that memory cannot hold, gives false and an empty bitmap.
     bool Create(int width, int height, const PALETTEENTRY* entries);
     // Reads an 8-bit BMP with a full 256-entry colour table. A file that is none shows
     // "Not a bitmap file" and leaves the bitmap empty; one that cannot be opened throws
-    // CFileException.
+    // CFileException. The pixel block holds what the file has after the colour table, which
+    // may be less than the header claims.
     void Load(const std::string& path);
 
     int GetWidth() const;
@@ -36,9 +38,11 @@ public:
     const RGBQUAD* GetColorTable() const;
     BYTE* GetBits();
     const BYTE* GetBits() const;
+    // Null outside the bitmap, and for a pixel beyond the pixel block that exists.
     BYTE* GetPixelAddress(int x, int y);
     const BYTE* GetPixelAddress(int x, int y) const;
 
+    // Shows nothing for an empty bitmap or one whose pixel block is shorter than its size.
     void Draw(CDC* dc, int x, int y) const;
     void GetColors(int first, int count, PALETTEENTRY* entries) const;
     void SetColors(const PALETTEENTRY* entries);
@@ -58,7 +62,9 @@ private:
         RGBQUAD colors[PALETTE_SIZE];
     };
     void Release();
+    bool HoldsAllPixels() const;
 
-    std::unique_ptr<Info> m_pInfo;  // null while the bitmap is empty
-    std::vector<BYTE> m_bits;       // the pixel block as it was created or read
+    std::unique_ptr<Info> m_pInfo;    // null while the bitmap is empty
+    std::unique_ptr<BYTE[]> m_pBits;  // the pixel block as it was created or read
+    std::size_t m_nBitsSize = 0;      // its length in bytes
 };

@@ -1,1 +1,144 @@
-// placeholder, to be written
+// The pixel transfer routines of CDib: rectangle copy, nearest-neighbour rescale and its x2
+// path. They move raw indices and never allocate; the callers keep both rectangles inside
+// their bitmaps.
+
+#include "core/Dib.h"
+
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// The byte of pixel (x, y), which the caller keeps inside the bitmap.
+const BYTE* pixelAt(const CDib& dib, int x, int y) {
+    std::size_t storedRow = std::size_t(dib.GetHeight() - 1 - y);
+    return dib.GetBits() + storedRow * std::size_t(dib.GetWidth()) + std::size_t(x);
+}
+
+BYTE* pixelAt(CDib& dib, int x, int y) {
+    return const_cast<BYTE*>(pixelAt(std::as_const(dib), x, y));
+}
+
+// floor(i * numerator / denominator) for i = 0, 1, 2, ..., kept as a running quotient and
+// remainder so that no step multiplies or divides.
+class FloorRatio {
+public:
+    FloorRatio(int numerator, int denominator)
+        : m_step(numerator / denominator), m_stepRemainder(numerator % denominator),
+          m_denominator(denominator) {}
+
+    int value() const { return m_quotient; }
+    void advance() {
+        m_quotient += m_step;
+        m_remainder += m_stepRemainder;
+        if (m_remainder >= m_denominator) {
+            m_remainder -= m_denominator;
+            ++m_quotient;
+        }
+    }
+
+private:
+    int m_step;
+    int m_stepRemainder;
+    int m_denominator;
+    int m_quotient = 0;
+    int m_remainder = 0;
+};
+
+void copyKeyedRow(BYTE* dst, const BYTE* src, int width, BYTE key) {
+    for (int i = 0; i < width; ++i) {
+        if (src[i] != key)
+            dst[i] = src[i];
+    }
+}
+
+// Destination pixel i takes source pixel floor(i * srcWidth / dstWidth).
+template <bool Keyed>
+void scaleRow(BYTE* dst, int dstWidth, const BYTE* src, int srcWidth, BYTE key) {
+    FloorRatio column(srcWidth, dstWidth);
+    for (int i = 0; i < dstWidth; ++i) {
+        BYTE value = src[column.value()];
+        if (!Keyed || value != key)
+            dst[i] = value;
+        column.advance();
+    }
+}
+
+// Each source pixel fills two neighbouring destination pixels.
+template <bool Keyed> void doubleRow(BYTE* dst, const BYTE* src, int srcWidth, BYTE key) {
+    for (int i = 0; i < srcWidth; ++i, dst += 2) {
+        BYTE value = src[i];
+        if (!Keyed || value != key) {
+            dst[0] = value;
+            dst[1] = value;
+        }
+    }
+}
+
+void scaleRow(BYTE* dst, int dstWidth, const BYTE* src, int srcWidth, int key) {
+    if (key == BLIT_OPAQUE)
+        scaleRow<false>(dst, dstWidth, src, srcWidth, 0);
+    else
+        scaleRow<true>(dst, dstWidth, src, srcWidth, BYTE(key));
+}
+
+void doubleRow(BYTE* dst, const BYTE* src, int srcWidth, int key) {
+    if (key == BLIT_OPAQUE)
+        doubleRow<false>(dst, src, srcWidth, 0);
+    else
+        doubleRow<true>(dst, src, srcWidth, BYTE(key));
+}
+
+} // namespace
+
+void CDib::CopyTo(CDib& dst, int dstX, int dstY, int width, int height, int srcX, int srcY,
+                  int key) const {
+    if (width <= 0 || height <= 0)
+        return;
+    // Bottom row first: ascending storage order.
+    for (int j = height - 1; j >= 0; --j) {
+        const BYTE* from = pixelAt(*this, srcX, srcY + j);
+        BYTE* to = pixelAt(dst, dstX, dstY + j);
+        if (key == BLIT_OPAQUE)
+            std::memcpy(to, from, std::size_t(width));
+        else
+            copyKeyedRow(to, from, width, BYTE(key));
+    }
+}
+
+void CDib::ScaleTo(CDib& dst, int dstX, int dstY, int dstWidth, int dstHeight, int srcX, int srcY,
+                   int srcWidth, int srcHeight, int key) const {
+    if (dstWidth <= 0 || dstHeight <= 0 || srcWidth <= 0 || srcHeight <= 0)
+        return;
+    if (dstWidth == 2 * srcWidth && dstHeight == 2 * srcHeight) {
+        Scale2xTo(dst, dstX, dstY, srcX, srcY, srcWidth, srcHeight, key);
+        return;
+    }
+    // Bottom row first. An opaque row that repeats the source row of the one below it is a copy
+    // of that finished row; a keyed row also holds what showed through, so it is always computed.
+    const BYTE* below = nullptr;
+    int belowSourceRow = -1;
+    for (int j = dstHeight - 1; j >= 0; --j) {
+        int sourceRow = srcY + int(std::int64_t(j) * srcHeight / dstHeight);
+        BYTE* row = pixelAt(dst, dstX, dstY + j);
+        if (key == BLIT_OPAQUE && below && sourceRow == belowSourceRow)
+            std::memcpy(row, below, std::size_t(dstWidth));
+        else
+            scaleRow(row, dstWidth, pixelAt(*this, srcX, sourceRow), srcWidth, key);
+        below = row;
+        belowSourceRow = sourceRow;
+    }
+}
+
+void CDib::Scale2xTo(CDib& dst, int dstX, int dstY, int srcX, int srcY, int srcWidth,
+                     int srcHeight, int key) const {
+    if (srcWidth <= 0 || srcHeight <= 0)
+        return;
+    // Bottom source row first; each fills the lower, then the upper row of its pair.
+    for (int k = srcHeight - 1; k >= 0; --k) {
+        const BYTE* from = pixelAt(*this, srcX, srcY + k);
+        doubleRow(pixelAt(dst, dstX, dstY + 2 * k + 1), from, srcWidth, key);
+        doubleRow(pixelAt(dst, dstX, dstY + 2 * k), from, srcWidth, key);
+    }
+}
