@@ -1,1 +1,57 @@
-// placeholder, to be written
+#include "document/SheetLayout.h"
+
+#include <algorithm>
+
+namespace {
+
+// Walks the sheet in reading order, holding the top-left corner of the next sprite.
+class SheetCursor {
+public:
+    explicit SheetCursor(int columns) : m_columns(columns) {}
+
+    CPoint position() const { return {m_x, m_y}; }
+
+    // Moves past one sprite: to the right of it, or to the start of the next row after the
+    // last column, below the tallest sprite of the row just finished.
+    void pass(const SprRecord& sprite) {
+        m_rowHeight = std::max(m_rowHeight, int(sprite.height));
+        m_x += sprite.width + SHEET_GAP;
+        if (++m_column < m_columns)
+            return;
+        m_column = 0;
+        m_x = SHEET_GAP;
+        m_y += m_rowHeight + SHEET_GAP;
+        m_rowHeight = 0;
+    }
+
+private:
+    int m_columns;
+    int m_column = 0;
+    int m_x = SHEET_GAP;
+    int m_y = SHEET_GAP;
+    int m_rowHeight = 0;
+};
+
+bool holdsStrictly(CPoint corner, const SprRecord& sprite, int x, int y) {
+    return corner.x < x && x < corner.x + sprite.width && corner.y < y &&
+           y < corner.y + sprite.height;
+}
+
+} // namespace
+
+CPoint sheetPosition(std::span<const SprRecord> set, int columns, int index) {
+    SheetCursor cursor(columns);
+    for (const SprRecord& sprite : set.first(std::size_t(index)))
+        cursor.pass(sprite);
+    return cursor.position();
+}
+
+int sheetHitTest(std::span<const SprRecord> set, int columns, int x, int y) {
+    SheetCursor cursor(columns);
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        if (holdsStrictly(cursor.position(), set[i], x, y))
+            return int(i);
+        cursor.pass(set[i]);
+    }
+    return -1;
+}

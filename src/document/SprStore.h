@@ -22,6 +22,8 @@ struct SprRecord {
     // width x height palette indices, top row first; present only while a set is being
     // written or read.
     std::vector<BYTE> pixels;
+
+    bool operator==(const SprRecord&) const = default;
 };
 
 struct SprStore {
@@ -35,4 +37,6 @@ struct SprStore {
     // Reads the file at path into the store. A file that cannot be read or breaks the format
     // throws CFileException and leaves the store as it was.
     void Read(const std::string& path);
+
+    bool operator==(const SprStore&) const = default;
 };

@@ -1,1 +1,370 @@
-// placeholder, to be written
+#include "document/SprStore.h"
+
+#include "TempDir.h"
+#include "platform/File.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <initializer_list>
+#include <numeric>
+#include <set>
+#include <sys/resource.h>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+SprRecord sprite(int width, int height, int centerX, int centerY, int firstPixel = 1) {
+    SprRecord record;
+    record.used = 1;
+    record.width = std::uint16_t(width);
+    record.height = std::uint16_t(height);
+    record.centerX = centerX;
+    record.centerY = centerY;
+    record.pixels.resize(std::size_t(width) * height);
+    std::iota(record.pixels.begin(), record.pixels.end(), BYTE(firstPixel));
+    return record;
+}
+
+// Every byte of every entry differs from its neighbours, flags included.
+std::array<PALETTEENTRY, PALETTE_SIZE> patternPalette() {
+    std::array<PALETTEENTRY, PALETTE_SIZE> palette;
+    for (int i = 0; i < PALETTE_SIZE; ++i)
+        palette[i] = {BYTE(i), BYTE(255 - i), BYTE(i * 3), BYTE(i * 7 + 1)};
+    return palette;
+}
+
+SprStore storeOf(std::initializer_list<SprRecord> sprites) {
+    SprStore store;
+    store.filePalette = patternPalette();
+    store.lastIndex = std::uint16_t(sprites.size() - 1);
+    std::copy(sprites.begin(), sprites.end(), store.records.begin());
+    return store;
+}
+
+Bytes paletteBytes(const std::array<PALETTEENTRY, PALETTE_SIZE>& palette) {
+    Bytes bytes;
+    for (const PALETTEENTRY& e : palette)
+        bytes.insert(bytes.end(), {e.peRed, e.peGreen, e.peBlue, e.peFlags});
+    return bytes;
+}
+
+// The one 2 x 3 sprite with rows [1 2], [3 4], [5 6] and centre (1, 2), without its palette.
+const Bytes EXAMPLE_SPRITE_BYTES = {
+    0x00, 0x00,                                     // last index
+    0x01, 0x00, 0x00, 0x00,                         // used
+    0x02, 0x00, 0x03, 0x00,                         // width, height
+    0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, // centre x, centre y
+    0x01, 0x02, 0x03, 0x04, 0x05, 0x06,             // rows, top row first
+};
+
+Bytes exampleFile() {
+    Bytes bytes = EXAMPLE_SPRITE_BYTES;
+    Bytes palette = paletteBytes(patternPalette());
+    bytes.insert(bytes.end(), palette.begin(), palette.end());
+    return bytes;
+}
+
+SprStore exampleStore() {
+    return storeOf({sprite(2, 3, 1, 2)});
+}
+
+// A store full of data that no test file holds, so that any change by a refused read shows.
+SprStore occupiedStore() {
+    SprStore store =
+        storeOf({sprite(4, 4, 9, 9, 100), sprite(1, 2, -3, 7, 200), sprite(5, 1, 0, 0, 50)});
+    store.records[60] = sprite(3, 3, 1, 1, 77);
+    for (PALETTEENTRY& e : store.filePalette)
+        e.peFlags = 0xEE;
+    return store;
+}
+
+std::set<std::string> folderEntries(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+void poke16(Bytes& bytes, std::size_t offset, std::uint16_t value) {
+    bytes[offset] = BYTE(value);
+    bytes[offset + 1] = BYTE(value >> 8);
+}
+
+void poke32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
+    poke16(bytes, offset, std::uint16_t(value));
+    poke16(bytes, offset + 2, std::uint16_t(value >> 16));
+}
+
+TEST(SprStoreTest, WritesTheExampleSetByteForByte) {
+    TempDir dir;
+    exampleStore().Write(dir.file("one.spr"));
+
+    Bytes written = readBytes(dir.file("one.spr"));
+    EXPECT_EQ(written.size(), 1048u);
+    EXPECT_EQ(written, exampleFile());
+}
+
+TEST(SprStoreTest, ReadsTheExampleFile) {
+    TempDir dir;
+    writeBytes(dir.file("one.spr"), exampleFile());
+
+    SprStore store;
+    store.Read(dir.file("one.spr"));
+    EXPECT_EQ(store, exampleStore());
+}
+
+TEST(SprStoreTest, RoundTripKeepsSizesCentresPixelsAndFlags) {
+    TempDir dir;
+    const SprStore original =
+        storeOf({sprite(3, 5, -1, 70000), sprite(1, 1, 0, -2147483647 - 1), sprite(0, 0, 4, 4),
+                 sprite(7, 2, 2147483647, 3, 250), sprite(13, 1, 6, 0), sprite(200, 3, 100, 1)});
+    original.Write(dir.file("set.spr"));
+
+    // Records above the last sprite are not part of the file and keep what they held.
+    SprStore store;
+    store.records[90] = sprite(2, 2, 5, 5);
+    SprStore expected = original;
+    expected.records[90] = store.records[90];
+    store.Read(dir.file("set.spr"));
+    EXPECT_EQ(store, expected);
+}
+
+TEST(SprStoreTest, EmptySetIsOneBlockWithoutPixels) {
+    TempDir dir;
+    const SprStore empty = storeOf({sprite(0, 0, 0, 0)});
+    empty.Write(dir.file("empty.spr"));
+    EXPECT_EQ(readBytes(dir.file("empty.spr")).size(), 2u + 16u + 1024u);
+
+    SprStore store;
+    store.Read(dir.file("empty.spr"));
+    EXPECT_EQ(store, empty);
+}
+
+TEST(SprStoreTest, BlocksNotMarkedUsedAreReadAsUsed) {
+    for (std::uint32_t used : {0u, 2u, 0xFFFFFFFFu, 0x80000000u}) {
+        SCOPED_TRACE(used);
+        TempDir dir;
+        Bytes bytes = exampleFile();
+        poke32(bytes, 2, used);
+        writeBytes(dir.file("odd.spr"), bytes);
+
+        SprStore store;
+        store.Read(dir.file("odd.spr"));
+        EXPECT_EQ(store, exampleStore());
+    }
+}
+
+TEST(SprStoreTest, BytesAfterThePaletteAreIgnored) {
+    TempDir dir;
+    Bytes bytes = exampleFile();
+    bytes.insert(bytes.end(), {0xDE, 0xAD, 0xBE, 0xEF, 0x00});
+    writeBytes(dir.file("tail.spr"), bytes);
+
+    SprStore store;
+    store.Read(dir.file("tail.spr"));
+    EXPECT_EQ(store, exampleStore());
+}
+
+TEST(SprStoreTest, WriteSkipsRecordsNotInUseAndWalksOn) {
+    TempDir dir;
+    SprStore gapped = storeOf({sprite(1, 1, 0, 0), sprite(2, 3, 1, 2), sprite(2, 1, 5, 6, 40)});
+    gapped.records[0].used = 0;
+    gapped.lastIndex = 1;
+    gapped.Write(dir.file("gapped.spr"));
+
+    storeOf({sprite(2, 3, 1, 2), sprite(2, 1, 5, 6, 40)}).Write(dir.file("packed.spr"));
+    EXPECT_EQ(readBytes(dir.file("gapped.spr")), readBytes(dir.file("packed.spr")));
+}
+
+TEST(SprStoreTest, WriteRefusesARecordTableThatCannotFillTheFile) {
+    struct Case {
+        const char* what;
+        void (*damage)(SprStore&);
+    };
+    const Case cases[] = {
+        {"a record not in use pushes the walk past record 99",
+         [](SprStore& s) {
+             for (int i = 0; i < SPR_MAX_SPRITES; ++i)
+                 s.records[i] = sprite(1, 1, 0, 0);
+             s.lastIndex = 99;
+             s.records[40].used = 0;
+         }},
+        {"last index names more records than are in use", [](SprStore& s) { s.lastIndex = 2; }},
+        {"last index 100", [](SprStore& s) { s.lastIndex = 100; }},
+        {"pixel buffer shorter than width x height",
+         [](SprStore& s) { s.records[1].pixels.pop_back(); }},
+        {"pixel buffer longer than width x height",
+         [](SprStore& s) { s.records[0].pixels.push_back(9); }},
+        {"pixels missing, as on a record that was never prepared",
+         [](SprStore& s) { s.records[1].pixels.clear(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.file("old.spr");
+        writeBytes(path, exampleFile());
+        SprStore store = storeOf({sprite(2, 2, 0, 0), sprite(3, 1, 0, 0)});
+        c.damage(store);
+
+        try {
+            store.Write(path);
+            ADD_FAILURE() << "the write was not refused";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, CFileException::invalidFile);
+            EXPECT_EQ(e.m_strFileName, path);
+            EXPECT_FALSE(e.m_strDetail.empty());
+        }
+        EXPECT_EQ(readBytes(path), exampleFile());
+        EXPECT_EQ(folderEntries(dir.path()), std::set<std::string>{"old.spr"});
+    }
+}
+
+// A two-sprite file, 2 x 3 and 3 x 1, and the sizes of its fields in file order.
+const std::size_t TWO_SPRITE_FIELDS[] = {2, 4, 2, 2, 4, 4, 6, 4, 2, 2, 4, 4, 3, 1024};
+
+Bytes twoSpriteFile() {
+    TempDir dir;
+    storeOf({sprite(2, 3, 1, 2), sprite(3, 1, 0, 0, 7)}).Write(dir.file("two.spr"));
+    return readBytes(dir.file("two.spr"));
+}
+
+struct DamagedFile {
+    std::string what;
+    Bytes bytes;
+    CFileException::Cause cause;
+};
+
+std::vector<DamagedFile> damagedFiles() {
+    const Bytes whole = twoSpriteFile();
+    std::vector<DamagedFile> files;
+    std::size_t boundary = 0;
+    for (std::size_t field : TWO_SPRITE_FIELDS) {
+        files.push_back({"cut at byte " + std::to_string(boundary),
+                         Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(boundary)),
+                         CFileException::endOfFile});
+        boundary += field;
+    }
+    files.push_back({"palette one byte short", Bytes(whole.begin(), whole.end() - 1),
+                     CFileException::endOfFile});
+    Bytes patched = whole;
+    poke16(patched, 0, 100);
+    files.push_back({"last index 100", patched, CFileException::invalidFile});
+    poke16(patched, 0, 65535);
+    files.push_back({"last index 65535", patched, CFileException::invalidFile});
+    patched = whole;
+    poke16(patched, 6, 65535);
+    poke16(patched, 8, 65535);
+    files.push_back({"sprite 0 claims 65535 x 65535", patched, CFileException::endOfFile});
+    patched = whole;
+    poke16(patched, 0, 2);
+    files.push_back({"a third sprite read from the palette", patched, CFileException::endOfFile});
+    return files;
+}
+
+TEST(SprStoreTest, DamagedFilesAreRefusedAndLeaveTheStoreAsItWas) {
+    ASSERT_EQ(twoSpriteFile().size(),
+              std::accumulate(std::begin(TWO_SPRITE_FIELDS), std::end(TWO_SPRITE_FIELDS), 0u));
+    for (const DamagedFile& file : damagedFiles()) {
+        SCOPED_TRACE(file.what);
+        TempDir dir;
+        const std::string path = dir.file("damaged.spr");
+        writeBytes(path, file.bytes);
+        SprStore store = occupiedStore();
+
+        try {
+            store.Read(path);
+            ADD_FAILURE() << "the file was not refused";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, file.cause);
+            EXPECT_EQ(e.m_strFileName, path);
+            EXPECT_FALSE(e.m_strDetail.empty());
+        }
+        EXPECT_EQ(store, occupiedStore());
+    }
+}
+
+TEST(SprStoreTest, MissingFileIsReportedByName) {
+    TempDir dir;
+    const std::string path = dir.file("absent.spr");
+    SprStore store = occupiedStore();
+    try {
+        store.Read(path);
+        ADD_FAILURE() << "reading a missing file succeeded";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+        EXPECT_EQ(e.m_strFileName, path);
+    }
+    EXPECT_EQ(store, occupiedStore());
+}
+
+// Limits the size of any file this process writes, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int);
+};
+
+TEST(SprStoreTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+    const SprStore big = storeOf({sprite(100, 100, 0, 0), sprite(50, 50, 1, 1)});
+    struct Case {
+        const char* what;
+        std::string target;
+        CFileException::Cause cause;
+    };
+    TempDir dir;
+    const std::string old = dir.file("old.spr");
+    writeBytes(old, exampleFile());
+    writeBytes(dir.file("plain.txt"), {'x'});
+    std::filesystem::create_directories(dir.path() / "folder.spr" / "inside");
+    const auto before = folderEntries(dir.path());
+    const Case cases[] = {
+        {"folder does not exist", dir.file("missing/new.spr"), CFileException::fileNotFound},
+        {"path goes through a regular file", dir.file("plain.txt/new.spr"),
+         CFileException::badPath},
+        {"target is a folder", dir.file("folder.spr"), CFileException::badPath},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            big.Write(c.target);
+            ADD_FAILURE() << "the write succeeded";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, c.cause);
+            EXPECT_EQ(e.m_strFileName, c.target);
+        }
+        EXPECT_EQ(folderEntries(dir.path()), before);
+        EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "folder.spr" / "inside"));
+    }
+
+    // The disk fills up halfway through the new contents of the old file.
+    try {
+        FileSizeLimit limit(4096);
+        big.Write(old);
+        ADD_FAILURE() << "the write succeeded";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::diskFull);
+        EXPECT_EQ(e.m_strFileName, old);
+    }
+    EXPECT_EQ(readBytes(old), exampleFile());
+    EXPECT_EQ(folderEntries(dir.path()), before);
+}
+
+} // namespace
