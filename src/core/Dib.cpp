@@ -107,11 +107,17 @@ void CDib::Load(const std::string& path) {
     m_pInfo->header.biClrUsed = DWORD(declaredColorCount(m_pInfo->header));
 }
 
-int CDib::GetWidth() const { return m_pInfo ? m_pInfo->header.biWidth : 0; }
+int CDib::GetWidth() const {
+    return m_pInfo ? m_pInfo->header.biWidth : 0;
+}
 
-int CDib::GetHeight() const { return m_pInfo ? m_pInfo->header.biHeight : 0; }
+int CDib::GetHeight() const {
+    return m_pInfo ? m_pInfo->header.biHeight : 0;
+}
 
-int CDib::GetNumColors() const { return m_pInfo ? declaredColorCount(m_pInfo->header) : 0; }
+int CDib::GetNumColors() const {
+    return m_pInfo ? declaredColorCount(m_pInfo->header) : 0;
+}
 
 int CDib::GetImageSize() const {
     if (!m_pInfo)
@@ -123,13 +129,21 @@ int CDib::GetImageSize() const {
     return int(DWORD(header.biWidth) * DWORD(header.biHeight));
 }
 
-RGBQUAD* CDib::GetColorTable() { return m_pInfo ? m_pInfo->colors : nullptr; }
+RGBQUAD* CDib::GetColorTable() {
+    return m_pInfo ? m_pInfo->colors : nullptr;
+}
 
-const RGBQUAD* CDib::GetColorTable() const { return m_pInfo ? m_pInfo->colors : nullptr; }
+const RGBQUAD* CDib::GetColorTable() const {
+    return m_pInfo ? m_pInfo->colors : nullptr;
+}
 
-BYTE* CDib::GetBits() { return m_pBits.get(); }
+BYTE* CDib::GetBits() {
+    return m_pBits.get();
+}
 
-const BYTE* CDib::GetBits() const { return m_pBits.get(); }
+const BYTE* CDib::GetBits() const {
+    return m_pBits.get();
+}
 
 const BYTE* CDib::GetPixelAddress(int x, int y) const {
     int width = GetWidth();

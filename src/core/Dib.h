@@ -53,8 +53,8 @@ public:
                 int key) const;
     void ScaleTo(CDib& dst, int dstX, int dstY, int dstWidth, int dstHeight, int srcX, int srcY,
                  int srcWidth, int srcHeight, int key) const;
-    void Scale2xTo(CDib& dst, int dstX, int dstY, int srcX, int srcY, int srcWidth,
-                   int srcHeight, int key) const;
+    void Scale2xTo(CDib& dst, int dstX, int dstY, int srcX, int srcY, int srcWidth, int srcHeight,
+                   int key) const;
 
 private:
     struct Info {
@@ -64,7 +64,7 @@ private:
     void Release();
     bool HoldsAllPixels() const;
 
-    std::unique_ptr<Info> m_pInfo;    // null while the bitmap is empty
-    std::unique_ptr<BYTE[]> m_pBits;  // the pixel block as it was created or read
-    std::size_t m_nBitsSize = 0;      // its length in bytes
+    std::unique_ptr<Info> m_pInfo;   // null while the bitmap is empty
+    std::unique_ptr<BYTE[]> m_pBits; // the pixel block as it was created or read
+    std::size_t m_nBitsSize = 0;     // its length in bytes
 };

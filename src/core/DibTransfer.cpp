@@ -131,8 +131,8 @@ void CDib::ScaleTo(CDib& dst, int dstX, int dstY, int dstWidth, int dstHeight, i
     }
 }
 
-void CDib::Scale2xTo(CDib& dst, int dstX, int dstY, int srcX, int srcY, int srcWidth,
-                     int srcHeight, int key) const {
+void CDib::Scale2xTo(CDib& dst, int dstX, int dstY, int srcX, int srcY, int srcWidth, int srcHeight,
+                     int key) const {
     if (srcWidth <= 0 || srcHeight <= 0)
         return;
     // Bottom source row first; each fills the lower, then the upper row of its pair.
