@@ -1,0 +1,83 @@
+#pragma once
+// The application object and its single-document template: start-up, the creation order of
+// document, frame and views, the command line, and the per-user settings.
+
+#include "platform/CmdTarget.h"
+#include "platform/Object.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDocument;
+class CFrameWnd;
+class CWnd;
+
+class CDocTemplate : public CCmdTarget {
+public:
+    // Makes the document, then the frame with its views, runs OnNewDocument and the initial
+    // updates, and shows the frame. Shows "빈 문서 작성 실패." and gives null on failure.
+    virtual CDocument* OpenDocumentFile(const char* path) = 0;
+};
+
+class CSingleDocTemplate : public CDocTemplate {
+public:
+    CSingleDocTemplate(UINT resourceId, const CRuntimeClass* documentClass,
+                       const CRuntimeClass* frameClass, const CRuntimeClass* viewClass);
+    ~CSingleDocTemplate() override;
+
+    CDocument* OpenDocumentFile(const char* path) override;
+    CDocument* GetDocument() const { return m_pDocument.get(); }
+
+private:
+    UINT m_nIDResource;
+    const CRuntimeClass* m_pDocClass;
+    const CRuntimeClass* m_pFrameClass;
+    const CRuntimeClass* m_pViewClass;
+    // The template owns the one document and its frame; the frame goes first, as its views
+    // refer to the document.
+    std::unique_ptr<CDocument> m_pDocument;
+    std::unique_ptr<CFrameWnd> m_pFrame;
+};
+
+class CCommandLineInfo {
+public:
+    enum ShellCommand { FileNew, FileOpen, FilePrint };
+    ShellCommand m_nShellCommand = FileNew;
+    std::string m_strFileName;
+};
+
+class CWinApp : public CCmdTarget {
+public:
+    CWinApp();
+    ~CWinApp() override;
+
+    virtual bool InitInstance();
+    // Runs the event loop until the main window closes; the program's exit status.
+    int Run();
+
+    void SetRegistryKey(const std::string& key);
+    void LoadStdProfileSettings(UINT maxRecentFiles = 4);
+    void AddDocTemplate(CDocTemplate* docTemplate); // the application owns it
+    void ParseCommandLine(CCommandLineInfo& info);
+    bool ProcessShellCommand(CCommandLineInfo& info);
+
+    int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue);
+    bool WriteProfileInt(const std::string& section, const std::string& entry, int value);
+
+    CWnd* m_pMainWnd = nullptr; // the frame, owned by its document template
+    std::string m_pszAppName;     // string AFX_IDS_APP_TITLE
+    std::string m_pszRegistryKey; // the settings' organisation
+    std::vector<std::string> m_arguments;
+    int m_nCmdShow = 1;
+
+private:
+    std::vector<std::unique_ptr<CDocTemplate>> m_templates;
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+
+// The program's main: makes the Qt application, runs InitInstance of the application object
+// and then its event loop. Non-zero when start-up fails.
+int AfxWinMain(int argc, char** argv);

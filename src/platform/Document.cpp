@@ -1,0 +1,44 @@
+#include "platform/Document.h"
+
+#include "platform/View.h"
+
+#include <algorithm>
+
+CDocument::CDocument() = default;
+
+CDocument::~CDocument() {
+    for (CView* view : m_views)
+        view->m_pDocument = nullptr;
+}
+
+bool CDocument::OnNewDocument() {
+    m_strPathName.clear();
+    return true;
+}
+
+void CDocument::AddView(CView* view) {
+    m_views.push_back(view);
+    view->m_pDocument = this;
+}
+
+void CDocument::RemoveView(CView* view) {
+    std::erase(m_views, view);
+    if (view->m_pDocument == this)
+        view->m_pDocument = nullptr;
+}
+
+POSITION CDocument::GetFirstViewPosition() const { return m_views.empty() ? 0 : 1; }
+
+CView* CDocument::GetNextView(POSITION& position) const {
+    CView* view = m_views[position - 1];
+    position = position < m_views.size() ? position + 1 : 0;
+    return view;
+}
+
+void CDocument::UpdateAllViews(CView* sender, std::intptr_t hint, CObject* pHint) {
+    for (CView* view : m_views)
+        if (view != sender)
+            view->OnUpdate(sender, hint, pHint);
+}
+
+void CDocument::SetPathName(const std::string& path) { m_strPathName = path; }

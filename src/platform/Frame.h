@@ -1,0 +1,126 @@
+#pragma once
+// The main window and its parts: CFrameWnd (menu bar, keyboard table, docked bars, the
+// command route), CToolBar, CStatusBar and the static CSplitterWnd that holds the views.
+
+#include "platform/Wnd.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDocTemplate;
+class CDocument;
+class CView;
+
+struct CCreateContext {
+    const CRuntimeClass* m_pNewViewClass = nullptr;
+    CDocument* m_pCurrentDoc = nullptr;
+    CDocTemplate* m_pNewDocTemplate = nullptr;
+};
+
+// Control-bar styles
+constexpr DWORD CBRS_SIZE_DYNAMIC = 0x0004;
+constexpr DWORD CBRS_TOOLTIPS = 0x0010;
+constexpr DWORD CBRS_FLYBY = 0x0020;
+constexpr DWORD CBRS_ALIGN_LEFT = 0x1000;
+constexpr DWORD CBRS_ALIGN_TOP = 0x2000;
+constexpr DWORD CBRS_ALIGN_RIGHT = 0x4000;
+constexpr DWORD CBRS_ALIGN_BOTTOM = 0x8000;
+constexpr DWORD CBRS_ALIGN_ANY = 0xF000;
+constexpr DWORD CBRS_TOP = CBRS_ALIGN_TOP;
+constexpr DWORD CBRS_BOTTOM = CBRS_ALIGN_BOTTOM;
+
+class CControlBar : public CWnd {
+public:
+    DWORD GetBarStyle() const { return m_dwStyle; }
+    void SetBarStyle(DWORD style);
+    // The frame edges the bar may dock on (CBRS_ALIGN_*); it may also float.
+    void EnableDocking(DWORD dockStyle);
+
+protected:
+    DWORD m_dwStyle = 0;
+};
+
+class CToolBar : public CControlBar {
+public:
+    bool Create(CWnd* parent, DWORD style, UINT id);
+    // Buttons from toolbar resource id, their images from the bitmap of the same id, their
+    // tooltips and status prompts from the string of each command.
+    bool LoadToolBar(UINT id);
+    // Command id of the button at index (separators count), for tests and the layout.
+    UINT GetItemID(int index) const;
+    int GetCount() const;
+};
+
+class CStatusBar : public CControlBar {
+public:
+    bool Create(CWnd* parent, DWORD style, UINT id);
+    // Pane 0 with id 0 is the message pane; the others show the strings of their ids.
+    bool SetIndicators(const UINT* ids, int count);
+    std::string GetPaneText(int index) const;
+    void SetPaneText(int index, const std::string& text);
+};
+
+class CSplitterWnd : public CWnd {
+public:
+    bool CreateStatic(CWnd* parent, int rows, int columns, DWORD style, UINT id);
+    bool CreateView(int row, int column, const CRuntimeClass* viewClass, CSize initialSize,
+                    CCreateContext* context);
+    CWnd* GetPane(int row, int column) const;
+    int GetColumnCount() const;
+    // The current width of a column, in pixels.
+    int GetColumnWidth(int column) const;
+    // Activates the pane after (or before) the active one, wrapping around.
+    void ActivateNext(bool previous = false);
+
+private:
+    int m_nColumns = 0;
+    std::vector<std::unique_ptr<CView>> m_panes;
+};
+
+class CFrameWnd : public CWnd {
+public:
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    // Creates the window: PreCreateWindow, then OnCreate (which builds the client area through
+    // OnCreateClient), then the menu and keyboard table of resource id. False when creation fails.
+    bool LoadFrame(UINT resourceId, CCreateContext* context);
+    // Sends every view its initial update, in document order, then shows the frame.
+    void InitialUpdateFrame(CDocument* document, bool makeVisible);
+
+    int OnCreate(CREATESTRUCT* cs) override;
+    virtual bool OnCreateClient(CREATESTRUCT* cs, CCreateContext* context);
+
+    CView* GetActiveView() const { return m_pActiveView; }
+    void SetActiveView(CView* view);
+    virtual CDocument* GetActiveDocument();
+
+    void EnableDocking(DWORD dockStyle);
+    void DockControlBar(CControlBar* bar);
+
+    // The route of a command: active view (and its document), this frame, the application.
+    bool OnCmdMsg(UINT id, MessageKind kind, CCmdUI* pCmdUI) override;
+    bool OnCommand(UINT id) override; // runs only enabled commands
+    // Asks the route for the state of every toolbar button now; the frame also does it at idle.
+    void OnIdleUpdateCmdUI();
+    // The state the route gives a command.
+    CCmdUI QueryCommandState(UINT id);
+
+    bool DestroyWindow() override;
+
+    void OnAppExit();
+    void OnViewToolbar();
+    void OnUpdateViewToolbar(CCmdUI* pCmdUI);
+    void OnViewStatusBar();
+    void OnUpdateViewStatusBar(CCmdUI* pCmdUI);
+    void OnNextPane();
+    void OnPrevPane();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+    CView* m_pActiveView = nullptr;
+};

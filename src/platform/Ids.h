@@ -1,0 +1,40 @@
+#pragma once
+// The framework's own command, control and string identifiers.
+
+#include "platform/Types.h"
+
+// Commands
+constexpr UINT ID_SEPARATOR = 0;
+constexpr UINT ID_FILE_NEW = 57600;
+constexpr UINT ID_FILE_PRINT = 57607;
+constexpr UINT ID_FILE_PRINT_DIRECT = 57608;
+constexpr UINT ID_APP_ABOUT = 57664;
+constexpr UINT ID_APP_EXIT = 57665;
+constexpr UINT ID_NEXT_PANE = 57680;
+constexpr UINT ID_PREV_PANE = 57681;
+constexpr UINT ID_VIEW_TOOLBAR = 59392;
+constexpr UINT ID_VIEW_STATUS_BAR = 59393;
+
+// Control bars and panes
+constexpr UINT AFX_IDW_TOOLBAR = 59392;
+constexpr UINT AFX_IDW_STATUS_BAR = 59393;
+constexpr UINT AFX_IDW_PANE_FIRST = 59648;
+
+// Strings
+constexpr UINT AFX_IDS_APP_TITLE = 57344;
+constexpr UINT AFX_IDS_IDLEMESSAGE = 57345;
+constexpr UINT ID_INDICATOR_CAPS = 59137;
+constexpr UINT ID_INDICATOR_NUM = 59138;
+constexpr UINT ID_INDICATOR_SCRL = 59139;
+
+// Window messages that SendMessage carries
+constexpr UINT WM_COMMAND = 0x0111;
+
+// Window styles
+constexpr DWORD WS_CHILD = 0x40000000;
+constexpr DWORD WS_VISIBLE = 0x10000000;
+
+// Show states
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOW = 5;

@@ -1,0 +1,102 @@
+#pragma once
+// Views and their screen. A view keeps a surface the size of its client area: that surface is what
+// the screen shows. Invalidated parts are repainted by OnDraw through a paint DC clipped to them;
+// before any view presents, every view with pending repaints paints, in the order the views were
+// added to their document, so the first view always paints before the second.
+
+#include "platform/DC.h"
+#include "platform/Wnd.h"
+
+#include <memory>
+
+class CDocument;
+class CPrintInfo;
+class CScrollBar;
+
+class CView : public CWnd {
+public:
+    CView();
+    ~CView() override;
+
+    CDocument* GetDocument() const { return m_pDocument; }
+
+    // Creates the view's window as a child of parent, attaches it to the context's document and
+    // runs OnCreate; false when OnCreate refuses.
+    bool Create(CWnd* parent, UINT id, CCreateContext* context);
+
+    virtual void OnDraw(CDC* dc) = 0;
+    // Called once the view is connected to its document; the default asks for a repaint.
+    virtual void OnInitialUpdate();
+    // Called by CDocument::UpdateAllViews; the default invalidates the whole view.
+    virtual void OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint);
+    // Prepares a DC for drawing the view; scrolling views set the scroll mapping here.
+    virtual void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr);
+
+    void InvalidateRect(const CRect* rect, bool erase = true) override;
+    bool OnCmdMsg(UINT id, MessageKind kind, CCmdUI* pCmdUI) override; // the view, then its document
+
+    // The screen as it is now; tests read it after flushPendingPaints().
+    const CSurface& GetScreen() const;
+
+protected:
+    CSurface* GetScreenSurface() override;
+    void PresentRect(const CRect& client) override;
+
+private:
+    friend class CDocument;
+    struct Screen;
+    std::unique_ptr<Screen> m_screen;
+    CDocument* m_pDocument = nullptr;
+};
+
+// Scroll-bar codes of OnHScroll and OnVScroll.
+constexpr UINT SB_LINEUP = 0;
+constexpr UINT SB_LINELEFT = 0;
+constexpr UINT SB_LINEDOWN = 1;
+constexpr UINT SB_LINERIGHT = 1;
+constexpr UINT SB_PAGEUP = 2;
+constexpr UINT SB_PAGELEFT = 2;
+constexpr UINT SB_PAGEDOWN = 3;
+constexpr UINT SB_PAGERIGHT = 3;
+constexpr UINT SB_THUMBPOSITION = 4;
+constexpr UINT SB_THUMBTRACK = 5;
+constexpr UINT SB_TOP = 6;
+constexpr UINT SB_LEFT = 6;
+constexpr UINT SB_BOTTOM = 7;
+constexpr UINT SB_RIGHT = 7;
+constexpr UINT SB_ENDSCROLL = 8;
+
+constexpr int MM_TEXT = 1;
+
+// A view with scroll bars. The scroll position is the logical point shown at the client's
+// top-left corner; OnPrepareDC sets the viewport origin to minus that point.
+class CScrollView : public CView {
+public:
+    static constexpr CSize sizeDefault{0, 0}; // page: a tenth of the total; line: a tenth of that
+
+    void SetScrollSizes(int mapMode, CSize total, CSize page = sizeDefault,
+                        CSize line = sizeDefault);
+    CPoint GetScrollPosition() const;
+    void ScrollToPosition(CPoint position);
+    CSize GetTotalSize() const;
+
+    void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
+    // The framework's scrolling: line and page steps, thumb positions, clamped to the range
+    // 0 .. total - client. Scrolling shifts the screen and repaints the uncovered strip at once.
+    virtual void OnHScroll(UINT code, UINT position, CScrollBar* bar);
+    virtual void OnVScroll(UINT code, UINT position, CScrollBar* bar);
+};
+
+// Draws straight onto a window's screen surface, with no OnDraw; what it drew is shown when it
+// goes away.
+class CClientDC : public CDC {
+public:
+    explicit CClientDC(CWnd* wnd);
+    ~CClientDC() override;
+
+private:
+    CWnd* m_pWnd;
+};
+
+// Runs every pending repaint now, in document view order. Tests call it before reading a screen.
+void flushPendingPaints();

@@ -1,0 +1,96 @@
+#pragma once
+// CWnd: a window of the program. It holds the widget that is the window as an opaque handle, the
+// way a window object holds its system handle, and receives the window's messages as virtual
+// handlers with the framework's names and arguments.
+
+#include "platform/CmdTarget.h"
+#include "platform/Types.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QWidget;
+class CDC;
+class CFrameWnd;
+class CSurface;
+struct CCreateContext;
+
+struct CREATESTRUCT {
+    std::string lpszName;                   // the caption
+    CCreateContext* lpCreateParams = nullptr;
+    DWORD style = 0;
+};
+
+using UINT_PTR = std::uintptr_t;
+
+class CWnd : public CCmdTarget {
+public:
+    CWnd();
+    ~CWnd() override; // destroys the window if it still exists
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    // The window object that owns widget, or null.
+    static CWnd* FromHandle(QWidget* widget);
+    QWidget* GetSafeHwnd() const { return m_hWnd; }
+
+    // Geometry: client rectangles start at (0, 0); window rectangles are in screen pixels and
+    // include the frame.
+    void GetClientRect(CRect* rect) const;
+    void GetWindowRect(CRect* rect) const;
+    void MoveWindow(int x, int y, int width, int height, bool repaint = true);
+
+    // Marks the client area (or rect of it) for repainting; the repaint comes later, unless
+    // UpdateWindow asks for it now.
+    void Invalidate(bool erase = true);
+    virtual void InvalidateRect(const CRect* rect, bool erase = true); // null: everything
+    void UpdateWindow();
+
+    void SetWindowText(const std::string& text);
+    std::string GetWindowText() const;
+    bool ShowWindow(int showCommand);
+    bool IsWindowVisible() const;
+    bool EnableWindow(bool enable = true);
+    bool IsWindowEnabled() const;
+    void SetFocus();
+    CWnd* GetParent() const;
+    CFrameWnd* GetParentFrame() const;
+    virtual bool DestroyWindow();
+
+    UINT_PTR SetTimer(UINT_PTR id, UINT elapseMilliseconds);
+    bool KillTimer(UINT_PTR id);
+
+    // Only WM_COMMAND is carried: SendMessage(WM_COMMAND, id) runs OnCommand(id) at once.
+    void SendMessage(UINT message, UINT wParam, std::intptr_t lParam = 0);
+    // Routes a command from this window; true when a handler ran.
+    virtual bool OnCommand(UINT id);
+
+    // Message handlers. A double click that a class does not handle arrives as a second press.
+    virtual bool PreCreateWindow(CREATESTRUCT& cs);
+    virtual int OnCreate(CREATESTRUCT* cs);
+    virtual void OnDestroy();
+    virtual void OnTimer(UINT_PTR id);
+    virtual void OnLButtonDown(UINT flags, CPoint point);
+    virtual void OnLButtonUp(UINT flags, CPoint point);
+    virtual void OnLButtonDblClk(UINT flags, CPoint point);
+    virtual void OnRButtonDown(UINT flags, CPoint point);
+    virtual void OnRButtonUp(UINT flags, CPoint point);
+    virtual void OnRButtonDblClk(UINT flags, CPoint point);
+    virtual void OnMouseMove(UINT flags, CPoint point);
+
+    QWidget* m_hWnd = nullptr; // the widget; null until the window is created
+
+protected:
+    // Gives the object its widget (made by the creating class) and registers the pair.
+    void Attach(QWidget* widget);
+    // Windows that show a screen surface (views) give it here; CClientDC draws on it.
+    virtual CSurface* GetScreenSurface() { return nullptr; }
+    // Shows the part of the screen surface that a CClientDC drew on.
+    virtual void PresentRect(const CRect& client);
+    friend class CClientDC;
+
+private:
+    struct Timers;
+    std::unique_ptr<Timers> m_timers;
+};
