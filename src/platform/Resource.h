@@ -62,8 +62,9 @@ const MenuResource* findMenuResource(UINT id);
 const AcceleratorResource* findAcceleratorResource(UINT id);
 const ToolbarResource* findToolbarResource(UINT id);
 const char* findStringResource(UINT id);
-// The path, among the program's built-in files, of the toolbar bitmap or icon of id.
+// The paths, among the program's built-in files, of the bitmap or the icon of id.
 const char* findBitmapResource(UINT id);
+const char* findIconResource(UINT id);
 
 // The string of id, empty when there is none.
 std::string AfxLoadString(UINT id);
