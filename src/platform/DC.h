@@ -42,7 +42,8 @@ public:
     int SetROP2(int mode);
     int GetROP2() const { return m_nROP2; }
 
-    // Sets one pixel whatever the mix mode, and returns the colour set.
+    // Sets one pixel whatever the mix mode, and returns the colour set (a palette index comes
+    // back as the RGB of its entry).
     COLORREF SetPixel(int x, int y, COLORREF color);
     CPoint MoveTo(int x, int y);
     bool LineTo(int x, int y);
@@ -60,13 +61,16 @@ public:
     void DrawDib(int x, int y, int width, int height, const BYTE* bits, const RGBQUAD* colors);
 
 private:
+    CPoint toDevice(int x, int y) const;
+    CRect toDevice(const CRect& logical) const;
+    CRect drawable() const; // m_rcClip within the surface as it is now (it may have shrunk)
     std::uint32_t resolve(COLORREF color) const;
-    void plot(int deviceX, int deviceY, std::uint32_t rgb, int mode);
-    void fillDevice(CRect device, std::uint32_t rgb, int mode);
+    void fillDevice(const CRect& device, std::uint32_t rgb, int mode);
+    void lineDevice(CPoint from, CPoint to, std::uint32_t rgb, int mode);
 
     CSurface& m_surface;
     CPoint m_ptViewportOrg;
-    CRect m_rcClip; // device coordinates, inside the surface
+    CRect m_rcClip; // device coordinates, inside the surface as it was when the CDC was made
     CPen* m_pPen;
     CBrush* m_pBrush;
     CPalette* m_pPalette = nullptr;

@@ -23,7 +23,9 @@ protected:
     CGdiObject() = default;
 };
 
-// A cosmetic pen: one pixel wide, solid or null.
+// A cosmetic pen: one pixel wide whatever width it is given, solid or null. DeleteObject, here
+// and on the other objects, returns the object to its empty state (null pen, hollow brush,
+// palette without entries).
 class CPen : public CGdiObject {
 public:
     CPen() = default;
@@ -61,7 +63,9 @@ struct LOGPALETTE {
     PALETTEENTRY palPalEntry[PALETTE_SIZE] = {};
 };
 
-// A logical palette: the colours that PALETTEINDEX colour references name.
+// A logical palette: the colours that PALETTEINDEX colour references name. Entries are set and
+// read only within the count given to CreatePalette (at most PALETTE_SIZE); the calls return how
+// many they set or read.
 class CPalette : public CGdiObject {
 public:
     bool CreatePalette(const LOGPALETTE* logPalette);

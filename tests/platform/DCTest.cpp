@@ -1,1 +1,632 @@
-// placeholder, to be written
+#include "platform/DC.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr std::uint32_t kBack = 0x203040; // what every test surface starts as
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr std::uint32_t kRedPixel = 0xFF0000;
+constexpr std::uint32_t kBlackPixel = 0x000000;
+constexpr std::uint32_t kWhitePixel = 0xFFFFFF;
+
+// The surface as rows of characters: '.' for the background, legend characters for known
+// colours, '?' for anything else.
+std::string picture(const CSurface& surface, const std::map<std::uint32_t, char>& legend) {
+    std::string text;
+    for (int y = 0; y < surface.Height(); ++y) {
+        for (int x = 0; x < surface.Width(); ++x) {
+            std::uint32_t pixel = surface.Pixel(x, y);
+            auto found = legend.find(pixel);
+            text += pixel == kBack ? '.' : found != legend.end() ? found->second : '?';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+bool sameSurface(const CSurface& a, const CSurface& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y))
+                return false;
+    return true;
+}
+
+// The outline mark of the editor: a red pen in exclusive-or mix with the hollow brush.
+struct XorOutline {
+    CPen pen{PS_SOLID, 1, kRed};
+    void select(CDC& dc) {
+        dc.SelectObject(&pen);
+        dc.SelectStockObject(NULL_BRUSH);
+        dc.SetROP2(R2_XORPEN);
+    }
+};
+
+const std::map<std::uint32_t, char> kXorRed = {{kBack ^ kRedPixel, '#'}};
+
+// --- Rectangle outlines ----------------------------------------------------------------------
+
+struct OutlineCase {
+    const char* name;
+    int left, top, right, bottom;
+    const char* expected; // 8 x 5 surface, '#' = outline pixel XORed exactly once
+};
+
+const OutlineCase kOutlines[] = {
+    {"plain", 1, 1, 5, 4,
+     "........\n"
+     ".####...\n"
+     ".#..#...\n"
+     ".####...\n"
+     "........\n"},
+    {"corners reversed", 5, 4, 1, 1,
+     "........\n"
+     ".####...\n"
+     ".#..#...\n"
+     ".####...\n"
+     "........\n"},
+    {"right and top swapped", 5, 1, 1, 4,
+     "........\n"
+     ".####...\n"
+     ".#..#...\n"
+     ".####...\n"
+     "........\n"},
+    {"width one", 2, 0, 3, 4,
+     "..#.....\n"
+     "..#.....\n"
+     "..#.....\n"
+     "..#.....\n"
+     "........\n"},
+    {"height one", 0, 2, 6, 3,
+     "........\n"
+     "........\n"
+     "######..\n"
+     "........\n"
+     "........\n"},
+    {"one pixel", 3, 3, 4, 4,
+     "........\n"
+     "........\n"
+     "........\n"
+     "...#....\n"
+     "........\n"},
+    {"two by two", 6, 0, 8, 2,
+     "......##\n"
+     "......##\n"
+     "........\n"
+     "........\n"
+     "........\n"},
+    {"width two", 0, 0, 2, 5,
+     "##......\n"
+     "##......\n"
+     "##......\n"
+     "##......\n"
+     "##......\n"},
+    {"empty", 3, 1, 3, 4,
+     "........\n"
+     "........\n"
+     "........\n"
+     "........\n"
+     "........\n"},
+    {"over the surface edge", 5, 2, 9, 6,
+     "........\n"
+     "........\n"
+     ".....###\n"
+     ".....#..\n"
+     ".....#..\n"},
+};
+
+TEST(DCRectangle, OutlineIsDrawnOnceAndASecondXorRestores) {
+    for (const OutlineCase& c : kOutlines) {
+        SCOPED_TRACE(c.name);
+        CSurface surface(8, 5, kBack);
+        const CSurface before = surface;
+        CDC dc(surface);
+        XorOutline outline;
+        outline.select(dc);
+
+        dc.Rectangle(c.left, c.top, c.right, c.bottom);
+        EXPECT_EQ(picture(surface, kXorRed), c.expected);
+        dc.Rectangle(CRect(c.left, c.top, c.right, c.bottom));
+        EXPECT_TRUE(sameSurface(surface, before));
+    }
+}
+
+TEST(DCRectangle, DefaultsDrawBlackOutlineAndWhiteInside) {
+    CSurface surface(6, 5, kBack);
+    CDC dc(surface);
+    EXPECT_EQ(dc.GetROP2(), R2_COPYPEN);
+    EXPECT_EQ(dc.GetViewportOrg(), CPoint(0, 0));
+
+    dc.Rectangle(0, 0, 5, 5);
+    EXPECT_EQ(picture(surface, {{kBlackPixel, 'P'}, {kWhitePixel, 'B'}}), "PPPPP.\n"
+                                                                          "PBBBP.\n"
+                                                                          "PBBBP.\n"
+                                                                          "PBBBP.\n"
+                                                                          "PPPPP.\n");
+}
+
+TEST(DCRectangle, NullPenLeavesTheOutlineAndXorFillsTheInside) {
+    CSurface surface(6, 5, kBack);
+    CDC dc(surface);
+    CBrush brush(RGB(0, 0, 255));
+    dc.SelectObject(&brush);
+    dc.SelectStockObject(NULL_PEN);
+    dc.SetROP2(R2_XORPEN);
+
+    dc.Rectangle(0, 0, 5, 5);
+    EXPECT_EQ(picture(surface, {{kBack ^ 0x0000FF, 'B'}}), "......\n"
+                                                           ".BBB..\n"
+                                                           ".BBB..\n"
+                                                           ".BBB..\n"
+                                                           "......\n");
+}
+
+// --- Lines -------------------------------------------------------------------------------------
+
+struct LineCase {
+    const char* name;
+    CPoint from, to;
+    const char* expected; // 8 x 5 surface, '#' = the line, end point excluded
+};
+
+const LineCase kLines[] = {
+    {"rightwards",
+     {1, 1},
+     {5, 1},
+     "........\n"
+     ".####...\n"
+     "........\n"
+     "........\n"
+     "........\n"},
+    {"leftwards keeps start, drops end",
+     {5, 1},
+     {1, 1},
+     "........\n"
+     "..####..\n"
+     "........\n"
+     "........\n"
+     "........\n"},
+    {"downwards",
+     {2, 0},
+     {2, 4},
+     "..#.....\n"
+     "..#.....\n"
+     "..#.....\n"
+     "..#.....\n"
+     "........\n"},
+    {"upwards",
+     {2, 4},
+     {2, 0},
+     "........\n"
+     "..#.....\n"
+     "..#.....\n"
+     "..#.....\n"
+     "..#.....\n"},
+    {"zero length",
+     {3, 3},
+     {3, 3},
+     "........\n"
+     "........\n"
+     "........\n"
+     "........\n"
+     "........\n"},
+    {"diagonal",
+     {0, 0},
+     {4, 4},
+     "#.......\n"
+     ".#......\n"
+     "..#.....\n"
+     "...#....\n"
+     "........\n"},
+    {"shallow",
+     {0, 0},
+     {8, 2},
+     "##......\n"
+     "..####..\n"
+     "......##\n"
+     "........\n"
+     "........\n"},
+    {"steep upwards",
+     {1, 4},
+     {2, 0}, // half a pixel over at step 2 of 4 rounds away from the start
+     "........\n"
+     "..#.....\n"
+     "..#.....\n"
+     ".#......\n"
+     ".#......\n"},
+    {"across the surface",
+     {-4, 2},
+     {12, 2},
+     "........\n"
+     "........\n"
+     "########\n"
+     "........\n"
+     "........\n"},
+};
+
+TEST(DCLine, PixelsExcludeTheEndPointAndASecondXorRestores) {
+    for (const LineCase& c : kLines) {
+        SCOPED_TRACE(c.name);
+        CSurface surface(8, 5, kBack);
+        const CSurface before = surface;
+        CDC dc(surface);
+        XorOutline outline;
+        outline.select(dc);
+
+        dc.MoveTo(c.from.x, c.from.y);
+        dc.LineTo(c.to.x, c.to.y);
+        EXPECT_EQ(picture(surface, kXorRed), c.expected);
+        EXPECT_EQ(dc.MoveTo(c.from.x, c.from.y), c.to); // the line moved the position
+        dc.LineTo(c.to.x, c.to.y);
+        EXPECT_TRUE(sameSurface(surface, before));
+    }
+}
+
+TEST(DCLine, ClosedXorPolylineShowsEveryCorner) {
+    CSurface surface(7, 5, kBack);
+    CDC dc(surface);
+    XorOutline outline;
+    outline.select(dc);
+
+    EXPECT_EQ(dc.MoveTo(1, 1), CPoint(0, 0));
+    for (CPoint p : {CPoint(5, 1), CPoint(5, 4), CPoint(1, 4), CPoint(1, 1)})
+        dc.LineTo(p.x, p.y);
+    EXPECT_EQ(picture(surface, kXorRed), ".......\n"
+                                         ".#####.\n"
+                                         ".#...#.\n"
+                                         ".#...#.\n"
+                                         ".#####.\n");
+}
+
+TEST(DCLine, GridLinesStopBeforeTheLastRowAndColumn) {
+    // A 3 x 2 grid of 2-pixel cells, drawn the way the editor draws its grid.
+    CSurface surface(8, 6, kBack);
+    CDC dc(surface);
+    const int zoom = 2, width = 3, height = 2;
+    for (int k = 0; k <= width; ++k) {
+        dc.MoveTo(k * zoom, 0);
+        dc.LineTo(k * zoom, height * zoom);
+    }
+    for (int k = 0; k <= height; ++k) {
+        dc.MoveTo(0, k * zoom);
+        dc.LineTo(width * zoom, k * zoom);
+    }
+    EXPECT_EQ(picture(surface, {{kBlackPixel, '#'}}), "#######.\n"
+                                                      "#.#.#.#.\n"
+                                                      "#######.\n"
+                                                      "#.#.#.#.\n"
+                                                      "######..\n"
+                                                      "........\n");
+}
+
+// --- Focus rectangles ----------------------------------------------------------------------------
+
+struct FocusCase {
+    const char* name;
+    CPoint origin;
+    CRect rect;
+    const char* expected; // 7 x 5 surface, '#' = inverted
+};
+
+const FocusCase kFocusRects[] = {
+    {"even corner",
+     {0, 0},
+     {0, 0, 7, 5},
+     "#.#.#.#\n"
+     ".......\n"
+     "#.....#\n"
+     ".......\n"
+     "#.#.#.#\n"},
+    {"odd corner",
+     {0, 0},
+     {1, 0, 7, 5},
+     "..#.#.#\n"
+     ".#.....\n"
+     "......#\n"
+     ".#.....\n"
+     "..#.#.#\n"},
+    {"reversed",
+     {0, 0},
+     {7, 5, 1, 0},
+     "..#.#.#\n"
+     ".#.....\n"
+     "......#\n"
+     ".#.....\n"
+     "..#.#.#\n"},
+    {"parity follows the device position",
+     {1, 0},
+     {0, 0, 6, 5},
+     "..#.#.#\n"
+     ".#.....\n"
+     "......#\n"
+     ".#.....\n"
+     "..#.#.#\n"},
+    {"one row",
+     {0, 0},
+     {0, 1, 7, 2},
+     ".......\n"
+     ".#.#.#.\n"
+     ".......\n"
+     ".......\n"
+     ".......\n"},
+};
+
+TEST(DCFocusRect, InvertsEveryOtherOutlinePixelAndTwiceRestores) {
+    for (const FocusCase& c : kFocusRects) {
+        SCOPED_TRACE(c.name);
+        CSurface surface(7, 5, kBack);
+        const CSurface before = surface;
+        CDC dc(surface);
+        dc.SetViewportOrg(c.origin);
+
+        dc.DrawFocusRect(c.rect);
+        EXPECT_EQ(picture(surface, {{kBack ^ 0xFFFFFF, '#'}}), c.expected);
+        dc.DrawFocusRect(c.rect);
+        EXPECT_TRUE(sameSurface(surface, before));
+    }
+}
+
+// --- Fills and single pixels ---------------------------------------------------------------------
+
+TEST(DCFillRect, FillsTheNormalisedRectangleWhateverTheMix) {
+    CSurface surface(6, 4, kBack);
+    CDC dc(surface);
+    dc.SetROP2(R2_XORPEN);
+    CBrush blue(RGB(0, 0, 255));
+    CBrush hollow;
+
+    dc.FillRect(CRect(4, 3, 1, 1), &blue);
+    dc.FillRect(CRect(0, 0, 6, 4), &hollow);
+    EXPECT_EQ(picture(surface, {{0x0000FF, 'B'}}), "......\n"
+                                                   ".BBB..\n"
+                                                   ".BBB..\n"
+                                                   "......\n");
+}
+
+TEST(DCPalette, PaletteIndexColoursComeFromTheSelectedPalette) {
+    LOGPALETTE log;
+    log.palNumEntries = 3;
+    log.palPalEntry[0] = {10, 20, 30, 0};
+    log.palPalEntry[2] = {0x12, 0x34, 0x56, 0};
+    CPalette palette;
+    ASSERT_TRUE(palette.CreatePalette(&log));
+
+    struct Case {
+        const char* name;
+        bool selected;
+        COLORREF color;
+        std::uint32_t pixel;
+    } const cases[] = {
+        {"entry 2", true, PALETTEINDEX(2), 0x123456},
+        {"past the entries shows entry 0", true, PALETTEINDEX(3), 0x0A141E},
+        {"far past the entries", true, PALETTEINDEX(0xFFFF), 0x0A141E},
+        {"no palette shows black", false, PALETTEINDEX(2), 0x000000},
+        {"plain colour", true, RGB(1, 2, 3), 0x010203},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSurface surface(2, 1, kBack);
+        CDC dc(surface);
+        dc.SetROP2(R2_XORPEN); // SetPixel ignores it
+        if (c.selected) {
+            EXPECT_EQ(dc.SelectPalette(&palette, false), nullptr);
+            EXPECT_EQ(dc.RealizePalette(), 3u);
+        }
+        COLORREF set = dc.SetPixel(1, 0, c.color);
+        EXPECT_EQ(surface.Pixel(1, 0), c.pixel);
+        EXPECT_EQ(surfaceColor(set), c.pixel);
+        EXPECT_EQ(surface.Pixel(0, 0), kBack);
+    }
+}
+
+TEST(DCPalette, PaletteIndexBrushAndPenAndRestoringThePalette) {
+    LOGPALETTE log;
+    log.palNumEntries = 2;
+    log.palPalEntry[1] = {0xAA, 0xBB, 0xCC, 0};
+    CPalette palette;
+    palette.CreatePalette(&log);
+    CSurface surface(3, 3, kBack);
+    CDC dc(surface);
+    CBrush brush(PALETTEINDEX(1));
+    CPen pen(PS_SOLID, 1, PALETTEINDEX(1));
+
+    CPalette* previous = dc.SelectPalette(&palette, false);
+    dc.FillRect(CRect(0, 0, 3, 1), &brush);
+    dc.SelectObject(&pen);
+    dc.MoveTo(0, 1);
+    dc.LineTo(3, 1);
+    EXPECT_EQ(dc.SelectPalette(previous, false), &palette);
+    EXPECT_EQ(dc.RealizePalette(), 0u);
+    dc.FillRect(CRect(0, 2, 3, 3), &brush);
+    EXPECT_EQ(picture(surface, {{0xAABBCC, 'P'}, {kBlackPixel, '0'}}), "PPP\n"
+                                                                       "PPP\n"
+                                                                       "000\n");
+}
+
+TEST(DCPalette, EntriesAreSetAndReadOnlyWithinThePalette) {
+    LOGPALETTE log;
+    log.palNumEntries = 300; // more than the record holds
+    CPalette palette;
+    ASSERT_TRUE(palette.CreatePalette(&log));
+    EXPECT_EQ(palette.GetEntryCount(), PALETTE_SIZE);
+
+    const PALETTEENTRY red[4] = {{255, 0, 0, 0}, {255, 0, 0, 0}, {255, 0, 0, 0}, {255, 0, 0, 0}};
+    EXPECT_EQ(palette.SetPaletteEntries(254, 4, red), 2u);
+    EXPECT_EQ(palette.SetPaletteEntries(UINT_MAX, 4, red), 0u);
+    PALETTEENTRY read[4] = {};
+    EXPECT_EQ(palette.GetPaletteEntries(253, 4, read), 3u);
+    EXPECT_EQ(read[0], PALETTEENTRY{});
+    EXPECT_EQ(read[1], red[0]);
+    EXPECT_EQ(read[2], red[0]);
+
+    LOGPALETTE empty;
+    EXPECT_FALSE(palette.CreatePalette(&empty));
+}
+
+// --- Selecting objects -----------------------------------------------------------------------
+
+TEST(DCSelect, SelectReturnsWhatRestoresThePreviousObject) {
+    CSurface surface(5, 7, kBack);
+    CDC dc(surface);
+    CPen red(PS_SOLID, 1, kRed);
+    CBrush blue(RGB(0, 0, 255));
+    auto line = [&dc](int y) {
+        dc.MoveTo(0, y);
+        dc.LineTo(4, y);
+    };
+
+    CPen* defaultPen = dc.SelectObject(&red);
+    line(0);
+    EXPECT_EQ(dc.SelectObject(defaultPen), &red);
+    line(1);
+    CGdiObject* previousPen = dc.SelectStockObject(NULL_PEN);
+    EXPECT_EQ(previousPen, defaultPen);
+    line(2);
+    dc.SelectObject(previousPen);
+    line(3);
+
+    dc.SelectObject(&blue);
+    CGdiObject* previousBrush = dc.SelectStockObject(NULL_BRUSH);
+    EXPECT_EQ(previousBrush, &blue);
+    dc.SelectObject(previousBrush);
+    dc.Rectangle(0, 4, 5, 7);
+    EXPECT_EQ(dc.SelectStockObject(-1), nullptr);
+
+    EXPECT_EQ(picture(surface, {{kRedPixel, 'R'}, {kBlackPixel, 'K'}, {0x0000FF, 'B'}}), "RRRR.\n"
+                                                                                         "KKKK.\n"
+                                                                                         ".....\n"
+                                                                                         "KKKK.\n"
+                                                                                         "KKKKK\n"
+                                                                                         "KBBBK\n"
+                                                                                         "KKKKK\n");
+}
+
+// --- Viewport origin and clipping ---------------------------------------------------------------
+
+TEST(DCClip, ClipBoxIsLogicalAndOnlyShrinks) {
+    CSurface surface(20, 10, kBack);
+    CDC dc(surface);
+    CRect box;
+    EXPECT_EQ(dc.GetClipBox(&box), SIMPLEREGION);
+    EXPECT_EQ(box, CRect(0, 0, 20, 10));
+
+    EXPECT_EQ(dc.SetViewportOrg(-5, -3), CPoint(0, 0)); // scrolled by (5, 3)
+    dc.GetClipBox(&box);
+    EXPECT_EQ(box, CRect(5, 3, 25, 13));
+    EXPECT_EQ(dc.IntersectClipRect(CRect(10, 4, 30, 8)), SIMPLEREGION);
+    dc.GetClipBox(&box);
+    EXPECT_EQ(box, CRect(10, 4, 25, 8));
+
+    dc.SetViewportOrg(0, 0);
+    dc.GetClipBox(&box);
+    EXPECT_EQ(box, CRect(5, 1, 20, 5)); // the clip stays where it is on the surface
+    EXPECT_EQ(dc.IntersectClipRect(CRect(0, 0, 5, 5)), NULLREGION);
+    EXPECT_EQ(dc.GetClipBox(&box), NULLREGION);
+    EXPECT_TRUE(box.IsRectEmpty());
+}
+
+// Every drawing call, run once under a clip box and once without: inside the box the pictures
+// agree, outside it the clipped surface is untouched.
+TEST(DCClip, DrawingTouchesOnlyPixelsInsideTheClipBox) {
+    const CRect clip(3, 2, 9, 6); // logical, under an origin of (-1, -1)
+    CBrush blue(RGB(0, 0, 255));
+    const std::pair<const char*, std::function<void(CDC&)>> drawings[] = {
+        {"rectangle half outside", [](CDC& dc) { dc.Rectangle(6, 0, 14, 5); }},
+        {"xor rectangle",
+         [](CDC& dc) {
+             dc.SetROP2(R2_XORPEN);
+             dc.Rectangle(1, 1, 8, 9);
+         }},
+        {"diagonal line",
+         [](CDC& dc) {
+             dc.MoveTo(0, 0);
+             dc.LineTo(12, 9);
+         }},
+        {"grid line",
+         [](CDC& dc) {
+             dc.MoveTo(0, 4);
+             dc.LineTo(12, 4);
+         }},
+        {"focus rect", [](CDC& dc) { dc.DrawFocusRect(CRect(4, 2, 11, 7)); }},
+        {"fill", [&](CDC& dc) { dc.FillRect(CRect(0, 0, 12, 9), &blue); }},
+        {"pixels",
+         [](CDC& dc) {
+             dc.SetPixel(2, 2, kRed);
+             dc.SetPixel(3, 2, kRed);
+         }},
+    };
+    for (const auto& [name, draw] : drawings) {
+        SCOPED_TRACE(name);
+        CSurface clipped(12, 8, kBack);
+        CSurface whole = clipped;
+        CDC clippedDC(clipped);
+        CDC wholeDC(whole);
+        for (CDC* dc : {&clippedDC, &wholeDC})
+            dc->SetViewportOrg(-1, -1);
+        clippedDC.IntersectClipRect(clip);
+        draw(clippedDC);
+        draw(wholeDC);
+
+        bool changedInside = false;
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 12; ++x) {
+                bool inside = clip.PtInRect(CPoint(x + 1, y + 1));
+                EXPECT_EQ(clipped.Pixel(x, y), inside ? whole.Pixel(x, y) : kBack)
+                    << "at " << x << ", " << y;
+                changedInside |= inside && clipped.Pixel(x, y) != kBack;
+            }
+        }
+        EXPECT_TRUE(changedInside);
+    }
+}
+
+TEST(DCClip, CoordinatesFarOutsideTheSurfaceAreSafe) {
+    CSurface surface(6, 4, kBack);
+    CDC dc(surface);
+    dc.SelectStockObject(NULL_BRUSH);
+    dc.Rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX); // outline far outside
+    dc.DrawFocusRect(CRect(INT_MAX, INT_MAX, INT_MIN, INT_MIN));
+    dc.MoveTo(INT_MIN, 3);
+    dc.LineTo(INT_MIN, INT_MAX);
+    dc.SetPixel(INT_MAX, INT_MIN, kRed);
+    EXPECT_TRUE(sameSurface(surface, CSurface(6, 4, kBack)));
+
+    // A diagonal through the whole range, quick however long it is.
+    dc.MoveTo(INT_MIN, INT_MIN);
+    dc.LineTo(INT_MAX, INT_MAX);
+    EXPECT_EQ(picture(surface, {{kBlackPixel, '#'}}), "#.....\n"
+                                                      ".#....\n"
+                                                      "..#...\n"
+                                                      "...#..\n");
+
+    for (CPoint origin : {CPoint(INT_MAX, INT_MAX), CPoint(INT_MIN, INT_MIN)}) {
+        dc.SetViewportOrg(origin);
+        dc.IntersectClipRect(CRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX));
+        CRect box;
+        dc.GetClipBox(&box);
+        dc.SelectStockObject(WHITE_BRUSH);
+        dc.Rectangle(box);
+        dc.Rectangle(0, 0, 10, 10);
+    }
+}
+
+TEST(DCClip, DrawingAfterTheSurfaceShrinksStaysInside) {
+    CSurface surface(40, 30, kBack);
+    CDC dc(surface);
+    surface.Resize(5, 4, kBack);
+    dc.Rectangle(0, 0, 40, 30);
+    dc.MoveTo(39, 0);
+    dc.LineTo(0, 29);
+    dc.DrawFocusRect(CRect(0, 0, 40, 30));
+    EXPECT_EQ(surface.Pixel(4, 3), kWhitePixel);
+}
+
+} // namespace
