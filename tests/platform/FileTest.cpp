@@ -1,1 +1,182 @@
-// placeholder, to be written
+#include "platform/File.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::uint8_t> kOld = {'o', 'l', 'd', 0, 0xFF};
+const std::vector<std::uint8_t> kNew = {'n', 'e', 'w', ' ', 'd', 'a', 't', 'a'};
+
+void write(CFile& file, const std::vector<std::uint8_t>& bytes) {
+    file.Write(bytes.data(), bytes.size());
+}
+
+// The names in a folder, to show that no temporary file is left behind.
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(CFile, WriteThenReadRoundTrips) {
+    TempDir dir;
+    const std::string path = dir.file("sprites.spr");
+    {
+        CFile out(path, CFile::modeCreate | CFile::modeWrite);
+        write(out, kOld);
+        write(out, kNew);
+        EXPECT_EQ(out.GetLength(), kOld.size() + kNew.size());
+        out.Close();
+        out.Close(); // a second close does nothing
+    }
+    {
+        CFile cut(path, CFile::modeCreate | CFile::modeWrite); // creating cuts to length 0
+        write(cut, kNew);
+    }
+    CFile in(path, CFile::modeRead);
+    EXPECT_EQ(in.GetLength(), kNew.size());
+    EXPECT_EQ(in.GetFilePath(), path);
+    std::vector<std::uint8_t> bytes(kNew.size() + 4, 0xAA);
+    EXPECT_EQ(in.Read(bytes.data(), bytes.size()), kNew.size()); // fewer only at the end
+    bytes.resize(kNew.size());
+    EXPECT_EQ(bytes, kNew);
+    EXPECT_EQ(in.Read(bytes.data(), 1), 0u);
+}
+
+// Opening failures: the exception names the file and says why.
+TEST(CFile, OpenFailuresNameTheFileAndTheCause) {
+    TempDir dir;
+    writeBytes(dir.file("file.txt"), kOld);
+    fs::create_directory(dir.path() / "folder");
+    struct Case {
+        const char* name;
+        std::string path;
+        UINT flags;
+        CFileException::Cause cause;
+    } const cases[] = {
+        {"missing file", dir.file("missing.spr"), CFile::modeRead, CFileException::fileNotFound},
+        {"missing folder", dir.file("none/x.spr"), CFile::modeCreate | CFile::modeWrite,
+         CFileException::fileNotFound},
+        {"folder read as a file", dir.file("folder"), CFile::modeRead, CFileException::badPath},
+        {"folder written as a file", dir.file("folder"), CFile::modeCreate | CFile::modeWrite,
+         CFileException::badPath},
+        {"path under a file", dir.file("file.txt/x"), CFile::modeCreate | CFile::modeWrite,
+         CFileException::badPath},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            CFile file(c.path, c.flags);
+            ADD_FAILURE() << "opened";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, c.cause);
+            EXPECT_EQ(e.m_strFileName, c.path);
+            EXPECT_NE(e.GetErrorMessage().find("'" + c.path + "'"), std::string::npos);
+            EXPECT_EQ(std::string(e.what()), e.GetErrorMessage());
+        }
+    }
+}
+
+TEST(CFile, UnwritableFolderIsAccessDenied) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root";
+    TempDir dir;
+    fs::create_directory(dir.path() / "locked");
+    fs::permissions(dir.path() / "locked", fs::perms(0500));
+    const std::string path = dir.file("locked/x.spr");
+    for (bool mirror : {false, true}) {
+        try {
+            if (mirror)
+                CMirrorFile file(path);
+            else
+                CFile file(path, CFile::modeCreate | CFile::modeWrite);
+            ADD_FAILURE() << "created";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+            EXPECT_EQ(e.m_strFileName, path);
+        }
+    }
+}
+
+TEST(CFileException, MessageAddsTheDetail) {
+    CFileException e(CFileException::invalidFile, "a.spr", 0, "헤더가 짧습니다.");
+    EXPECT_EQ(e.GetErrorMessage(), "'a.spr': 파일의 형식이 올바르지 않습니다.\n헤더가 짧습니다.");
+}
+
+// --- CMirrorFile -------------------------------------------------------------------------------
+
+TEST(CMirrorFile, CloseReplacesTheFileKeepingItsMode) {
+    TempDir dir;
+    const std::string path = dir.file("sprites.spr");
+    writeBytes(path, kOld);
+    ::chmod(path.c_str(), 0640);
+
+    CMirrorFile file(path);
+    write(file, kNew);
+    EXPECT_EQ(readBytes(path), kOld); // untouched until Close
+    file.Close();
+
+    EXPECT_EQ(readBytes(path), kNew);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"sprites.spr"});
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST(CMirrorFile, CloseCreatesAMissingFileWithTheUsualMode) {
+    TempDir dir;
+    const std::string path = dir.file("new.spr");
+    mode_t mask = ::umask(022);
+    CMirrorFile file(path);
+    write(file, kNew);
+    file.Close();
+    ::umask(mask);
+
+    EXPECT_EQ(readBytes(path), kNew);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"new.spr"});
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 07777, 0644u); // not the owner-only mode of a temporary file
+}
+
+TEST(CMirrorFile, WithoutCloseTheOldFileStaysAndNoTemporaryRemains) {
+    TempDir dir;
+    const std::string path = dir.file("sprites.spr");
+    writeBytes(path, kOld);
+    for (bool abort : {false, true}) {
+        SCOPED_TRACE(abort ? "aborted" : "destroyed");
+        {
+            CMirrorFile file(path);
+            write(file, kNew);
+            if (abort)
+                file.Abort();
+        }
+        EXPECT_EQ(readBytes(path), kOld);
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"sprites.spr"});
+    }
+}
+
+TEST(CMirrorFile, FailureToStartNamesTheTarget) {
+    TempDir dir;
+    const std::string path = dir.file("none/sprites.spr");
+    try {
+        CMirrorFile file(path);
+        ADD_FAILURE() << "created";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+        EXPECT_EQ(e.m_strFileName, path);
+    }
+}
+
+} // namespace
