@@ -1,1 +1,177 @@
-int main() { return 0; }
+// SPR write and read of 100 sprites of 200 x 200 (about 4 MB), each next to raw I/O of the same
+// bytes in the same folder: a plain write(), the durable path the writer takes (temporary file,
+// fdatasync, rename), and one read() of the whole file.
+
+#include "document/SprStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int SIDE = 200;
+
+class BenchFolder {
+public:
+    BenchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vomra-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a temporary folder");
+        m_path = pattern;
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    std::string file(const char* name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+const BenchFolder& folder() {
+    static const BenchFolder instance;
+    return instance;
+}
+
+const SprStore& fullStore() {
+    static const SprStore store = [] {
+        SprStore s;
+        s.lastIndex = SPR_MAX_SPRITES - 1;
+        for (int i = 0; i < SPR_MAX_SPRITES; ++i) {
+            SprRecord& r = s.records[std::size_t(i)];
+            r.used = 1;
+            r.width = r.height = SIDE;
+            r.centerX = r.centerY = SIDE / 2;
+            r.pixels.resize(std::size_t(SIDE) * SIDE);
+            for (std::size_t p = 0; p < r.pixels.size(); ++p)
+                r.pixels[p] = BYTE(p * 7 + std::size_t(i));
+        }
+        return s;
+    }();
+    return store;
+}
+
+// The file the store writes, as bytes; the raw references move exactly these.
+const std::vector<char>& fileBytes() {
+    static const std::vector<char> bytes = [] {
+        const std::string path = folder().file("reference.spr");
+        fullStore().Write(path);
+        std::vector<char> data(std::filesystem::file_size(path));
+        int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd < 0 || ::read(fd, data.data(), data.size()) != ssize_t(data.size()))
+            throw std::runtime_error("cannot read " + path);
+        ::close(fd);
+        return data;
+    }();
+    return bytes;
+}
+
+void writeAll(int fd, const std::vector<char>& bytes) {
+    if (::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
+        throw std::runtime_error("short write");
+}
+
+void setBytes(benchmark::State& state) {
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(fileBytes().size()));
+}
+
+void BM_SprWrite(benchmark::State& state) {
+    const std::string path = folder().file("written.spr");
+    for (auto _ : state)
+        fullStore().Write(path);
+    setBytes(state);
+}
+BENCHMARK(BM_SprWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RawWriteDurable(benchmark::State& state) {
+    const std::string path = folder().file("durable.bin");
+    const std::string temp = folder().file(".durable.bin.tmp");
+    const auto& bytes = fileBytes();
+    for (auto _ : state) {
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        writeAll(fd, bytes);
+        ::fdatasync(fd);
+        ::close(fd);
+        ::rename(temp.c_str(), path.c_str());
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_RawWriteDurable)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RawWritePlain(benchmark::State& state) {
+    const std::string path = folder().file("plain.bin");
+    const auto& bytes = fileBytes();
+    for (auto _ : state) {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        writeAll(fd, bytes);
+        ::close(fd);
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_RawWritePlain)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SprRead(benchmark::State& state) {
+    const std::string path = folder().file("reference.spr");
+    fileBytes();
+    SprStore store;
+    for (auto _ : state) {
+        store.Read(path);
+        benchmark::DoNotOptimize(store.records[SPR_MAX_SPRITES - 1].pixels.data());
+        // The document takes the pixels over and releases the buffers after every read.
+        for (SprRecord& record : store.records)
+            record.pixels = {};
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_SprRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RawRead(benchmark::State& state) {
+    const std::string path = folder().file("reference.spr");
+    std::vector<char> buffer(fileBytes().size());
+    for (auto _ : state) {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (::read(fd, buffer.data(), buffer.size()) != ssize_t(buffer.size()))
+            state.SkipWithError("short read");
+        ::close(fd);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The least a reader that parses the file from memory can do: one read() of the whole file, then
+// one copy of each sprite's pixels into a buffer of its own.
+void BM_RawReadAndCopy(benchmark::State& state) {
+    const std::string path = folder().file("reference.spr");
+    std::vector<char> buffer(fileBytes().size());
+    std::vector<std::vector<char>> sprites(SPR_MAX_SPRITES);
+    const std::size_t pixels = std::size_t(SIDE) * SIDE;
+    for (auto _ : state) {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (::read(fd, buffer.data(), buffer.size()) != ssize_t(buffer.size()))
+            state.SkipWithError("short read");
+        ::close(fd);
+        for (std::size_t i = 0; i < sprites.size(); ++i) {
+            const char* block = buffer.data() + 2 + i * (16 + pixels) + 16;
+            sprites[i].assign(block, block + pixels);
+        }
+        benchmark::DoNotOptimize(sprites.back().data());
+        for (auto& sprite : sprites)
+            sprite = {};
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_RawReadAndCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
