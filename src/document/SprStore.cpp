@@ -52,11 +52,12 @@ void checkWalk(const SprStore& store, const WriteWalk& walk, const std::string& 
             spriteDetail("사용 중인 스프라이트가 %d개보다 적어 저장할 수 없습니다.",
                          int(store.lastIndex) + 1));
     for (int i = 0; i < walk.count; ++i) {
-        if (walk.records[i]->pixels.size() != pixelCount(*walk.records[i]))
+        const SprRecord& record = *walk.records[i];
+        if (record.pixels.size() != pixelCount(record))
             throw CFileException(CFileException::invalidFile, path, 0,
                                  spriteDetail("스프라이트 %d의 그림 데이터 크기가 가로 x 세로와 "
                                               "맞지 않습니다.",
-                                              i));
+                                              int(&record - store.records.data())));
     }
 }
 
