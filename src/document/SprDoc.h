@@ -1,0 +1,74 @@
+#pragma once
+// CSprDoc: the one document. It holds the sprite set (the table and its images), the palette in
+// its three forms, the working canvases from which the panes paint, and the state the panes and
+// dialogs share: current sprite, drawing colours, zoom, grid, block selection and redraw mode.
+
+#include "core/Dib.h"
+#include "document/SheetLayout.h"
+#include "document/SprStore.h"
+#include "platform/Document.h"
+#include "platform/Gdi.h"
+
+#include <array>
+#include <span>
+#include <string>
+
+// What the next repaint must do (m_nRedraw).
+constexpr int REDRAW_EMPTY = 0;   // the set is empty: the sheet shows its canvas, no outlines
+constexpr int REDRAW_NORMAL = 1;  // the canvases are up to date
+constexpr int REDRAW_REBUILD = 2; // the current sprite changed: rebuild its canvases
+constexpr int REDRAW_PALETTE = 4; // the colour tables changed
+
+constexpr int SHEET_CANVAS_SIZE = 1000;
+constexpr int ZOOM_CANVAS_SIZE = 2000;
+
+// The name of a set that was never saved or opened.
+inline constexpr const char* UNSAVED_FILE_NAME = "SPR.SPR";
+
+class CSprDoc : public CDocument {
+public:
+    CSprDoc();
+    ~CSprDoc() override;
+
+    bool OnNewDocument() override;
+    void OnFileNew();
+
+    CPoint GetSheetPos(int index) const;
+    int SheetHitTest(int x, int y) const;
+
+    // Records 0 to m_nLastSprite.
+    std::span<const SprRecord> Sprites() const;
+    SprRecord& CurrentRecord() { return m_store.records[std::size_t(m_nCurSprite)]; }
+
+    int m_bGrid = 1;
+    std::string m_strFileName = UNSAVED_FILE_NAME;
+    int m_nAnchorX = 0;
+    int m_nAnchorY = 0;
+    CRect m_rcBand;
+    CRect m_rcBlock;
+    int m_bPasteMode = 0;
+    int m_nPreviewX = 0;
+    int m_nPreviewY = 0;
+    int m_nColumns = SHEET_COLUMNS;
+    int m_nColor1 = 0;
+    int m_nColor2 = 0;
+    int m_nCurWidth = 0;
+    int m_nCurHeight = 0;
+    int m_nZoom = 8;
+    int m_nCurSprite = 0;
+    int m_nLastSprite = 0;
+    CPalette m_palette;
+    int m_nRedraw = REDRAW_EMPTY;
+    int m_bHasSprites = 0;
+    CDib m_dibSheet;
+    CDib m_dibZoom;
+    CDib m_dibBlockZoom;
+    CDib m_dibBlock;
+    CDib m_dibPreview;
+    CDib m_dibDrag;
+    std::array<CDib, SPR_MAX_SPRITES> m_dibSprite;
+    std::array<PALETTEENTRY, PALETTE_SIZE> m_palEntries{};
+    SprStore m_store;
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,82 @@
+#include "shell/MainFrm.h"
+
+#include "platform/App.h"
+#include "platform/Ids.h"
+#include "platform/View.h"
+#include "res/resource.h"
+#include "views/SprView.h"
+#include "views/View2.h"
+
+#include <iterator>
+
+namespace {
+
+const UINT indicators[] = {
+    ID_SEPARATOR, // the message pane
+    ID_INDICATOR_CAPS,
+    ID_INDICATOR_NUM,
+    ID_INDICATOR_SCRL,
+};
+
+const char* const POSITION_SECTION = "Pos";
+
+} // namespace
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+    cs.lpszName = "Vomra 1.0 Beta";
+    return CFrameWnd::PreCreateWindow(cs);
+}
+
+int CMainFrame::OnCreate(CREATESTRUCT* cs) {
+    if (CFrameWnd::OnCreate(cs) == -1)
+        return -1;
+    if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR) ||
+        !m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
+        return -1;
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
+        !m_wndStatusBar.SetIndicators(indicators, int(std::size(indicators))))
+        return -1;
+    m_wndToolBar.SetBarStyle(m_wndToolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY |
+                             CBRS_SIZE_DYNAMIC);
+    m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndToolBar);
+
+    CWinApp* app = AfxGetApp();
+    const int left = app->GetProfileInt(POSITION_SECTION, "Left", 0);
+    const int top = app->GetProfileInt(POSITION_SECTION, "Top", 0);
+    const int right = app->GetProfileInt(POSITION_SECTION, "Right", 640);
+    const int bottom = app->GetProfileInt(POSITION_SECTION, "Bottom", 480);
+    MoveWindow(left, top, right - left, bottom - top);
+    return 0;
+}
+
+bool CMainFrame::OnCreateClient(CREATESTRUCT*, CCreateContext* context) {
+    CRect client;
+    GetClientRect(&client);
+    const int w = client.Width();
+    const int h = client.Height();
+    if (!m_wndSplitter.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST))
+        return false;
+    if (!m_wndSplitter.CreateView(0, 0, RUNTIME_CLASS(CSprView), CSize(w / 3, h / 2), context) ||
+        !m_wndSplitter.CreateView(0, 1, RUNTIME_CLASS(CView2), CSize(2 * (w / 3), h / 2),
+                                  context))
+        return false;
+    SetActiveView(static_cast<CView*>(m_wndSplitter.GetPane(0, 0)));
+    return true;
+}
+
+void CMainFrame::OnDestroy() {
+    CFrameWnd::OnDestroy();
+    CRect rect;
+    GetWindowRect(&rect);
+    CWinApp* app = AfxGetApp();
+    app->WriteProfileInt(POSITION_SECTION, "Left", rect.left);
+    app->WriteProfileInt(POSITION_SECTION, "Top", rect.top);
+    app->WriteProfileInt(POSITION_SECTION, "Right", rect.right);
+    app->WriteProfileInt(POSITION_SECTION, "Bottom", rect.bottom);
+}

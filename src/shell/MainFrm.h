@@ -1,0 +1,20 @@
+#pragma once
+// CMainFrame: the main window, with the toolbar, the status bar and a splitter holding the sheet
+// pane on the left and the editor pane on the right. It remembers its rectangle between runs.
+
+#include "platform/Frame.h"
+
+class CMainFrame : public CFrameWnd {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    bool PreCreateWindow(CREATESTRUCT& cs) override;
+    int OnCreate(CREATESTRUCT* cs) override;
+    bool OnCreateClient(CREATESTRUCT* cs, CCreateContext* context) override;
+    void OnDestroy() override;
+
+    CSplitterWnd m_wndSplitter;
+    CStatusBar m_wndStatusBar;
+    CToolBar m_wndToolBar;
+};

@@ -1,0 +1,24 @@
+#include "shell/SprApp.h"
+
+#include "document/SprDoc.h"
+#include "platform/Wnd.h"
+#include "res/resource.h"
+#include "shell/MainFrm.h"
+#include "views/SprView.h"
+
+bool CSprApp::InitInstance() {
+    // Dialogs already have the three-dimensional look here, and the file type is registered by
+    // the installed desktop entry, so start-up needs neither step.
+    SetRegistryKey("Vomra 1.0 Beta");
+    LoadStdProfileSettings(4);
+    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CSprDoc),
+                                          RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CSprView)));
+
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (!ProcessShellCommand(cmdInfo))
+        return false;
+
+    m_pMainWnd->SetWindowText("omra 1.0 Beta2");
+    return true;
+}

@@ -1,0 +1,134 @@
+#include "views/View2.h"
+
+#include "document/PaletteBitmap.h"
+#include "document/SprDoc.h"
+#include "platform/Ids.h"
+#include "res/resource.h"
+
+BEGIN_MESSAGE_MAP(CView2, CScrollView)
+    {ON_COMMAND, ID_OPEN_SPR, &CView2::OnPassToSheet},
+    {ON_COMMAND, ID_SAVE_SPR, &CView2::OnPassToSheet},
+    {ON_COMMAND, ID_SAVE_SPR_AS, &CView2::OnPassToSheet},
+    {ON_COMMAND, ID_MOVE_LEFT, &CView2::OnPassToSheet},
+    {ON_COMMAND, ID_RESIZE, &CView2::OnPassToSheet},
+    {ON_COMMAND, ID_MOVE_RIGHT, &CView2::OnPassToSheet},
+    {ON_COMMAND, ID_MOVE_UP, &CView2::OnPassToSheet},
+    {ON_COMMAND, ID_MOVE_DOWN, &CView2::OnPassToSheet},
+    {ON_COMMAND, ID_MIRROR, &CView2::OnPassToSheet},
+    {ON_COMMAND, ID_FLIP, &CView2::OnPassToSheet},
+    {ON_UPDATE_COMMAND_UI, ID_PLAY_SEQUENCE, &CView2::OnUpdateSpriteCommand},
+    {ON_UPDATE_COMMAND_UI, ID_MOVE_UP, &CView2::OnUpdateSpriteCommand},
+    {ON_UPDATE_COMMAND_UI, ID_MOVE_RIGHT, &CView2::OnUpdateSpriteCommand},
+    {ON_UPDATE_COMMAND_UI, ID_RESIZE, &CView2::OnUpdateSpriteCommand},
+    {ON_UPDATE_COMMAND_UI, ID_MIRROR, &CView2::OnUpdateSpriteCommand},
+    {ON_UPDATE_COMMAND_UI, ID_MOVE_LEFT, &CView2::OnUpdateSpriteCommand},
+    {ON_UPDATE_COMMAND_UI, ID_MOVE_DOWN, &CView2::OnUpdateSpriteCommand},
+    {ON_UPDATE_COMMAND_UI, ID_FLIP, &CView2::OnUpdateSpriteCommand},
+    {ON_COMMAND, ID_GRID, &CView2::OnPassToSheet},
+    {ON_UPDATE_COMMAND_UI, ID_GRID, &CView2::OnUpdateGrid},
+END_MESSAGE_MAP()
+
+CView2::CView2() = default;
+
+CView2::~CView2() = default;
+
+CSprDoc* CView2::GetDocument() const { return static_cast<CSprDoc*>(CView::GetDocument()); }
+
+int CView2::OnCreate(CREATESTRUCT* cs) {
+    if (CScrollView::OnCreate(cs) == -1)
+        return -1;
+    // A palette bitmap that is not one leaves the program without colours: the pane, and with
+    // it the main window, is not created.
+    return CreateZoomCanvas() ? 0 : -1;
+}
+
+bool CView2::CreateZoomCanvas() {
+    CSprDoc* doc = GetDocument();
+    if (!readPaletteBitmap(doc->m_palEntries.data()))
+        return false;
+    doc->m_dibZoom.Create(ZOOM_CANVAS_SIZE, ZOOM_CANVAS_SIZE, doc->m_palEntries.data());
+    return true;
+}
+
+void CView2::SetCellScrollSizes(CSize extra) {
+    const CSprDoc* doc = GetDocument();
+    const SprRecord& rec = doc->m_store.records[std::size_t(doc->m_nCurSprite)];
+    const int z = doc->m_nZoom;
+    SetScrollSizes(MM_TEXT, CSize(rec.width * z + extra.cx, rec.height * z + extra.cy),
+                   CSize(10 * z, 10 * z), CSize(z, z));
+}
+
+void CView2::OnInitialUpdate() {
+    CScrollView::OnInitialUpdate();
+    SetCellScrollSizes(CSize(0, 0));
+}
+
+void CView2::OnDraw(CDC* dc) {
+    CSprDoc* doc = GetDocument();
+    const int z = doc->m_nZoom;
+    CRect client;
+    GetClientRect(&client);
+    // With this total the largest scroll position is a whole number of cells.
+    SetCellScrollSizes(CSize(client.Width() % z, client.Height() % z));
+
+    if (doc->m_bHasSprites != 1)
+        return;
+    if (doc->m_nRedraw != REDRAW_NORMAL && doc->m_nRedraw != REDRAW_REBUILD)
+        return;
+    doc->m_dibZoom.Draw(dc, 0, 0);
+    DrawGrid(dc);
+    if (doc->m_nRedraw == REDRAW_REBUILD) {
+        m_nOutlineX = m_nOutlineY = 0; // the repaint has covered any brush outline
+        doc->m_nRedraw = REDRAW_NORMAL;
+    }
+}
+
+void CView2::DrawGrid(CDC* dc) {
+    const CSprDoc* doc = GetDocument();
+    if (doc->m_bGrid != 1)
+        return;
+    const int z = doc->m_nZoom;
+    const int w = doc->m_nCurWidth;
+    const int h = doc->m_nCurHeight;
+    for (int k = 0; k <= w; ++k) {
+        dc->MoveTo(k * z, 0);
+        dc->LineTo(k * z, h * z);
+    }
+    for (int k = 0; k <= h; ++k) {
+        dc->MoveTo(0, k * z);
+        dc->LineTo(w * z, k * z);
+    }
+}
+
+int CView2::IsInSprite(int x, int y) {
+    const CSprDoc* doc = GetDocument();
+    const int z = doc->m_nZoom;
+    const int w = doc->m_nCurWidth * z;
+    const int h = doc->m_nCurHeight * z;
+    const CPoint scroll = GetScrollPosition();
+    const bool onCanvasSprite = scroll.x + x < w && scroll.y + y < h;
+    const bool onClientSprite = 0 < x && x < w && 0 < y && y < h;
+    return onCanvasSprite && onClientSprite ? 1 : 0;
+}
+
+// A dragged scroll box drops to the nearest whole cell at or below it.
+void CView2::OnHScroll(UINT code, UINT position, CScrollBar* bar) {
+    const UINT z = UINT(GetDocument()->m_nZoom);
+    CScrollView::OnHScroll(code, z * (position / z), bar);
+}
+
+void CView2::OnVScroll(UINT code, UINT position, CScrollBar* bar) {
+    const UINT z = UINT(GetDocument()->m_nZoom);
+    CScrollView::OnVScroll(code, z * (position / z), bar);
+}
+
+void CView2::OnPassToSheet(UINT id) {
+    POSITION pos = GetDocument()->GetFirstViewPosition();
+    GetDocument()->GetNextView(pos)->SendMessage(WM_COMMAND, id);
+}
+
+void CView2::OnUpdateSpriteCommand(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(GetDocument()->m_bHasSprites != 0);
+}
+
+void CView2::OnUpdateGrid(CCmdUI* pCmdUI) { pCmdUI->SetCheck(GetDocument()->m_bGrid == 1); }

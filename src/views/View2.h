@@ -1,0 +1,44 @@
+#pragma once
+// CView2: the editor pane. It shows the current sprite magnified from the zoom canvas, each
+// sprite pixel a cell of m_nZoom x m_nZoom screen pixels with optional grid lines, scrolls cell by
+// cell, and passes the sheet's commands on to the sheet pane.
+
+#include "platform/View.h"
+
+class CSprDoc;
+
+class CView2 : public CScrollView {
+public:
+    CView2();
+    ~CView2() override;
+
+    CSprDoc* GetDocument() const;
+
+    int OnCreate(CREATESTRUCT* cs) override;
+    void OnInitialUpdate() override;
+    void OnDraw(CDC* dc) override;
+    void OnHScroll(UINT code, UINT position, CScrollBar* bar) override;
+    void OnVScroll(UINT code, UINT position, CScrollBar* bar) override;
+
+    // Reads the palette bitmap into the palette entries and creates the zoom canvas. False when
+    // the palette bitmap is not one.
+    bool CreateZoomCanvas();
+    // Draws the grid lines of the current sprite with the DC's selected pen.
+    void DrawGrid(CDC* dc);
+    // 1 when client point (x, y) lies over the magnified current sprite, else 0.
+    int IsInSprite(int x, int y);
+
+    void OnPassToSheet(UINT id);
+    void OnUpdateSpriteCommand(CCmdUI* pCmdUI);
+    void OnUpdateGrid(CCmdUI* pCmdUI);
+
+    int m_nOutlineX = 0;
+    int m_nOutlineY = 0;
+    int m_nOutlineSize = 0;
+
+private:
+    // Sets the scroll sizes for the current sprite at the zoom, with extra total as given.
+    void SetCellScrollSizes(CSize extra);
+
+    DECLARE_MESSAGE_MAP()
+};

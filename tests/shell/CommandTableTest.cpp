@@ -1,0 +1,232 @@
+// The command table: where each command is reached (menu, toolbar, key), its texts, and when it
+// is enabled, with either pane active.
+
+#include "EditorFixture.h"
+
+#include "document/SprDoc.h"
+#include "platform/Ids.h"
+#include "platform/Resource.h"
+#include "res/resource.h"
+#include "shell/MainFrm.h"
+#include "views/SprView.h"
+#include "views/View2.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class Enabled { Always, WithSprites };
+
+struct CommandRow {
+    UINT id;
+    const char* popup;  // menu bar popup, or null
+    int item;           // place in the popup, separators not counted
+    const char* text;   // menu text
+    int button;         // toolbar position counting buttons from 1, or 0
+    const char* key;    // key of the keyboard table, or null
+    const char* tip;    // tooltip, or null
+    const char* prompt; // status-bar prompt, or null
+    Enabled enabled;
+};
+
+// clang-format off
+const CommandRow commands[] = {
+    {57600, "파일(&F)",   0, "새 파일(&N)\tCtrl+N",   1, "Ctrl+N", "새 문서", "새 문서 작성", Enabled::Always},
+    {32776, "파일(&F)",   1, "열기(&O)\tCtrl+O",      2, "Ctrl+O", nullptr, nullptr, Enabled::Always},
+    {32777, "파일(&F)",   2, "저장(&S)\tCtrl+S",      3, "Ctrl+S", nullptr, nullptr, Enabled::Always},
+    {32778, "파일(&F)",   3, "다른 이름으로 저장(&A)...", 0, nullptr, nullptr, nullptr, Enabled::Always},
+    {57665, "파일(&F)",   4, "종료(&X)",              0, nullptr, nullptr, "응용프로그램 종료; 문서 저장을 요구하는 프롬프트", Enabled::Always},
+    {32772, "스프라이트", 0, "추            가",      6, nullptr, nullptr, nullptr, Enabled::Always},
+    {32779, "스프라이트", 1, "중심좌표지정",          0, nullptr, nullptr, nullptr, Enabled::WithSprites},
+    {32783, "스프라이트", 2, "크 기    변 경",        4, nullptr, "크기 변경", nullptr, Enabled::WithSprites},
+    {59392, "보기(&V)",   0, "도구모음줄(&T)",        0, nullptr, nullptr, "도구모음줄 보이기 또는 감추기", Enabled::Always},
+    {59393, "보기(&V)",   1, "상태표시줄(&S)",        0, nullptr, nullptr, "상태 표시줄 보이기 또는 감추기", Enabled::Always},
+    {32798, "보기(&V)",   2, "경   계   선",          0, nullptr, nullptr, nullptr, Enabled::Always},
+    {57664, "도움말(&H)", 0, "About Vomra...",        13, nullptr, "정보", "프로그램 정보, 버전 번호 및 저작권 나타내기", Enabled::Always},
+    {32780, nullptr,      0, nullptr,                 5, nullptr, "연속 동작 보기", nullptr, Enabled::WithSprites},
+    {32784, nullptr,      0, nullptr,                 7, nullptr, "그림 거꾸로", nullptr, Enabled::WithSprites},
+    {32794, nullptr,      0, nullptr,                 8, nullptr, "그림 반대로", nullptr, Enabled::WithSprites},
+    {32788, nullptr,      0, nullptr,                 9, nullptr, "왼쪽으로 이동", nullptr, Enabled::WithSprites},
+    {32789, nullptr,      0, nullptr,                 10, nullptr, "오른쪽으로 이동", nullptr, Enabled::WithSprites},
+    {32790, nullptr,      0, nullptr,                 11, nullptr, "아래로 이동", nullptr, Enabled::WithSprites},
+    {32791, nullptr,      0, nullptr,                 12, nullptr, "위로 이동", nullptr, Enabled::WithSprites},
+    {57680, nullptr,      0, nullptr,                 0, "F6",     nullptr, nullptr, Enabled::Always},
+    {57681, nullptr,      0, nullptr,                 0, "Shift+F6", nullptr, nullptr, Enabled::Always},
+};
+// clang-format on
+
+class CommandTable : public EditorFixture {
+protected:
+    void SetUp() override { ASSERT_TRUE(startEditor()); }
+    QMainWindow* window() const { return qobject_cast<QMainWindow*>(frame()->GetSafeHwnd()); }
+
+    std::vector<QAction*> popupItems(const char* popup) const {
+        for (QAction* bar : window()->menuBar()->actions()) {
+            if (bar->text() != QString::fromUtf8(popup))
+                continue;
+            std::vector<QAction*> items;
+            for (QAction* item : bar->menu()->actions())
+                if (!item->isSeparator())
+                    items.push_back(item);
+            return items;
+        }
+        return {};
+    }
+
+    // The toolbar's buttons left to right, separators left out.
+    std::vector<QAction*> toolbarButtons() const {
+        std::vector<QAction*> buttons;
+        for (QAction* action : window()->findChild<QToolBar*>()->actions())
+            if (!action->isSeparator())
+                buttons.push_back(action);
+        return buttons;
+    }
+};
+
+std::string keyName(const Accelerator& key) {
+    std::string name = (key.flags & FCONTROL) ? "Ctrl+" : (key.flags & FSHIFT) ? "Shift+" : "";
+    if (key.key >= VK_F1 && key.key < VK_F1 + 12)
+        return name + "F" + std::to_string(key.key - VK_F1 + 1);
+    return name + char(key.key);
+}
+
+} // namespace
+
+TEST_F(CommandTable, MenuBarHasFourPopupsInOrder) {
+    QStringList titles;
+    for (QAction* bar : window()->menuBar()->actions())
+        titles << bar->text();
+    EXPECT_EQ(titles, QStringList({"파일(&F)", "스프라이트", "보기(&V)", "도움말(&H)"}));
+}
+
+TEST_F(CommandTable, EveryCommandIsWhereTheTableSays) {
+    const AcceleratorResource* keys = findAcceleratorResource(IDR_MAINFRAME);
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->keys.size(), 6u);
+    const std::vector<QAction*> buttons = toolbarButtons();
+    ASSERT_EQ(buttons.size(), 13u);
+    std::vector<UINT> buttonIds;
+    for (int i = 0; i < frame()->m_wndToolBar.GetCount(); ++i)
+        if (frame()->m_wndToolBar.GetItemID(i) != ID_SEPARATOR)
+            buttonIds.push_back(frame()->m_wndToolBar.GetItemID(i));
+    ASSERT_EQ(buttonIds.size(), 13u);
+    EXPECT_EQ(frame()->m_wndToolBar.GetCount(), 16); // three separators between four groups
+
+    for (const CommandRow& row : commands) {
+        SCOPED_TRACE(row.id);
+        if (row.popup) {
+            const std::vector<QAction*> items = popupItems(row.popup);
+            ASSERT_LT(std::size_t(row.item), items.size());
+            EXPECT_EQ(items[std::size_t(row.item)]->text(), QString::fromUtf8(row.text));
+            if (row.prompt)
+                EXPECT_EQ(items[std::size_t(row.item)]->statusTip(), QString::fromUtf8(row.prompt));
+        }
+        if (row.button) {
+            EXPECT_EQ(buttonIds[std::size_t(row.button - 1)], row.id);
+            QAction* button = buttons[std::size_t(row.button - 1)];
+            EXPECT_EQ(button->toolTip(), row.tip ? QString::fromUtf8(row.tip) : QString());
+        }
+        int keysFound = 0;
+        for (const Accelerator& key : keys->keys)
+            if (key.id == row.id) {
+                ++keysFound;
+                EXPECT_EQ(keyName(key), row.key);
+            }
+        EXPECT_EQ(keysFound, row.key ? 1 : 0);
+    }
+}
+
+TEST_F(CommandTable, EnablingFollowsTheSetFromEitherPane) {
+    for (int hasSprites : {0, 1}) {
+        doc()->m_bHasSprites = hasSprites;
+        for (CView* pane : {static_cast<CView*>(sheet()), static_cast<CView*>(editor())}) {
+            frame()->SetActiveView(pane);
+            for (const CommandRow& row : commands) {
+                SCOPED_TRACE(::testing::Message() << row.id << " pane " << (pane == sheet())
+                                                  << " sprites " << hasSprites);
+                const bool expected = row.enabled == Enabled::Always || hasSprites;
+                EXPECT_EQ(frame()->QueryCommandState(row.id).m_bEnabled, expected);
+            }
+        }
+    }
+}
+
+TEST_F(CommandTable, GridTogglesFromEitherPaneWithItsCheckMark) {
+    for (CView* pane : {static_cast<CView*>(sheet()), static_cast<CView*>(editor())}) {
+        frame()->SetActiveView(pane);
+        EXPECT_EQ(frame()->QueryCommandState(ID_GRID).m_nCheck, 1);
+        frame()->OnCommand(ID_GRID);
+        EXPECT_EQ(doc()->m_bGrid, 0);
+        EXPECT_EQ(frame()->QueryCommandState(ID_GRID).m_nCheck, 0);
+        frame()->OnCommand(ID_GRID);
+        EXPECT_EQ(doc()->m_bGrid, 1);
+    }
+}
+
+TEST_F(CommandTable, NewFromKeyToolbarAndMenuInEitherPane) {
+    auto dirty = [this] {
+        appendSprite(4, 4, [](int, int) { return 3; });
+        doc()->m_strFileName = "/tmp/some.spr";
+        doc()->m_nRedraw = REDRAW_NORMAL;
+    };
+    auto expectNew = [this] {
+        EXPECT_EQ(doc()->m_bHasSprites, 0);
+        EXPECT_EQ(doc()->m_nRedraw, REDRAW_EMPTY);
+        EXPECT_EQ(doc()->m_nLastSprite, 0);
+        EXPECT_EQ(doc()->m_store.records[0].width, 0);
+        EXPECT_EQ(doc()->m_strFileName, "SPR.SPR");
+    };
+    for (CView* pane : {static_cast<CView*>(sheet()), static_cast<CView*>(editor())}) {
+        frame()->SetActiveView(pane);
+        dirty();
+        QTest::keyClick(window(), Qt::Key_N, Qt::ControlModifier);
+        expectNew();
+        dirty();
+        toolbarButtons()[0]->trigger();
+        expectNew();
+        dirty();
+        popupItems("파일(&F)")[0]->trigger();
+        expectNew();
+    }
+}
+
+TEST_F(CommandTable, NewKeepsZoomColoursGridAndPalette) {
+    doc()->m_nZoom = 3;
+    doc()->m_nColor1 = 7;
+    doc()->m_nColor2 = 9;
+    doc()->m_bGrid = 0;
+    const auto palette = doc()->m_palEntries;
+    frame()->OnCommand(ID_FILE_NEW);
+    EXPECT_EQ(doc()->m_nZoom, 3);
+    EXPECT_EQ(doc()->m_nColor1, 7);
+    EXPECT_EQ(doc()->m_nColor2, 9);
+    EXPECT_EQ(doc()->m_bGrid, 0);
+    EXPECT_EQ(doc()->m_palEntries, palette);
+}
+
+TEST_F(CommandTable, F6AndShiftF6SwitchPanes) {
+    EXPECT_EQ(frame()->GetActiveView(), static_cast<CView*>(sheet()));
+    QTest::keyClick(window(), Qt::Key_F6);
+    EXPECT_EQ(frame()->GetActiveView(), static_cast<CView*>(editor()));
+    QTest::keyClick(window(), Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(frame()->GetActiveView(), static_cast<CView*>(sheet()));
+}
+
+TEST_F(CommandTable, ToolbarButtonsFollowTheSetAtIdle) {
+    const std::vector<QAction*> buttons = toolbarButtons();
+    frame()->OnIdleUpdateCmdUI();
+    EXPECT_FALSE(buttons[3]->isEnabled()); // resize
+    EXPECT_TRUE(buttons[5]->isEnabled());  // add
+    doc()->m_bHasSprites = 1;
+    frame()->OnIdleUpdateCmdUI();
+    for (QAction* button : buttons)
+        EXPECT_TRUE(button->isEnabled());
+}

@@ -1,0 +1,92 @@
+#include "EditorFixture.h"
+
+#include "document/SprDoc.h"
+#include "platform/App.h"
+#include "platform/Ids.h"
+#include "platform/View.h"
+#include "shell/MainFrm.h"
+#include "shell/SprApp.h"
+#include "views/SprView.h"
+#include "views/View2.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QSettings>
+#include <QTest>
+
+EditorFixture::EditorFixture() {
+    m_previousFolder = std::filesystem::current_path();
+    std::filesystem::copy_file(VOMRA_PALETTE_BITMAP, m_dir.file("kelbrix.bmp"));
+    std::filesystem::current_path(m_dir.path());
+    const QString settings = QString::fromStdString(m_dir.file("settings"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings);
+}
+
+EditorFixture::~EditorFixture() {
+    m_app.reset();
+    std::filesystem::current_path(m_previousFolder);
+}
+
+bool EditorFixture::startEditor() {
+    m_app = std::make_unique<CSprApp>();
+    static char name[] = "vomra";
+    static char* argv[] = {name, nullptr};
+    if (!AfxWinInit(m_app.get(), 1, argv))
+        return false;
+    setMessageBoxPresenter([this](const std::string& text, UINT) {
+        m_messages.texts.push_back(text);
+        return IDOK;
+    });
+    return m_app->InitInstance();
+}
+
+void EditorFixture::closeEditor() {
+    frame()->SendMessage(WM_COMMAND, ID_APP_EXIT);
+    QApplication::processEvents();
+}
+
+CMainFrame* EditorFixture::frame() const { return static_cast<CMainFrame*>(m_app->m_pMainWnd); }
+
+CSprDoc* EditorFixture::doc() const { return sheet()->GetDocument(); }
+
+CSprView* EditorFixture::sheet() const {
+    return static_cast<CSprView*>(frame()->m_wndSplitter.GetPane(0, 0));
+}
+
+CView2* EditorFixture::editor() const {
+    return static_cast<CView2*>(frame()->m_wndSplitter.GetPane(0, 1));
+}
+
+void EditorFixture::appendSprite(int w, int h, int (*pixelAt)(int x, int y)) {
+    CSprDoc* d = doc();
+    if (d->m_bHasSprites)
+        ++d->m_nLastSprite;
+    const auto i = std::size_t(d->m_nLastSprite);
+    SprRecord& rec = d->m_store.records[i];
+    rec = SprRecord{1, std::uint16_t(w), std::uint16_t(h), 0, 0, {}};
+    d->m_dibSprite[i].Create(w, h, d->m_palEntries.data());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            *d->m_dibSprite[i].GetPixelAddress(x, y) = BYTE(pixelAt(x, y));
+    d->m_store.lastIndex = std::uint16_t(i);
+    d->m_nCurSprite = int(i);
+    d->m_nCurWidth = w;
+    d->m_nCurHeight = h;
+    d->m_bHasSprites = 1;
+}
+
+std::uint32_t EditorFixture::screenPixel(CView* view, int x, int y) {
+    flushPendingPaints();
+    return view->GetScreen().Pixel(x, y);
+}
+
+void EditorFixture::click(CView* view, CPoint client, bool right, bool shift, bool control) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(view->GetSafeHwnd());
+    Qt::KeyboardModifiers modifiers;
+    if (shift)
+        modifiers |= Qt::ShiftModifier;
+    if (control)
+        modifiers |= Qt::ControlModifier;
+    QTest::mouseClick(area->viewport(), right ? Qt::RightButton : Qt::LeftButton, modifiers,
+                      QPoint(client.x, client.y));
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The editor, started for real (offscreen) in a fresh temporary working folder that holds a
+// kelbrix.bmp, with its settings in that folder too. Message boxes are recorded and answered OK.
+
+#include "MessageBoxRecorder.h"
+#include "TempDir.h"
+
+#include "platform/Types.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+class CMainFrame;
+class CScrollView;
+class CSprApp;
+class CSprDoc;
+class CSprView;
+class CView;
+class CView2;
+
+class EditorFixture : public ::testing::Test {
+protected:
+    EditorFixture();
+    ~EditorFixture() override;
+
+    // Starts the editor; false when start-up fails. Tests that prepare the folder or the
+    // settings first call it themselves; the others call it from SetUp.
+    bool startEditor();
+    // Closes the main window as the user would and ends the application.
+    void closeEditor();
+
+    CMainFrame* frame() const;
+    CSprDoc* doc() const;
+    CSprView* sheet() const;
+    CView2* editor() const;
+
+    // Appends a sprite of w x h whose pixel (x, y) is pixelAt(x, y), makes it current and marks
+    // the set as having sprites, as adding one does; the caller sets the redraw mode.
+    void appendSprite(int w, int h, int (*pixelAt)(int x, int y));
+
+    // Runs the pending repaints and reads a pane's screen.
+    static std::uint32_t screenPixel(CView* view, int x, int y);
+    // Real mouse events at a client point of a pane.
+    static void click(CView* view, CPoint client, bool right = false, bool shift = false,
+                      bool control = false);
+
+    TempDir m_dir;
+    MessageBoxRecorder m_messages;
+    std::unique_ptr<CSprApp> m_app;
+
+private:
+    std::filesystem::path m_previousFolder;
+};

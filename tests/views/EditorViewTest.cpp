@@ -1,0 +1,103 @@
+// The editor pane on the screen: magnified cells, the grid, the hit test and cell scrolling.
+
+#include "EditorFixture.h"
+
+#include "document/SprDoc.h"
+#include "platform/Surface.h"
+#include "views/SprView.h"
+#include "views/View2.h"
+
+namespace {
+
+constexpr std::uint32_t BLACK = 0x000000;
+constexpr std::uint32_t WHITE = 0xFFFFFF;
+
+class EditorView : public EditorFixture {
+protected:
+    void SetUp() override { ASSERT_TRUE(startEditor()); }
+
+    void showSprite(int w, int h, int zoom, int (*pixelAt)(int, int)) {
+        doc()->m_nZoom = zoom;
+        appendSprite(w, h, pixelAt);
+        doc()->m_nRedraw = REDRAW_REBUILD;
+        doc()->UpdateAllViews(nullptr);
+        flushPendingPaints();
+    }
+    std::uint32_t colorOf(int index) const {
+        const PALETTEENTRY& e = doc()->m_palEntries[std::size_t(index)];
+        return surfaceColor(RGB(e.peRed, e.peGreen, e.peBlue));
+    }
+};
+
+} // namespace
+
+TEST_F(EditorView, GridLiesOnTheFirstRowAndColumnOfEveryCellAndPastTheLast) {
+    showSprite(4, 3, 8, [](int, int) { return 15; });
+    for (int y = 0; y <= 24; ++y)
+        for (int x = 0; x <= 32; ++x) {
+            const bool onGrid = (x % 8 == 0 && y < 24) || (y % 8 == 0 && x < 32);
+            if (x == 32 && y == 24)
+                continue; // end point of both last lines: not drawn by either
+            const std::uint32_t pixel = screenPixel(editor(), x, y);
+            if (onGrid)
+                ASSERT_EQ(pixel, BLACK) << x << "," << y;
+            else if (x < 32 && y < 24)
+                ASSERT_EQ(pixel, colorOf(15)) << x << "," << y;
+        }
+}
+
+TEST_F(EditorView, NoGridWhenItIsOffAndAllGridAtZoomOne) {
+    doc()->m_bGrid = 0;
+    showSprite(4, 3, 8, [](int, int) { return 15; });
+    EXPECT_EQ(screenPixel(editor(), 0, 0), colorOf(15));
+    EXPECT_EQ(screenPixel(editor(), 8, 5), colorOf(15));
+
+    doc()->m_bGrid = 1;
+    doc()->m_nZoom = 1;
+    doc()->m_nRedraw = REDRAW_REBUILD;
+    doc()->UpdateAllViews(nullptr);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(screenPixel(editor(), x, y), BLACK) << x << "," << y;
+}
+
+TEST_F(EditorView, NothingIsDrawnWithoutSprites) {
+    doc()->m_nRedraw = REDRAW_NORMAL;
+    editor()->Invalidate();
+    EXPECT_EQ(screenPixel(editor(), 3, 3), WHITE);
+}
+
+TEST_F(EditorView, RebuildRepaintEndsTheModeAndClearsTheOutline) {
+    editor()->m_nOutlineX = 16;
+    editor()->m_nOutlineY = 8;
+    showSprite(4, 3, 8, [](int, int) { return 15; });
+    EXPECT_EQ(doc()->m_nRedraw, REDRAW_NORMAL);
+    EXPECT_EQ(editor()->m_nOutlineX, 0);
+    EXPECT_EQ(editor()->m_nOutlineY, 0);
+}
+
+TEST_F(EditorView, IsInSpriteExcludesClientRowAndColumnZeroAndThePastEdges) {
+    showSprite(4, 3, 8, [](int, int) { return 15; });
+    struct Case {
+        int x, y, inside;
+    };
+    const Case cases[] = {{0, 5, 0}, {5, 0, 0}, {1, 1, 1}, {31, 23, 1}, {32, 5, 0}, {5, 24, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(editor()->IsInSprite(c.x, c.y), c.inside) << c.x << "," << c.y;
+}
+
+TEST_F(EditorView, ScrollPositionsStayWholeCells) {
+    showSprite(200, 200, 7, [](int x, int y) { return (x + y) % 200; });
+    editor()->OnVScroll(SB_THUMBTRACK, 100, nullptr);
+    EXPECT_EQ(editor()->GetScrollPosition().y, 98);
+    editor()->OnVScroll(SB_LINEDOWN, 0, nullptr);
+    EXPECT_EQ(editor()->GetScrollPosition().y, 105);
+    editor()->OnHScroll(SB_BOTTOM, 0, nullptr);
+    EXPECT_EQ(editor()->GetScrollPosition().x % 7, 0);
+    editor()->OnVScroll(SB_BOTTOM, 0, nullptr);
+    EXPECT_EQ(editor()->GetScrollPosition().y % 7, 0);
+    // The cell under a client point stays where the canvas shows it.
+    const CPoint scroll = editor()->GetScrollPosition();
+    EXPECT_EQ(screenPixel(editor(), 3, 3),
+              colorOf((scroll.x / 7 + scroll.y / 7) % 200));
+}

@@ -1,0 +1,108 @@
+// The sheet pane on the screen: the canvas, the outlines, the redraw modes and single pixels.
+
+#include "EditorFixture.h"
+
+#include "document/SprDoc.h"
+#include "platform/Surface.h"
+#include "views/SprView.h"
+#include "views/View2.h"
+
+namespace {
+
+constexpr std::uint32_t BLACK = 0x000000;
+constexpr std::uint32_t RED = 0xFF0000;
+
+class SheetView : public EditorFixture {
+protected:
+    void SetUp() override { ASSERT_TRUE(startEditor()); }
+
+    std::uint32_t colorOf(int index) const {
+        const PALETTEENTRY& e = doc()->m_palEntries[std::size_t(index)];
+        return surfaceColor(RGB(e.peRed, e.peGreen, e.peBlue));
+    }
+    // Gives canvas index 0 a colour that no outline has, so that outlines show against it.
+    void tintCanvasBackground() {
+        auto entries = doc()->m_palEntries;
+        entries[0] = PALETTEENTRY{0, 0, 200, 0};
+        doc()->m_dibSheet.SetColors(entries.data());
+    }
+    void repaintIn(int mode) {
+        doc()->m_nRedraw = mode;
+        doc()->UpdateAllViews(nullptr);
+        flushPendingPaints();
+    }
+    // Two 32 x 32 sprites at (5, 5) and (42, 5), both on the canvas, the second current.
+    void twoSprites() {
+        appendSprite(32, 32, [](int, int) { return 15; });
+        repaintIn(REDRAW_REBUILD);
+        appendSprite(32, 32, [](int x, int) { return x < 16 ? 9 : 10; });
+        repaintIn(REDRAW_REBUILD);
+    }
+};
+
+} // namespace
+
+TEST_F(SheetView, OutlinesAreRedAroundTheCurrentSpriteAndBlackAroundTheOthers) {
+    twoSprites();
+    tintCanvasBackground();
+    repaintIn(REDRAW_NORMAL);
+    // Outline of sprite 0: columns 4 and 37, rows 4 and 37.
+    for (CPoint p : {CPoint(4, 4), CPoint(37, 4), CPoint(4, 37), CPoint(37, 37), CPoint(20, 4)})
+        EXPECT_EQ(screenPixel(sheet(), p.x, p.y), BLACK) << p.x << "," << p.y;
+    // Outline of sprite 1: columns 41 and 74.
+    for (CPoint p : {CPoint(41, 4), CPoint(74, 4), CPoint(41, 37), CPoint(74, 37), CPoint(60, 37)})
+        EXPECT_EQ(screenPixel(sheet(), p.x, p.y), RED) << p.x << "," << p.y;
+    // The sprites' own pixels and the gap between the outlines are untouched.
+    EXPECT_EQ(screenPixel(sheet(), 5, 5), colorOf(15));
+    EXPECT_EQ(screenPixel(sheet(), 36, 36), colorOf(15));
+    EXPECT_EQ(screenPixel(sheet(), 42, 5), colorOf(9));
+    EXPECT_EQ(screenPixel(sheet(), 73, 36), colorOf(10));
+    EXPECT_EQ(screenPixel(sheet(), 39, 20), 0x0000C8u);
+}
+
+TEST_F(SheetView, EmptyModeShowsTheCanvasWithoutOutlines) {
+    twoSprites();
+    tintCanvasBackground();
+    repaintIn(REDRAW_EMPTY);
+    EXPECT_EQ(screenPixel(sheet(), 41, 4), 0x0000C8u);
+    EXPECT_EQ(screenPixel(sheet(), 4, 4), 0x0000C8u);
+    EXPECT_EQ(screenPixel(sheet(), 42, 5), colorOf(9));
+}
+
+TEST_F(SheetView, RebuildMagnifiesTheCurrentSpriteBeforeTheEditorPaints) {
+    doc()->m_nZoom = 3;
+    appendSprite(5, 4, [](int x, int y) { return 1 + x + 5 * y; });
+    repaintIn(REDRAW_REBUILD);
+
+    const CDib& zoom = doc()->m_dibZoom;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const int expected = x < 15 && y < 12 ? 1 + x / 3 + 5 * (y / 3) : 0;
+            ASSERT_EQ(*zoom.GetPixelAddress(x, y), expected) << x << "," << y;
+        }
+    // The editor painted after the rebuild: it shows the new canvas and ended the mode.
+    EXPECT_EQ(doc()->m_nRedraw, REDRAW_NORMAL);
+    EXPECT_EQ(screenPixel(editor(), 4, 1), colorOf(2));
+    EXPECT_EQ(screenPixel(editor(), 14, 11), colorOf(20));
+}
+
+TEST_F(SheetView, PaletteModeRepaintsAndReturnsToNormal) {
+    twoSprites();
+    repaintIn(REDRAW_PALETTE);
+    EXPECT_EQ(doc()->m_nRedraw, REDRAW_NORMAL);
+    EXPECT_EQ(screenPixel(sheet(), 41, 4), RED);
+}
+
+TEST_F(SheetView, SheetPixelLandsWhereTheNextRepaintShowsIt) {
+    twoSprites();
+    repaintIn(REDRAW_NORMAL);
+    sheet()->ScrollToPosition(CPoint(20, 3));
+    ASSERT_EQ(sheet()->GetScrollPosition(), CPoint(20, 3));
+
+    sheet()->SetSheetPixel(50, 10, 12);
+    EXPECT_EQ(screenPixel(sheet(), 30, 7), colorOf(12));
+    *doc()->m_dibSheet.GetPixelAddress(50, 10) = 12;
+    sheet()->Invalidate();
+    EXPECT_EQ(screenPixel(sheet(), 30, 7), colorOf(12));
+    EXPECT_EQ(screenPixel(sheet(), 31, 7), colorOf(9));
+}
