@@ -1,1 +1,568 @@
-// placeholder, to be written
+#include "platform/View.h"
+
+#include "platform/Document.h"
+#include "platform/File.h"
+#include "platform/Frame.h"
+#include "platform/Ids.h"
+#include "platform/MessageBox.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kWindowColor = 0xFFFFFF;
+constexpr int kWheelNotch = 120; // angle delta of one notch
+constexpr int kLinesPerNotch = 3;
+
+// The live views in creation order: the order in which pending repaints run.
+std::vector<CView*>& liveViews() {
+    static std::vector<CView*> views;
+    return views;
+}
+
+QRect toQRect(const CRect& rect) {
+    return {rect.left, rect.top, rect.Width(), rect.Height()};
+}
+
+CRect boundingRect(const CRect& a, const CRect& b) {
+    if (a.IsRectEmpty())
+        return b;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+UINT keyStateFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    UINT flags = 0;
+    if (buttons & Qt::LeftButton)
+        flags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        flags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        flags |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+// Moves the pixels so that pixel (x, y) shows what (x + dx, y + dy) showed; |dx| and |dy| are
+// smaller than the surface. The uncovered strips keep stale pixels for the caller to repaint.
+void shiftPixels(CSurface& surface, int dx, int dy) {
+    const int width = surface.Width() - std::abs(dx);
+    const int toX = std::max(0, -dx);
+    const int fromX = std::max(0, dx);
+    const auto copyRow = [&](int y) {
+        std::memmove(surface.Row(y) + toX, surface.Row(y + dy) + fromX,
+                     std::size_t(width) * sizeof(std::uint32_t));
+    };
+    if (dy >= 0)
+        for (int y = 0; y < surface.Height() - dy; ++y)
+            copyRow(y);
+    else
+        for (int y = surface.Height() - 1; y >= -dy; --y)
+            copyRow(y);
+}
+
+UINT scrollCode(int sliderAction) {
+    switch (sliderAction) {
+    case QAbstractSlider::SliderSingleStepSub:
+        return SB_LINEUP;
+    case QAbstractSlider::SliderSingleStepAdd:
+        return SB_LINEDOWN;
+    case QAbstractSlider::SliderPageStepSub:
+        return SB_PAGEUP;
+    case QAbstractSlider::SliderPageStepAdd:
+        return SB_PAGEDOWN;
+    case QAbstractSlider::SliderToMinimum:
+        return SB_TOP;
+    case QAbstractSlider::SliderToMaximum:
+        return SB_BOTTOM;
+    case QAbstractSlider::SliderMove:
+        return SB_THUMBTRACK;
+    default:
+        return SB_ENDSCROLL;
+    }
+}
+
+// One axis of a scroll handler: where the code moves the position from, before clamping.
+int steppedPosition(int from, UINT code, UINT thumb, int line, int page, int last) {
+    switch (code) {
+    case SB_LINEUP:
+        return from - line;
+    case SB_LINEDOWN:
+        return from + line;
+    case SB_PAGEUP:
+        return from - page;
+    case SB_PAGEDOWN:
+        return from + page;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        return int(thumb);
+    case SB_TOP:
+        return 0;
+    case SB_BOTTOM:
+        return last;
+    default:
+        return from;
+    }
+}
+
+void activateView(CView& view) {
+    if (CFrameWnd* frame = view.GetParentFrame())
+        frame->SetActiveView(&view);
+    else
+        view.SetFocus();
+}
+
+} // namespace
+
+// What a view shows and what it still has to repaint.
+struct CView::Screen {
+    class Area;
+
+    static void paintPending(CView& view);
+
+    CSurface surface;
+    CRect pending; // client coordinates; empty when nothing waits
+    bool erase = false;
+    QPointer<QAbstractScrollArea> area;
+    QPoint wheelRest; // angle delta short of a whole notch, per axis
+};
+
+// The view's widget. Its viewport is the client area; the Qt events that reach it become the
+// view's handlers.
+class CView::Screen::Area final : public QAbstractScrollArea {
+public:
+    Area(CView* owner, QWidget* parent) : QAbstractScrollArea(parent), m_pOwner(owner) {
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::ClickFocus);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        viewport()->setMouseTracking(true);
+        viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+        connectBar(horizontalScrollBar(), false);
+        connectBar(verticalScrollBar(), true);
+    }
+
+    void detach() { m_pOwner = nullptr; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        if (!m_pOwner)
+            return;
+        const QSize size = viewport()->size();
+        m_pOwner->m_screen->surface.Resize(size.width(), size.height(), kWindowColor);
+        m_pOwner->clientResized();
+        m_pOwner->Invalidate(true);
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        flushPendingPaints();
+        if (!m_pOwner)
+            return;
+        const CSurface& surface = m_pOwner->m_screen->surface;
+        const QRect exposed =
+            event->rect().intersected(QRect(0, 0, surface.Width(), surface.Height()));
+        if (exposed.isEmpty())
+            return;
+        const QImage image(reinterpret_cast<const uchar*>(surface.Row(0)), surface.Width(),
+                           surface.Height(), qsizetype(surface.Width()) * 4, QImage::Format_RGB32);
+        QPainter painter(viewport());
+        painter.drawImage(exposed, image, exposed);
+    }
+
+    // The scroll position is the view's; the bars only report the user's actions.
+    void scrollContentsBy(int, int) override {}
+    // Keys go to the frame's keyboard table, not to the bars.
+    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+
+    void mousePressEvent(QMouseEvent* event) override { press(event, false); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { press(event, true); }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (!deliverable(event))
+            return;
+        const UINT flags = keyStateFlags(event->buttons(), event->modifiers());
+        if (event->button() == Qt::LeftButton)
+            m_pOwner->OnLButtonUp(flags, clientPoint(event));
+        else if (event->button() == Qt::RightButton)
+            m_pOwner->OnRButtonUp(flags, clientPoint(event));
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (deliverable(event))
+            m_pOwner->OnMouseMove(keyStateFlags(event->buttons(), event->modifiers()),
+                                  clientPoint(event));
+    }
+
+    void wheelEvent(QWheelEvent* event) override {
+        auto* view = dynamic_cast<CScrollView*>(m_pOwner);
+        if (!view)
+            return;
+        const QPoint delta = event->angleDelta();
+        const bool horizontal =
+            (event->modifiers() & Qt::ShiftModifier) || (delta.y() == 0 && delta.x() != 0);
+        QPoint& rest = m_pOwner->m_screen->wheelRest;
+        int& axisRest = horizontal ? rest.rx() : rest.ry();
+        axisRest += delta.y() != 0 ? delta.y() : delta.x();
+        const int notches = axisRest / kWheelNotch;
+        axisRest -= notches * kWheelNotch;
+        const UINT code = notches > 0 ? SB_LINEUP : SB_LINEDOWN;
+        for (int i = 0; i < std::abs(notches) * kLinesPerNotch; ++i) {
+            if (horizontal)
+                view->OnHScroll(code, 0, nullptr);
+            else
+                view->OnVScroll(code, 0, nullptr);
+        }
+    }
+
+private:
+    // The panes do not capture the mouse: what happens outside the client area is not theirs.
+    bool deliverable(const QMouseEvent* event) const {
+        return m_pOwner && viewport()->rect().contains(event->position().toPoint());
+    }
+    static CPoint clientPoint(const QMouseEvent* event) {
+        const QPoint point = event->position().toPoint();
+        return {point.x(), point.y()};
+    }
+
+    void press(QMouseEvent* event, bool doubleClick) {
+        if (!deliverable(event))
+            return;
+        activateView(*m_pOwner);
+        const UINT flags = keyStateFlags(event->buttons(), event->modifiers());
+        const CPoint point = clientPoint(event);
+        if (event->button() == Qt::LeftButton)
+            doubleClick ? m_pOwner->OnLButtonDblClk(flags, point)
+                        : m_pOwner->OnLButtonDown(flags, point);
+        else if (event->button() == Qt::RightButton)
+            doubleClick ? m_pOwner->OnRButtonDblClk(flags, point)
+                        : m_pOwner->OnRButtonDown(flags, point);
+    }
+
+    void connectBar(QScrollBar* bar, bool vertical) {
+        connect(bar, &QAbstractSlider::actionTriggered, this,
+                [this, bar, vertical](int action) { barAction(bar, vertical, action); });
+    }
+
+    // Qt has already moved the slider; it goes back to the view's position, and the view's
+    // handler alone decides where to scroll.
+    void barAction(QScrollBar* bar, bool vertical, int action) {
+        auto* view = dynamic_cast<CScrollView*>(m_pOwner);
+        const UINT code = scrollCode(action);
+        if (!view || code == SB_ENDSCROLL)
+            return;
+        const int proposed = bar->sliderPosition();
+        const CPoint position = view->GetScrollPosition();
+        bar->setSliderPosition(vertical ? position.y : position.x);
+        if (vertical)
+            view->OnVScroll(code, UINT(proposed), nullptr);
+        else
+            view->OnHScroll(code, UINT(proposed), nullptr);
+    }
+
+    CView* m_pOwner;
+};
+
+void CView::Screen::paintPending(CView& view) {
+    Screen& screen = *view.m_screen;
+    CRect region;
+    region.IntersectRect(screen.pending, screen.surface.Bounds());
+    const bool erase = screen.erase;
+    // Taken before OnDraw, so that what OnDraw invalidates is painted next time.
+    screen.pending = CRect();
+    screen.erase = false;
+    if (region.IsRectEmpty() || !view.m_hWnd)
+        return;
+    CDC dc(screen.surface);
+    dc.IntersectClipRect(region);
+    if (erase) {
+        CBrush window(RGB(255, 255, 255));
+        dc.FillRect(region, &window);
+    }
+    view.OnPrepareDC(&dc);
+    view.OnDraw(&dc);
+    view.PresentRect(region);
+}
+
+void flushPendingPaints() {
+    std::vector<CView*>& views = liveViews();
+    for (std::size_t i = 0; i < views.size(); ++i) // OnDraw may add views
+        CView::Screen::paintPending(*views[i]);
+}
+
+CView::CView() : m_screen(std::make_unique<Screen>()) {}
+
+CView::~CView() {
+    std::erase(liveViews(), this);
+    if (m_screen->area)
+        static_cast<Screen::Area*>(m_screen->area.data())->detach();
+    if (m_pDocument)
+        m_pDocument->RemoveView(this);
+}
+
+bool CView::Create(CWnd* parent, UINT /*id*/, CCreateContext* context) {
+    CREATESTRUCT cs;
+    cs.lpCreateParams = context;
+    cs.style = WS_CHILD | WS_VISIBLE;
+    if (!PreCreateWindow(cs))
+        return false;
+    auto* area = new Screen::Area(this, parent ? parent->m_hWnd : nullptr);
+    m_screen->area = area;
+    m_screen->surface.Resize(area->viewport()->width(), area->viewport()->height(), kWindowColor);
+    Attach(area);
+    if (std::find(liveViews().begin(), liveViews().end(), this) == liveViews().end())
+        liveViews().push_back(this);
+
+    int created = -1;
+    try {
+        created = OnCreate(&cs);
+    } catch (const CFileException& e) {
+        AfxMessageBox(e.GetErrorMessage(), MB_ICONEXCLAMATION);
+    }
+    if (created == -1) {
+        DestroyWindow();
+        if (m_pDocument)
+            m_pDocument->RemoveView(this);
+        return false;
+    }
+    if (parent)
+        area->show(); // a child window is visible with its parent
+    return true;
+}
+
+int CView::OnCreate(CREATESTRUCT* cs) {
+    if (cs && cs->lpCreateParams && cs->lpCreateParams->m_pCurrentDoc)
+        cs->lpCreateParams->m_pCurrentDoc->AddView(this);
+    return 0;
+}
+
+void CView::OnInitialUpdate() {
+    OnUpdate(nullptr, 0, nullptr);
+}
+
+void CView::OnUpdate(CView* /*sender*/, std::intptr_t /*hint*/, CObject* /*pHint*/) {
+    Invalidate(true);
+}
+
+void CView::OnPrepareDC(CDC* /*dc*/, CPrintInfo* /*info*/) {}
+
+void CView::InvalidateRect(const CRect* rect, bool erase) {
+    if (!m_hWnd)
+        return;
+    const CRect client = m_screen->surface.Bounds();
+    CRect dirty = client;
+    if (rect && !dirty.IntersectRect(*rect, client))
+        return;
+    if (dirty.IsRectEmpty())
+        return;
+    m_screen->pending = boundingRect(m_screen->pending, dirty);
+    m_screen->erase = m_screen->erase || erase;
+    if (m_screen->area)
+        m_screen->area->viewport()->update(toQRect(dirty));
+}
+
+bool CView::OnCmdMsg(UINT id, MessageKind kind, CCmdUI* pCmdUI) {
+    if (CCmdTarget::OnCmdMsg(id, kind, pCmdUI))
+        return true;
+    return m_pDocument && m_pDocument->OnCmdMsg(id, kind, pCmdUI);
+}
+
+const CSurface& CView::GetScreen() const {
+    return m_screen->surface;
+}
+
+CSurface* CView::GetScreenSurface() {
+    return &m_screen->surface;
+}
+
+void CView::PresentRect(const CRect& client) {
+    if (m_screen->area)
+        m_screen->area->viewport()->update(toQRect(client));
+}
+
+void CView::scrollScreen(CPoint delta) {
+    CSurface& surface = m_screen->surface;
+    const CRect client = surface.Bounds();
+    if (std::abs(delta.x) >= client.Width() || std::abs(delta.y) >= client.Height()) {
+        Invalidate(true);
+        return;
+    }
+    shiftPixels(surface, delta.x, delta.y);
+    CRect& pending = m_screen->pending;
+    if (!pending.IsRectEmpty()) {
+        pending.OffsetRect(-delta.x, -delta.y);
+        pending.IntersectRect(pending, client);
+    }
+    if (delta.x != 0) {
+        const CRect strip = delta.x > 0
+                                ? CRect(client.right - delta.x, 0, client.right, client.bottom)
+                                : CRect(0, 0, -delta.x, client.bottom);
+        InvalidateRect(&strip, true);
+    }
+    if (delta.y != 0) {
+        const CRect strip = delta.y > 0
+                                ? CRect(0, client.bottom - delta.y, client.right, client.bottom)
+                                : CRect(0, 0, client.right, -delta.y);
+        InvalidateRect(&strip, true);
+    }
+    PresentRect(client); // the shifted pixels
+}
+
+// CScrollView
+
+void CScrollView::SetScrollSizes(int /*mapMode*/, CSize total, CSize page, CSize line) {
+    m_total = total;
+    m_page = {page.cx ? page.cx : std::max(1, total.cx / 10),
+              page.cy ? page.cy : std::max(1, total.cy / 10)};
+    m_line = {line.cx ? line.cx : std::max(1, m_page.cx / 10),
+              line.cy ? line.cy : std::max(1, m_page.cy / 10)};
+    updateBars();
+    scrollTo(clampToRange(m_scrollPosition));
+}
+
+CPoint CScrollView::GetScrollPosition() const {
+    return m_scrollPosition;
+}
+
+void CScrollView::ScrollToPosition(CPoint position) {
+    scrollTo(clampToRange(position));
+}
+
+CSize CScrollView::GetTotalSize() const {
+    return m_total;
+}
+
+void CScrollView::OnPrepareDC(CDC* dc, CPrintInfo* info) {
+    CView::OnPrepareDC(dc, info);
+    dc->SetViewportOrg(-m_scrollPosition);
+}
+
+void CScrollView::OnHScroll(UINT code, UINT position, CScrollBar* /*bar*/) {
+    CPoint target = m_scrollPosition;
+    target.x = steppedPosition(target.x, code, position, m_line.cx, m_page.cx, scrollRange().x);
+    scrollTo(clampToRange(target));
+}
+
+void CScrollView::OnVScroll(UINT code, UINT position, CScrollBar* /*bar*/) {
+    CPoint target = m_scrollPosition;
+    target.y = steppedPosition(target.y, code, position, m_line.cy, m_page.cy, scrollRange().y);
+    scrollTo(clampToRange(target));
+}
+
+void CScrollView::clientResized() {
+    if (m_bUpdatingBars)
+        return; // updateBars is fitting the range to the new client already
+    updateBars();
+    m_scrollPosition = clampToRange(m_scrollPosition); // the resized view repaints everything
+}
+
+CPoint CScrollView::scrollRange() const {
+    const CSurface& client = GetScreen();
+    return {std::max(0, m_total.cx - client.Width()), std::max(0, m_total.cy - client.Height())};
+}
+
+CPoint CScrollView::clampToRange(CPoint position) const {
+    const CPoint last = scrollRange();
+    return {std::clamp(position.x, 0, last.x), std::clamp(position.y, 0, last.y)};
+}
+
+namespace {
+
+void setBar(QScrollBar* bar, int last, int page, int line, int value) {
+    const QSignalBlocker blocker(bar);
+    bar->setRange(0, last);
+    bar->setPageStep(page);
+    bar->setSingleStep(line);
+    bar->setValue(value);
+}
+
+// True when the bar's visibility changed (and with it the client area).
+bool showBar(QAbstractScrollArea* area, Qt::Orientation orientation, bool shown) {
+    const Qt::ScrollBarPolicy policy = shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (orientation == Qt::Horizontal) {
+        if (area->horizontalScrollBarPolicy() == policy)
+            return false;
+        area->setHorizontalScrollBarPolicy(policy);
+    } else {
+        if (area->verticalScrollBarPolicy() == policy)
+            return false;
+        area->setVerticalScrollBarPolicy(policy);
+    }
+    return true;
+}
+
+} // namespace
+
+void CScrollView::updateBars() {
+    auto* area = qobject_cast<QAbstractScrollArea*>(m_hWnd);
+    if (!area)
+        return;
+    m_bUpdatingBars = true;
+    // Showing or hiding a bar resizes the client, which changes the range: fit again until the
+    // bars stay as they are (each axis can change only a few times).
+    for (int pass = 0; pass < 4; ++pass) {
+        const CPoint last = scrollRange();
+        const CPoint position = clampToRange(m_scrollPosition);
+        setBar(area->horizontalScrollBar(), last.x, m_page.cx, m_line.cx, position.x);
+        setBar(area->verticalScrollBar(), last.y, m_page.cy, m_line.cy, position.y);
+        const bool horizontalChanged = showBar(area, Qt::Horizontal, last.x > 0);
+        const bool verticalChanged = showBar(area, Qt::Vertical, last.y > 0);
+        if (!horizontalChanged && !verticalChanged)
+            break;
+    }
+    m_bUpdatingBars = false;
+}
+
+void CScrollView::scrollTo(CPoint position) {
+    const CPoint delta = position - m_scrollPosition;
+    if (delta == CPoint())
+        return;
+    m_scrollPosition = position;
+    scrollScreen(delta);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(m_hWnd)) {
+        const QSignalBlocker horizontal(area->horizontalScrollBar());
+        const QSignalBlocker vertical(area->verticalScrollBar());
+        area->horizontalScrollBar()->setValue(position.x);
+        area->verticalScrollBar()->setValue(position.y);
+    }
+    UpdateWindow();
+}
+
+// CClientDC
+
+namespace {
+
+// The surface of a window that has no screen: empty, so nothing is ever drawn on it.
+CSurface& noScreen() {
+    static CSurface empty;
+    return empty;
+}
+
+} // namespace
+
+CClientDC::CClientDC(CWnd* wnd)
+    : CDC(wnd && wnd->GetScreenSurface() ? *wnd->GetScreenSurface() : noScreen()), m_pWnd(wnd) {}
+
+CClientDC::~CClientDC() {
+    if (!m_pWnd || !m_pWnd->m_hWnd)
+        return;
+    CRect client;
+    m_pWnd->GetClientRect(&client);
+    m_pWnd->PresentRect(client);
+}

@@ -23,6 +23,8 @@ public:
     // Creates the view's window as a child of parent, attaches it to the context's document and
     // runs OnCreate; false when OnCreate refuses.
     bool Create(CWnd* parent, UINT id, CCreateContext* context);
+    // Adds the view to the context's document; subclasses call it first.
+    int OnCreate(CREATESTRUCT* cs) override;
 
     virtual void OnDraw(CDC* dc) = 0;
     // Called once the view is connected to its document; the default asks for a repaint.
@@ -44,6 +46,13 @@ protected:
 
 private:
     friend class CDocument;
+    friend class CScrollView;
+    friend void flushPendingPaints();
+    // The client area has a new size; scrolling views fit their range to it.
+    virtual void clientResized() {}
+    // Moves the screen's pixels and pending repaints by -delta and invalidates what is uncovered.
+    void scrollScreen(CPoint delta);
+
     struct Screen;
     std::unique_ptr<Screen> m_screen;
     CDocument* m_pDocument = nullptr;
@@ -85,6 +94,19 @@ public:
     // 0 .. total - client. Scrolling shifts the screen and repaints the uncovered strip at once.
     virtual void OnHScroll(UINT code, UINT position, CScrollBar* bar);
     virtual void OnVScroll(UINT code, UINT position, CScrollBar* bar);
+
+private:
+    void clientResized() override;
+    CPoint scrollRange() const; // the largest position on each axis
+    CPoint clampToRange(CPoint position) const;
+    void updateBars();
+    void scrollTo(CPoint position); // position within the range
+
+    CSize m_total;
+    CSize m_page;
+    CSize m_line;
+    CPoint m_scrollPosition;
+    bool m_bUpdatingBars = false;
 };
 
 // Draws straight onto a window's screen surface, with no OnDraw; what it drew is shown when it

@@ -19,7 +19,9 @@ std::unordered_map<QWidget*, CWnd*>& windowRegistry() {
     return registry;
 }
 
-QRect toQRect(const CRect& rect) { return {rect.left, rect.top, rect.Width(), rect.Height()}; }
+QRect toQRect(const CRect& rect) {
+    return {rect.left, rect.top, rect.Width(), rect.Height()};
+}
 
 CRect toCRect(const QRect& rect) {
     return {rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height()};
@@ -98,7 +100,9 @@ void CWnd::MoveWindow(int x, int y, int width, int height, bool repaint) {
         m_hWnd->update();
 }
 
-void CWnd::Invalidate(bool erase) { InvalidateRect(nullptr, erase); }
+void CWnd::Invalidate(bool erase) {
+    InvalidateRect(nullptr, erase);
+}
 
 void CWnd::InvalidateRect(const CRect* rect, bool /*erase*/) {
     if (!m_hWnd)
@@ -109,7 +113,9 @@ void CWnd::InvalidateRect(const CRect* rect, bool /*erase*/) {
         m_hWnd->update();
 }
 
-void CWnd::UpdateWindow() { flushPendingPaints(); }
+void CWnd::UpdateWindow() {
+    flushPendingPaints();
+}
 
 void CWnd::SetWindowText(const std::string& text) {
     if (m_hWnd)
@@ -133,7 +139,9 @@ bool CWnd::ShowWindow(int showCommand) {
     return wasVisible;
 }
 
-bool CWnd::IsWindowVisible() const { return m_hWnd && m_hWnd->isVisible(); }
+bool CWnd::IsWindowVisible() const {
+    return m_hWnd && m_hWnd->isVisible();
+}
 
 bool CWnd::EnableWindow(bool enable) {
     if (!m_hWnd)
@@ -143,7 +151,9 @@ bool CWnd::EnableWindow(bool enable) {
     return wasDisabled;
 }
 
-bool CWnd::IsWindowEnabled() const { return m_hWnd && m_hWnd->isEnabled(); }
+bool CWnd::IsWindowEnabled() const {
+    return m_hWnd && m_hWnd->isEnabled();
+}
 
 void CWnd::SetFocus() {
     if (m_hWnd)
@@ -187,25 +197,37 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMilliseconds) {
     return id;
 }
 
-bool CWnd::KillTimer(UINT_PTR id) { return m_timers->byId.erase(id) > 0; }
+bool CWnd::KillTimer(UINT_PTR id) {
+    return m_timers->byId.erase(id) > 0;
+}
 
 void CWnd::SendMessage(UINT message, UINT wParam, std::intptr_t /*lParam*/) {
     if (message == WM_COMMAND)
         OnCommand(wParam);
 }
 
-bool CWnd::OnCommand(UINT id) { return OnCmdMsg(id, ON_COMMAND, nullptr); }
+bool CWnd::OnCommand(UINT id) {
+    return OnCmdMsg(id, ON_COMMAND, nullptr);
+}
 
-bool CWnd::PreCreateWindow(CREATESTRUCT& /*cs*/) { return true; }
-int CWnd::OnCreate(CREATESTRUCT* /*cs*/) { return 0; }
+bool CWnd::PreCreateWindow(CREATESTRUCT& /*cs*/) {
+    return true;
+}
+int CWnd::OnCreate(CREATESTRUCT* /*cs*/) {
+    return 0;
+}
 void CWnd::OnDestroy() {}
 void CWnd::OnTimer(UINT_PTR /*id*/) {}
 void CWnd::OnLButtonDown(UINT /*flags*/, CPoint /*point*/) {}
 void CWnd::OnLButtonUp(UINT /*flags*/, CPoint /*point*/) {}
-void CWnd::OnLButtonDblClk(UINT flags, CPoint point) { OnLButtonDown(flags, point); }
+void CWnd::OnLButtonDblClk(UINT flags, CPoint point) {
+    OnLButtonDown(flags, point);
+}
 void CWnd::OnRButtonDown(UINT /*flags*/, CPoint /*point*/) {}
 void CWnd::OnRButtonUp(UINT /*flags*/, CPoint /*point*/) {}
-void CWnd::OnRButtonDblClk(UINT flags, CPoint point) { OnRButtonDown(flags, point); }
+void CWnd::OnRButtonDblClk(UINT flags, CPoint point) {
+    OnRButtonDown(flags, point);
+}
 void CWnd::OnMouseMove(UINT /*flags*/, CPoint /*point*/) {}
 
 void CWnd::PresentRect(const CRect& client) {
