@@ -1,0 +1,21 @@
+// Accelerator table 128, the main window's keys.
+
+#include "platform/Ids.h"
+#include "platform/Resource.h"
+#include "res/resource.h"
+
+namespace {
+
+constexpr Accelerator MAIN_KEYS[] = {
+    {FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW}, {FVIRTKEY | FCONTROL, 'O', ID_OPEN_SPR},
+    {FVIRTKEY | FCONTROL, 'S', ID_SAVE_SPR}, {FVIRTKEY | FCONTROL, 'P', ID_FILE_PRINT},
+    {FVIRTKEY, VK_F6, ID_NEXT_PANE},         {FVIRTKEY | FSHIFT, VK_F6, ID_PREV_PANE},
+};
+
+constexpr AcceleratorResource MAIN_ACCELERATORS = {IDR_MAINFRAME, MAIN_KEYS};
+
+} // namespace
+
+const AcceleratorResource* findAcceleratorResource(UINT id) {
+    return id == MAIN_ACCELERATORS.id ? &MAIN_ACCELERATORS : nullptr;
+}

@@ -1,0 +1,50 @@
+// Menu 128, the main window's menu bar.
+
+#include "platform/Ids.h"
+#include "platform/Resource.h"
+#include "res/resource.h"
+
+namespace {
+
+constexpr MenuItem SEPARATOR = {MF_SEPARATOR, 0, ""};
+
+constexpr MenuItem FILE_MENU[] = {
+    {MF_STRING, ID_FILE_NEW, "새 파일(&N)\tCtrl+N"},
+    {MF_STRING, ID_OPEN_SPR, "열기(&O)\tCtrl+O"},
+    {MF_STRING, ID_SAVE_SPR, "저장(&S)\tCtrl+S"},
+    {MF_STRING, ID_SAVE_SPR_AS, "다른 이름으로 저장(&A)..."},
+    SEPARATOR,
+    {MF_STRING, ID_APP_EXIT, "종료(&X)"},
+};
+
+constexpr MenuItem SPRITE_MENU[] = {
+    {MF_STRING, ID_ADD_SPRITE, "추            가"},
+    {MF_STRING, ID_SET_CENTER, "중심좌표지정"},
+    {MF_STRING, ID_RESIZE, "크 기    변 경"},
+};
+
+constexpr MenuItem VIEW_MENU[] = {
+    {MF_STRING, ID_VIEW_TOOLBAR, "도구모음줄(&T)"},
+    {MF_STRING, ID_VIEW_STATUS_BAR, "상태표시줄(&S)"},
+    SEPARATOR,
+    {MF_STRING | MF_CHECKED, ID_GRID, "경   계   선"},
+};
+
+constexpr MenuItem HELP_MENU[] = {
+    {MF_STRING, ID_APP_ABOUT, "About Vomra..."},
+};
+
+constexpr MenuItem MENU_BAR[] = {
+    {MF_POPUP, 0, "파일(&F)", FILE_MENU},
+    {MF_POPUP, 0, "스프라이트", SPRITE_MENU},
+    {MF_POPUP, 0, "보기(&V)", VIEW_MENU},
+    {MF_POPUP, 0, "도움말(&H)", HELP_MENU},
+};
+
+constexpr MenuResource MAIN_MENU = {IDR_MAINFRAME, MENU_BAR};
+
+} // namespace
+
+const MenuResource* findMenuResource(UINT id) {
+    return id == MAIN_MENU.id ? &MAIN_MENU : nullptr;
+}

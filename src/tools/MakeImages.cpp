@@ -1,0 +1,448 @@
+// vomra-make-images DIR: draws the toolbar bitmap and the program icon and writes them to
+// DIR/toolbar128.bmp and DIR/icon128.bmp, the files committed in src/res.
+//
+// Every picture is pixel art written below, one letter per pixel (see COLOURS). The toolbar
+// bitmap holds the 16 x 15 button images side by side in toolbar order on the light grey of a
+// button face. The icon is a magnified 8 x 8 sprite on a pixel grid.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct Colour {
+    char letter;
+    std::uint8_t red, green, blue;
+};
+
+constexpr std::array<Colour, 11> COLOURS = {{
+    {'.', 192, 192, 192}, // button face
+    {'k', 0, 0, 0},
+    {'w', 255, 255, 255},
+    {'g', 128, 128, 128},
+    {'s', 224, 224, 224},
+    {'y', 255, 255, 0},
+    {'o', 128, 128, 0},
+    {'n', 0, 0, 128},
+    {'b', 0, 0, 255},
+    {'e', 0, 128, 0},
+    {'r', 255, 0, 0},
+}};
+
+constexpr int indexOf(char letter) {
+    for (int i = 0; i < int(COLOURS.size()); ++i)
+        if (COLOURS[i].letter == letter)
+            return i;
+    return -1;
+}
+
+template <std::size_t Rows> using Art = std::array<std::string_view, Rows>;
+
+template <std::size_t Rows> constexpr bool isWellFormed(const Art<Rows>& art, std::size_t width) {
+    for (std::string_view row : art) {
+        if (row.size() != width)
+            return false;
+        for (char letter : row)
+            if (indexOf(letter) < 0)
+                return false;
+    }
+    return true;
+}
+
+constexpr int BUTTON_WIDTH = 16;
+constexpr int BUTTON_HEIGHT = 15;
+using ButtonArt = Art<BUTTON_HEIGHT>;
+
+constexpr ButtonArt NEW_PAGE = {
+    "................", //
+    "...kkkkkkk......", //
+    "...kwwwwwkk.....", //
+    "...kwwwwwkwk....", //
+    "...kwwwwwkkkk...", //
+    "...kwwwwwwwwk...", //
+    "...kwwwwwwwwk...", //
+    "...kwwwwwwwwk...", //
+    "...kwwwwwwwwk...", //
+    "...kwwwwwwwwk...", //
+    "...kwwwwwwwwk...", //
+    "...kwwwwwwwwk...", //
+    "...kwwwwwwwwk...", //
+    "...kkkkkkkkkk...", //
+    "................", //
+};
+
+constexpr ButtonArt OPEN_FOLDER = {
+    "................", //
+    "................", //
+    "................", //
+    ".kkkkk..........", //
+    "koooook.........", //
+    "kooooookkkkkk...", //
+    "kooooooooooook..", //
+    "koookkkkkkkkkkkk", //
+    "kookyyyyyyyyyk..", //
+    "kokyyyyyyyyyk...", //
+    "kkyyyyyyyyyk....", //
+    "kkkkkkkkkkk.....", //
+    "................", //
+    "................", //
+    "................", //
+};
+
+constexpr ButtonArt FLOPPY_DISK = {
+    "................", //
+    ".kkkkkkkkkkkkkk.", //
+    ".knwwwwwwwwwwnk.", //
+    ".knwwwwwwwwwwnk.", //
+    ".knwkkkkkkkkwnk.", //
+    ".knwwwwwwwwwwnk.", //
+    ".knwkkkkkkkkwnk.", //
+    ".knwwwwwwwwwwnk.", //
+    ".knnnnnnnnnnnnk.", //
+    ".knnnnnnnnnnnnk.", //
+    ".knnssssssssnnk.", //
+    ".knnssnnssssnnk.", //
+    ".knnssnnssssnnk.", //
+    ".kkkkkkkkkkkkkk.", //
+    "................", //
+};
+
+// A double arrow from corner to corner: the sprite grows or shrinks.
+constexpr ButtonArt RESIZE_ARROWS = {
+    "................", //
+    ".........kkkkkk.", //
+    ".........kkkkkk.", //
+    "............kkk.", //
+    "...........kkkk.", //
+    "..........kk.kk.", //
+    ".........kk..kk.", //
+    "........kk......", //
+    ".kk....kk.......", //
+    ".kk...kk........", //
+    ".kk..kk.........", //
+    ".kk.kk..........", //
+    ".kkkkkk.........", //
+    ".kkkkkk.........", //
+    "................", //
+};
+
+constexpr ButtonArt PLAY_TRIANGLE = {
+    "................", //
+    "................", //
+    "..k.............", //
+    "..kkk...........", //
+    "..keekk.........", //
+    "..keeeekk.......", //
+    "..keeeeeekk.....", //
+    "..keeeeeeeekk...", //
+    "..keeeeeekk.....", //
+    "..keeeekk.......", //
+    "..keekk.........", //
+    "..kkk...........", //
+    "..k.............", //
+    "................", //
+    "................", //
+};
+
+constexpr ButtonArt PLUS_SIGN = {
+    "................", //
+    ".....kkkkk......", //
+    ".....kbbbk......", //
+    ".....kbbbk......", //
+    ".....kbbbk......", //
+    ".kkkkkbbbkkkkk..", //
+    ".kbbbbbbbbbbbk..", //
+    ".kbbbbbbbbbbbk..", //
+    ".kbbbbbbbbbbbk..", //
+    ".kkkkkbbbkkkkk..", //
+    ".....kbbbk......", //
+    ".....kbbbk......", //
+    ".....kbbbk......", //
+    ".....kkkkk......", //
+    "................", //
+};
+
+// A shape above a dashed axis and its outline turned upside down below it.
+constexpr ButtonArt VERTICAL_FLIP = {
+    "................", //
+    ".......bb.......", //
+    "......bbbb......", //
+    ".....bbbbbb.....", //
+    "....bbbbbbbb....", //
+    "...bbbbbbbbbb...", //
+    "..bbbbbbbbbbbb..", //
+    ".k.k.k.k.k.k.k..", //
+    "..bbbbbbbbbbbb..", //
+    "...bwwwwwwwwb...", //
+    "....bwwwwwwb....", //
+    ".....bwwwwb.....", //
+    "......bwwb......", //
+    ".......bb.......", //
+    "................", //
+};
+
+// A shape left of a dashed axis and its outline mirrored to the right.
+constexpr ButtonArt HORIZONTAL_MIRROR = {
+    "................", //
+    ".......k........", //
+    "......b.b.......", //
+    ".....bbkbb......", //
+    "....bbb.bwb.....", //
+    "...bbbbkbwwb....", //
+    "..bbbbb.bwwwb...", //
+    ".bbbbbbkbwwwwb..", //
+    "..bbbbb.bwwwb...", //
+    "...bbbbkbwwb....", //
+    "....bbb.bwb.....", //
+    ".....bbkbb......", //
+    "......b.b.......", //
+    ".......k........", //
+    "................", //
+};
+
+constexpr ButtonArt ARROW_LEFT = {
+    "................", //
+    ".......k........", //
+    "......kk........", //
+    ".....kkk........", //
+    "....kkkk........", //
+    "...kkkkkkkkkkkk.", //
+    "..kkkkkkkkkkkkk.", //
+    ".kkkkkkkkkkkkkk.", //
+    "..kkkkkkkkkkkkk.", //
+    "...kkkkkkkkkkkk.", //
+    "....kkkk........", //
+    ".....kkk........", //
+    "......kk........", //
+    ".......k........", //
+    "................", //
+};
+
+constexpr ButtonArt ARROW_DOWN = {
+    "................", //
+    "......kkkk......", //
+    "......kkkk......", //
+    "......kkkk......", //
+    "......kkkk......", //
+    "......kkkk......", //
+    "......kkkk......", //
+    ".kkkkkkkkkkkkkk.", //
+    "..kkkkkkkkkkkk..", //
+    "...kkkkkkkkkk...", //
+    "....kkkkkkkk....", //
+    ".....kkkkkk.....", //
+    "......kkkk......", //
+    ".......kk.......", //
+    "................", //
+};
+
+constexpr ButtonArt QUESTION_MARK = {
+    "................", //
+    "................", //
+    "......nnnn......", //
+    ".....nn..nn.....", //
+    ".....nn..nn.....", //
+    ".........nn.....", //
+    "........nn......", //
+    ".......nn.......", //
+    ".......nn.......", //
+    ".......nn.......", //
+    "................", //
+    ".......nn.......", //
+    ".......nn.......", //
+    "................", //
+    "................", //
+};
+
+static_assert(isWellFormed(NEW_PAGE, BUTTON_WIDTH));
+static_assert(isWellFormed(OPEN_FOLDER, BUTTON_WIDTH));
+static_assert(isWellFormed(FLOPPY_DISK, BUTTON_WIDTH));
+static_assert(isWellFormed(RESIZE_ARROWS, BUTTON_WIDTH));
+static_assert(isWellFormed(PLAY_TRIANGLE, BUTTON_WIDTH));
+static_assert(isWellFormed(PLUS_SIGN, BUTTON_WIDTH));
+static_assert(isWellFormed(VERTICAL_FLIP, BUTTON_WIDTH));
+static_assert(isWellFormed(HORIZONTAL_MIRROR, BUTTON_WIDTH));
+static_assert(isWellFormed(ARROW_LEFT, BUTTON_WIDTH));
+static_assert(isWellFormed(ARROW_DOWN, BUTTON_WIDTH));
+static_assert(isWellFormed(QUESTION_MARK, BUTTON_WIDTH));
+
+// The sprite the icon magnifies: a smiling face.
+constexpr Art<8> ICON_SPRITE = {
+    "wwkkkkww", //
+    "wkyyyykw", //
+    "kykyykyk", //
+    "kyyyyyyk", //
+    "kykyykyk", //
+    "kyykkyyk", //
+    "wkyyyykw", //
+    "wwkkkkww", //
+};
+static_assert(isWellFormed(ICON_SPRITE, ICON_SPRITE.size()));
+
+constexpr int ICON_CELL = 4; // icon pixels per sprite pixel, the last row and column of grid
+constexpr int ICON_SIDE = int(ICON_SPRITE.size()) * ICON_CELL;
+
+// An 8-bit picture: one colour index per pixel, rows top-down.
+class Picture {
+public:
+    Picture(int width, int height) : m_width(width), m_height(height), m_pixels(width * height) {}
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    std::uint8_t at(int x, int y) const { return m_pixels[std::size_t(y * m_width + x)]; }
+    void set(int x, int y, std::uint8_t index) { m_pixels[std::size_t(y * m_width + x)] = index; }
+    void set(int x, int y, char letter) { set(x, y, std::uint8_t(indexOf(letter))); }
+
+private:
+    int m_width;
+    int m_height;
+    std::vector<std::uint8_t> m_pixels;
+};
+
+// How a button image is placed into its column of the strip.
+enum class Placement { AsDrawn, Mirrored, UpsideDown };
+
+void drawButton(Picture& strip, int button, const ButtonArt& art, Placement placement) {
+    for (int y = 0; y < BUTTON_HEIGHT; ++y)
+        for (int x = 0; x < BUTTON_WIDTH; ++x) {
+            const int sourceX = placement == Placement::Mirrored ? BUTTON_WIDTH - 1 - x : x;
+            const int sourceY = placement == Placement::UpsideDown ? BUTTON_HEIGHT - 1 - y : y;
+            strip.set(button * BUTTON_WIDTH + x, y, art[sourceY][sourceX]);
+        }
+}
+
+struct Button {
+    const ButtonArt& art;
+    Placement placement;
+};
+
+Picture drawToolbar() {
+    // Toolbar order: new, open, save, resize, play, add, flip, mirror, left, right, down, up,
+    // about. The right and up arrows are the left and down arrows turned over.
+    const Button buttons[] = {
+        {NEW_PAGE, Placement::AsDrawn},      {OPEN_FOLDER, Placement::AsDrawn},
+        {FLOPPY_DISK, Placement::AsDrawn},   {RESIZE_ARROWS, Placement::AsDrawn},
+        {PLAY_TRIANGLE, Placement::AsDrawn}, {PLUS_SIGN, Placement::AsDrawn},
+        {VERTICAL_FLIP, Placement::AsDrawn}, {HORIZONTAL_MIRROR, Placement::AsDrawn},
+        {ARROW_LEFT, Placement::AsDrawn},    {ARROW_LEFT, Placement::Mirrored},
+        {ARROW_DOWN, Placement::AsDrawn},    {ARROW_DOWN, Placement::UpsideDown},
+        {QUESTION_MARK, Placement::AsDrawn},
+    };
+    Picture strip(int(std::size(buttons)) * BUTTON_WIDTH, BUTTON_HEIGHT);
+    for (int i = 0; i < int(std::size(buttons)); ++i)
+        drawButton(strip, i, buttons[i].art, buttons[i].placement);
+    return strip;
+}
+
+// Each sprite pixel becomes a cell whose last row and column are a grey grid line; the frame
+// closes the grid on the top and left.
+Picture drawIcon() {
+    Picture icon(ICON_SIDE, ICON_SIDE);
+    for (int y = 0; y < ICON_SIDE; ++y)
+        for (int x = 0; x < ICON_SIDE; ++x) {
+            const bool onGrid = x % ICON_CELL == ICON_CELL - 1 || y % ICON_CELL == ICON_CELL - 1;
+            const bool onFrame = x == 0 || y == 0;
+            icon.set(x, y, onGrid || onFrame ? 'g' : ICON_SPRITE[y / ICON_CELL][x / ICON_CELL]);
+        }
+    return icon;
+}
+
+class LittleEndianBuffer {
+public:
+    void put8(std::uint8_t value) { m_bytes.push_back(value); }
+    void put16(std::uint16_t value) {
+        put8(std::uint8_t(value));
+        put8(std::uint8_t(value >> 8));
+    }
+    void put32(std::uint32_t value) {
+        put16(std::uint16_t(value));
+        put16(std::uint16_t(value >> 16));
+    }
+    const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+};
+
+constexpr std::uint32_t FILE_HEADER_BYTES = 14;
+constexpr std::uint32_t INFO_HEADER_BYTES = 40;
+constexpr std::uint32_t TABLE_COLOURS = 256;
+constexpr std::int32_t PIXELS_PER_METRE = 2835; // 72 dots per inch
+
+// BMP rows are padded to a multiple of 4 bytes.
+constexpr std::uint32_t rowStride(int width) {
+    return (std::uint32_t(width) + 3) & ~3u;
+}
+
+// An uncompressed 8-bit BMP with a full 256-entry colour table; entries past COLOURS are black.
+std::vector<std::uint8_t> encodeBitmap(const Picture& picture) {
+    const std::uint32_t stride = rowStride(picture.width());
+    const std::uint32_t imageBytes = stride * std::uint32_t(picture.height());
+    const std::uint32_t pixelOffset = FILE_HEADER_BYTES + INFO_HEADER_BYTES + TABLE_COLOURS * 4;
+    LittleEndianBuffer out;
+    out.put8('B');
+    out.put8('M');
+    out.put32(pixelOffset + imageBytes); // file size
+    out.put32(0);                        // two reserved words
+    out.put32(pixelOffset);
+
+    out.put32(INFO_HEADER_BYTES);
+    out.put32(std::uint32_t(picture.width()));
+    out.put32(std::uint32_t(picture.height())); // positive: rows stored bottom-up
+    out.put16(1);                               // planes
+    out.put16(8);                               // bits per pixel
+    out.put32(0);                               // no compression
+    out.put32(imageBytes);
+    out.put32(PIXELS_PER_METRE);
+    out.put32(PIXELS_PER_METRE);
+    out.put32(TABLE_COLOURS); // colours used
+    out.put32(0);             // all colours important
+
+    for (std::uint32_t i = 0; i < TABLE_COLOURS; ++i) {
+        const Colour c = i < COLOURS.size() ? COLOURS[i] : Colour{};
+        out.put8(c.blue);
+        out.put8(c.green);
+        out.put8(c.red);
+        out.put8(0);
+    }
+
+    for (int y = picture.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < picture.width(); ++x)
+            out.put8(picture.at(x, y));
+        for (std::uint32_t pad = std::uint32_t(picture.width()); pad < stride; ++pad)
+            out.put8(0);
+    }
+    return out.bytes();
+}
+
+bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    file.close();
+    return bool(file);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+        return 2;
+    }
+    const std::string dir = argv[1];
+    const std::pair<std::string, Picture> outputs[] = {
+        {dir + "/toolbar128.bmp", drawToolbar()},
+        {dir + "/icon128.bmp", drawIcon()},
+    };
+    for (const auto& [path, picture] : outputs)
+        if (!writeFile(path, encodeBitmap(picture))) {
+            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], path.c_str());
+            return 1;
+        }
+    return 0;
+}
