@@ -6,11 +6,16 @@
 
 namespace {
 
-// clang-format off: one group of buttons per line
+// One group of buttons per line.
+// clang-format off
 constexpr UINT MAIN_BUTTONS[] = {
-    ID_FILE_NEW,   ID_OPEN_SPR,  ID_SAVE_SPR,  ID_SEPARATOR, ID_RESIZE,    ID_PLAY_SEQUENCE,
-    ID_ADD_SPRITE, ID_SEPARATOR, ID_FLIP,      ID_MIRROR,    ID_MOVE_LEFT, ID_MOVE_RIGHT,
-    ID_MOVE_DOWN,  ID_MOVE_UP,   ID_SEPARATOR, ID_APP_ABOUT,
+    ID_FILE_NEW, ID_OPEN_SPR, ID_SAVE_SPR,
+    ID_SEPARATOR,
+    ID_RESIZE, ID_PLAY_SEQUENCE, ID_ADD_SPRITE,
+    ID_SEPARATOR,
+    ID_FLIP, ID_MIRROR, ID_MOVE_LEFT, ID_MOVE_RIGHT, ID_MOVE_DOWN, ID_MOVE_UP,
+    ID_SEPARATOR,
+    ID_APP_ABOUT,
 };
 // clang-format on
 
