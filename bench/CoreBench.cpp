@@ -59,14 +59,22 @@ void copyBytes(benchmark::State& state, std::size_t count) {
     state.SetBytesProcessed(state.iterations() * std::int64_t(count));
 }
 
-void BM_ScaleTo_Zoom10_Opaque(benchmark::State& state) { scaleSprite(state, 10, BLIT_OPAQUE); }
-void BM_ScaleTo_Zoom10_Keyed(benchmark::State& state) { scaleSprite(state, 10, 0); }
+void BM_ScaleTo_Zoom10_Opaque(benchmark::State& state) {
+    scaleSprite(state, 10, BLIT_OPAQUE);
+}
+void BM_ScaleTo_Zoom10_Keyed(benchmark::State& state) {
+    scaleSprite(state, 10, 0);
+}
 void BM_Memcpy_Zoom10_Bytes(benchmark::State& state) {
     copyBytes(state, std::size_t(CANVAS_SIZE) * CANVAS_SIZE);
 }
 
-void BM_ScaleTo_Zoom2_Opaque(benchmark::State& state) { scaleSprite(state, 2, BLIT_OPAQUE); }
-void BM_ScaleTo_Zoom2_Keyed(benchmark::State& state) { scaleSprite(state, 2, 0); }
+void BM_ScaleTo_Zoom2_Opaque(benchmark::State& state) {
+    scaleSprite(state, 2, BLIT_OPAQUE);
+}
+void BM_ScaleTo_Zoom2_Keyed(benchmark::State& state) {
+    scaleSprite(state, 2, 0);
+}
 void BM_Memcpy_Zoom2_Bytes(benchmark::State& state) {
     copyBytes(state, std::size_t(2 * SPRITE_SIZE) * (2 * SPRITE_SIZE));
 }
@@ -82,8 +90,7 @@ void BM_Draw_Canvas(benchmark::State& state) {
         benchmark::DoNotOptimize(surface.Row(0));
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * std::int64_t(SURFACE_WIDTH) * SURFACE_HEIGHT *
-                            4);
+    state.SetBytesProcessed(state.iterations() * std::int64_t(SURFACE_WIDTH) * SURFACE_HEIGHT * 4);
 }
 void BM_Memcpy_Draw_Bytes(benchmark::State& state) {
     copyBytes(state, std::size_t(SURFACE_WIDTH) * SURFACE_HEIGHT * 4);

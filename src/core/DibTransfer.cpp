@@ -4,6 +4,7 @@
 
 #include "core/Dib.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -20,7 +21,7 @@ BYTE* pixelAt(CDib& dib, int x, int y) {
     return const_cast<BYTE*>(pixelAt(std::as_const(dib), x, y));
 }
 
-// floor(i * numerator / denominator) for i = 0, 1, 2, ..., kept as a running quotient and
+// floor(k * numerator / denominator) for k = 0, 1, 2, ..., kept as a running quotient and
 // remainder so that no step multiplies or divides.
 class FloorRatio {
 public:
@@ -28,7 +29,8 @@ public:
         : m_step(numerator / denominator), m_stepRemainder(numerator % denominator),
           m_denominator(denominator) {}
 
-    int value() const { return m_quotient; }
+    // ceil(k * numerator / denominator)
+    int ceiling() const { return m_quotient + (m_remainder != 0); }
     void advance() {
         m_quotient += m_step;
         m_remainder += m_stepRemainder;
@@ -46,33 +48,38 @@ private:
     int m_remainder = 0;
 };
 
+// A key pixel's destination is written back unchanged rather than skipped, so that the loop
+// compiles to vector selects.
 void copyKeyedRow(BYTE* dst, const BYTE* src, int width, BYTE key) {
-    for (int i = 0; i < width; ++i) {
-        if (src[i] != key)
-            dst[i] = src[i];
-    }
+    for (int i = 0; i < width; ++i)
+        dst[i] = src[i] == key ? dst[i] : src[i];
 }
 
-// Destination pixel i takes source pixel floor(i * srcWidth / dstWidth).
+// Destination pixel i takes source pixel floor(i * srcWidth / dstWidth). Walked source pixel by
+// source pixel: pixel q fills the run of destination pixels from ceil(q * dstWidth / srcWidth)
+// up to ceil((q + 1) * dstWidth / srcWidth), exactly the i whose floor is q, so each pixel of
+// the row is written once and each source pixel is tested against the key once.
 template <bool Keyed>
 void scaleRow(BYTE* dst, int dstWidth, const BYTE* src, int srcWidth, BYTE key) {
-    FloorRatio column(srcWidth, dstWidth);
-    for (int i = 0; i < dstWidth; ++i) {
-        BYTE value = src[column.value()];
-        if (!Keyed || value != key)
-            dst[i] = value;
-        column.advance();
+    FloorRatio runStart(dstWidth, srcWidth);
+    int begin = 0;
+    for (int q = 0; q < srcWidth; ++q) {
+        runStart.advance();
+        int end = runStart.ceiling();
+        if (!Keyed || src[q] != key)
+            std::fill(dst + begin, dst + end, src[q]);
+        begin = end;
     }
 }
 
-// Each source pixel fills two neighbouring destination pixels.
+// Each source pixel fills two neighbouring destination pixels; under a key pixel they are
+// written back unchanged, as in copyKeyedRow.
 template <bool Keyed> void doubleRow(BYTE* dst, const BYTE* src, int srcWidth, BYTE key) {
     for (int i = 0; i < srcWidth; ++i, dst += 2) {
         BYTE value = src[i];
-        if (!Keyed || value != key) {
-            dst[0] = value;
-            dst[1] = value;
-        }
+        bool showsThrough = Keyed && value == key;
+        dst[0] = showsThrough ? dst[0] : value;
+        dst[1] = showsThrough ? dst[1] : value;
     }
 }
 
