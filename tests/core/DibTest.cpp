@@ -10,6 +10,7 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 // Under AddressSanitizer an allocation that cannot be served must come back as null, as it does
@@ -126,6 +127,13 @@ TEST(Dib, ColoursConvertBetweenPaletteEntriesAndTheColourTable) {
     }
 }
 
+// The bytes 1, 2, ..., count.
+std::vector<BYTE> countingBytes(int count) {
+    std::vector<BYTE> bytes(count);
+    std::iota(bytes.begin(), bytes.end(), BYTE(1));
+    return bytes;
+}
+
 // The parts of an 8-bit BMP file, written field by field; rows unpadded, bottom row first.
 struct BmpFile {
     char type[2] = {'B', 'M'};
@@ -136,7 +144,7 @@ struct BmpFile {
     DWORD imageSize = 0;
     DWORD colorsUsed = 0;
     int tableEntries = PALETTE_SIZE;
-    std::vector<BYTE> pixels = {1, 2, 3, 4, 5, 6};
+    std::vector<BYTE> pixels = countingBytes(6);
     Palette colors = distinctPalette();
 
     std::vector<BYTE> bytes() const {
@@ -261,7 +269,7 @@ TEST(Dib, LoadedHeaderClaimingMorePixelsThanTheFileHasNeverAddressesBeyondThem) 
     file.width = 100;
     file.height = 100;
     file.imageSize = 10000;
-    file.pixels = {1, 2, 3, 4, 5, 6};
+    file.pixels = countingBytes(6); // just the first six pixels of the bottom row
     TempDir dir;
     writeBytes(dir.file("short.bmp"), file.bytes());
     CDib dib;
