@@ -212,8 +212,10 @@ protected:
 
     void wheelEvent(QWheelEvent* event) override {
         auto* view = dynamic_cast<CScrollView*>(m_pOwner);
-        if (!view)
+        if (!view) {
+            event->ignore(); // a view that does not scroll leaves the wheel to its parent
             return;
+        }
         const QPoint delta = event->angleDelta();
         const bool horizontal =
             (event->modifiers() & Qt::ShiftModifier) || (delta.y() == 0 && delta.x() != 0);
