@@ -3,6 +3,7 @@
 // bottom-up, rows exactly width bytes apart; every coordinate given to it is top-down, (0, 0)
 // being the top-left pixel. The transfer routines copy and rescale indices between bitmaps.
 
+#include "platform/Object.h"
 #include "platform/Types.h"
 
 #include <cstddef>
@@ -14,10 +15,10 @@ class CDC;
 // The key of a transfer that copies every pixel.
 constexpr int BLIT_OPAQUE = -1;
 
-class CDib {
+class CDib : public CObject {
 public:
     CDib();
-    virtual ~CDib();
+    ~CDib() override;
     CDib(const CDib&) = delete;
     CDib& operator=(const CDib&) = delete;
 

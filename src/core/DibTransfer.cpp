@@ -142,10 +142,16 @@ void CDib::Scale2xTo(CDib& dst, int dstX, int dstY, int srcX, int srcY, int srcW
                      int key) const {
     if (srcWidth <= 0 || srcHeight <= 0)
         return;
-    // Bottom source row first; each fills the lower, then the upper row of its pair.
+    // Bottom source row first; each fills the lower, then the upper row of its pair. An opaque
+    // upper row is the finished lower row again; a keyed one also holds what showed through.
     for (int k = srcHeight - 1; k >= 0; --k) {
         const BYTE* from = pixelAt(*this, srcX, srcY + k);
-        doubleRow(pixelAt(dst, dstX, dstY + 2 * k + 1), from, srcWidth, key);
-        doubleRow(pixelAt(dst, dstX, dstY + 2 * k), from, srcWidth, key);
+        BYTE* lower = pixelAt(dst, dstX, dstY + 2 * k + 1);
+        BYTE* upper = pixelAt(dst, dstX, dstY + 2 * k);
+        doubleRow(lower, from, srcWidth, key);
+        if (key == BLIT_OPAQUE)
+            std::memcpy(upper, lower, 2 * std::size_t(srcWidth));
+        else
+            doubleRow(upper, from, srcWidth, key);
     }
 }
