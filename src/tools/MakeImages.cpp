@@ -5,11 +5,12 @@
 // bitmap holds the 16 x 15 button images side by side in toolbar order on the light grey of a
 // button face. The icon is a magnified 8 x 8 sprite on a pixel grid.
 
+#include "BmpWriter.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -297,6 +298,7 @@ public:
     std::uint8_t at(int x, int y) const { return m_pixels[std::size_t(y * m_width + x)]; }
     void set(int x, int y, std::uint8_t index) { m_pixels[std::size_t(y * m_width + x)] = index; }
     void set(int x, int y, char letter) { set(x, y, std::uint8_t(indexOf(letter))); }
+    const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
 
 private:
     int m_width;
@@ -352,79 +354,12 @@ Picture drawIcon() {
     return icon;
 }
 
-class LittleEndianBuffer {
-public:
-    void put8(std::uint8_t value) { m_bytes.push_back(value); }
-    void put16(std::uint16_t value) {
-        put8(std::uint8_t(value));
-        put8(std::uint8_t(value >> 8));
-    }
-    void put32(std::uint32_t value) {
-        put16(std::uint16_t(value));
-        put16(std::uint16_t(value >> 16));
-    }
-    const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
-
-private:
-    std::vector<std::uint8_t> m_bytes;
-};
-
-constexpr std::uint32_t FILE_HEADER_BYTES = 14;
-constexpr std::uint32_t INFO_HEADER_BYTES = 40;
-constexpr std::uint32_t TABLE_COLOURS = 256;
-constexpr std::int32_t PIXELS_PER_METRE = 2835; // 72 dots per inch
-
-// BMP rows are padded to a multiple of 4 bytes.
-constexpr std::uint32_t rowStride(int width) {
-    return (std::uint32_t(width) + 3) & ~3u;
-}
-
-// An uncompressed 8-bit BMP with a full 256-entry colour table; entries past COLOURS are black.
-std::vector<std::uint8_t> encodeBitmap(const Picture& picture) {
-    const std::uint32_t stride = rowStride(picture.width());
-    const std::uint32_t imageBytes = stride * std::uint32_t(picture.height());
-    const std::uint32_t pixelOffset = FILE_HEADER_BYTES + INFO_HEADER_BYTES + TABLE_COLOURS * 4;
-    LittleEndianBuffer out;
-    out.put8('B');
-    out.put8('M');
-    out.put32(pixelOffset + imageBytes); // file size
-    out.put32(0);                        // two reserved words
-    out.put32(pixelOffset);
-
-    out.put32(INFO_HEADER_BYTES);
-    out.put32(std::uint32_t(picture.width()));
-    out.put32(std::uint32_t(picture.height())); // positive: rows stored bottom-up
-    out.put16(1);                               // planes
-    out.put16(8);                               // bits per pixel
-    out.put32(0);                               // no compression
-    out.put32(imageBytes);
-    out.put32(PIXELS_PER_METRE);
-    out.put32(PIXELS_PER_METRE);
-    out.put32(TABLE_COLOURS); // colours used
-    out.put32(0);             // all colours important
-
-    for (std::uint32_t i = 0; i < TABLE_COLOURS; ++i) {
-        const Colour c = i < COLOURS.size() ? COLOURS[i] : Colour{};
-        out.put8(c.blue);
-        out.put8(c.green);
-        out.put8(c.red);
-        out.put8(0);
-    }
-
-    for (int y = picture.height() - 1; y >= 0; --y) {
-        for (int x = 0; x < picture.width(); ++x)
-            out.put8(picture.at(x, y));
-        for (std::uint32_t pad = std::uint32_t(picture.width()); pad < stride; ++pad)
-            out.put8(0);
-    }
-    return out.bytes();
-}
-
-bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    file.close();
-    return bool(file);
+// The colour table: the letters' colours, then black.
+std::array<BmpColour, 256> colourTable() {
+    std::array<BmpColour, 256> table{};
+    for (std::size_t i = 0; i < COLOURS.size(); ++i)
+        table[i] = {COLOURS[i].red, COLOURS[i].green, COLOURS[i].blue};
+    return table;
 }
 
 } // namespace
@@ -440,7 +375,8 @@ int main(int argc, char** argv) {
         {dir + "/icon128.bmp", drawIcon()},
     };
     for (const auto& [path, picture] : outputs)
-        if (!writeFile(path, encodeBitmap(picture))) {
+        if (!writeFile(path, encodeBitmap(picture.width(), picture.height(), colourTable(),
+                                          picture.pixels()))) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[0], path.c_str());
             return 1;
         }

@@ -7,26 +7,21 @@
 // and white. The cube repeats black, white and the six full-strength basic colours; its black
 // (16) lets a sprite draw black where index 0 serves as the transparent key.
 
+#include "BmpWriter.h"
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <vector>
 
 namespace {
 
-struct Colour {
-    std::uint8_t red, green, blue;
-};
+using Colour = BmpColour;
 
 constexpr int COLOURS = 256;
 constexpr int GRID = 16;  // swatches per row and per column
 constexpr int SWATCH = 8; // pixels per swatch side
 constexpr int SIDE = GRID * SWATCH;
-constexpr std::uint32_t FILE_HEADER_BYTES = 14;
-constexpr std::uint32_t INFO_HEADER_BYTES = 40;
-constexpr std::uint32_t COLOUR_TABLE_BYTES = COLOURS * 4;
-constexpr std::int32_t PIXELS_PER_METRE = 2835; // 72 dots per inch
 
 constexpr std::array<Colour, 16> BASIC_COLOURS = {{
     {0, 0, 0},
@@ -65,64 +60,13 @@ std::array<Colour, COLOURS> makePalette() {
     return palette;
 }
 
-class LittleEndianBuffer {
-public:
-    void put16(std::uint16_t value) {
-        m_bytes.push_back(std::uint8_t(value));
-        m_bytes.push_back(std::uint8_t(value >> 8));
-    }
-    void put32(std::uint32_t value) {
-        put16(std::uint16_t(value));
-        put16(std::uint16_t(value >> 16));
-    }
-    void put8(std::uint8_t value) { m_bytes.push_back(value); }
-    const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
-
-private:
-    std::vector<std::uint8_t> m_bytes;
-};
-
-// BMP rows are padded to a multiple of 4 bytes.
-constexpr std::uint32_t rowStride(int width) {
-    return (std::uint32_t(width) + 3) & ~3u;
-}
-
-std::vector<std::uint8_t> encodeBitmap(const std::array<Colour, COLOURS>& palette) {
-    const std::uint32_t imageBytes = rowStride(SIDE) * SIDE;
-    const std::uint32_t pixelOffset = FILE_HEADER_BYTES + INFO_HEADER_BYTES + COLOUR_TABLE_BYTES;
-    LittleEndianBuffer out;
-    out.put8('B');
-    out.put8('M');
-    out.put32(pixelOffset + imageBytes); // file size
-    out.put32(0);                        // two reserved words
-    out.put32(pixelOffset);
-
-    out.put32(INFO_HEADER_BYTES);
-    out.put32(SIDE); // width
-    out.put32(SIDE); // height; positive: rows stored bottom-up
-    out.put16(1);    // planes
-    out.put16(8);    // bits per pixel
-    out.put32(0);    // no compression
-    out.put32(imageBytes);
-    out.put32(PIXELS_PER_METRE);
-    out.put32(PIXELS_PER_METRE);
-    out.put32(COLOURS); // colours used
-    out.put32(0);       // all colours important
-
-    for (Colour c : palette) {
-        out.put8(c.blue);
-        out.put8(c.green);
-        out.put8(c.red);
-        out.put8(0);
-    }
-
-    for (int y = SIDE - 1; y >= 0; --y) {
+// The swatch grid: pixel (x, y) shows the index of its swatch, in reading order.
+std::vector<std::uint8_t> drawSwatches() {
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < SIDE; ++y)
         for (int x = 0; x < SIDE; ++x)
-            out.put8(std::uint8_t((y / SWATCH) * GRID + x / SWATCH));
-        for (std::uint32_t pad = SIDE; pad < rowStride(SIDE); ++pad)
-            out.put8(0);
-    }
-    return out.bytes();
+            pixels.push_back(std::uint8_t((y / SWATCH) * GRID + x / SWATCH));
+    return pixels;
 }
 
 } // namespace
@@ -132,11 +76,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUT.bmp\n", argv[0]);
         return 2;
     }
-    const std::vector<std::uint8_t> bytes = encodeBitmap(makePalette());
-    std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    file.close();
-    if (!file) {
+    if (!writeFile(argv[1], encodeBitmap(SIDE, SIDE, makePalette(), drawSwatches()))) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
         return 1;
     }
