@@ -68,3 +68,53 @@ const char* findIconResource(UINT id);
 
 // The string of id, empty when there is none.
 std::string AfxLoadString(UINT id);
+
+// Dialog templates. Positions and sizes are in dialog units; with the "System" 10 point font
+// one unit is 2 pixels across and 2 down.
+enum class ControlKind {
+    Label,         // static text
+    Frame,         // a white filled rectangle with a border
+    Icon,          // the icon of the control's text, an icon id such as "128"
+    Edit,
+    PushButton,
+    DefaultPushButton,
+    OwnerDrawButton,
+    UpDown,        // attaches to the control before it, at that control's right edge
+    Trackbar,
+    ListBox,
+    ComboBox,      // a drop-down list
+};
+
+// Control styles that change what a control does.
+constexpr DWORD ES_NUMBER = 0x2000;          // edit: digits only
+constexpr DWORD LBS_MULTICOLUMN = 0x0200;    // list box: items in columns, scrolling sideways
+constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010; // list box: items drawn by the owner, fixed height
+constexpr DWORD LBS_MULTIPLESEL = 0x0008;    // list box: a click toggles an item's selection
+constexpr DWORD LBS_SORT = 0x0002;
+constexpr DWORD CBS_SORT = 0x0100;           // combo box: items sorted
+constexpr DWORD TBS_BOTH = 0x0008;           // trackbar: ticks on both sides
+constexpr DWORD TBS_AUTOTICKS = 0x0001;      // trackbar: a tick at every position
+
+struct DialogControl {
+    UINT id;      // 0xFFFF for a control without an id
+    ControlKind kind;
+    const char* text;
+    CRect rect;   // left, top, right, bottom in dialog units
+    DWORD style = 0;
+    std::span<const char* const> items{}; // the items of a combo box
+};
+
+// Dialog styles
+constexpr DWORD DS_CENTER = 0x0800;     // centred on the screen
+constexpr DWORD WS_SYSMENU = 0x00080000; // a close box on the caption
+
+struct DialogResource {
+    UINT id;
+    const char* caption;
+    CSize size;         // dialog units
+    CPoint position;    // screen position in dialog units, unless DS_CENTER
+    DWORD style;
+    std::span<const DialogControl> controls;
+};
+
+const DialogResource* findDialogResource(UINT id);

@@ -1,0 +1,81 @@
+#pragma once
+// The controls of dialog templates, as the objects that DDX_Control binds to them.
+
+#include "platform/Wnd.h"
+
+#include <cstdint>
+#include <string>
+
+class CDC;
+
+// What an owner-drawn control asks its owner to draw.
+constexpr UINT ODA_DRAWENTIRE = 0x0001;
+constexpr UINT ODA_SELECT = 0x0002;
+constexpr UINT ODA_FOCUS = 0x0004;
+constexpr UINT ODS_SELECTED = 0x0001;
+constexpr UINT ODS_FOCUS = 0x0010;
+
+struct DRAWITEMSTRUCT {
+    UINT CtlID = 0;
+    UINT itemID = 0;
+    UINT itemAction = 0;
+    UINT itemState = 0;
+    CDC* pDC = nullptr; // draws on the control's screen; clipped to rcItem
+    CRect rcItem;
+    std::uintptr_t itemData = 0;
+};
+
+struct MEASUREITEMSTRUCT {
+    UINT CtlID = 0;
+    UINT itemID = 0;
+    UINT itemHeight = 0;
+};
+
+// A push button; an owner-drawn one is drawn by DrawItem whenever it needs painting.
+class CButton : public CWnd {
+public:
+    virtual void DrawItem(DRAWITEMSTRUCT* pDrawItem);
+};
+
+// An up-down control: steps the number in its buddy edit within a range, wrapping at both ends.
+class CSpinButtonCtrl : public CWnd {
+public:
+    void SetRange(short lower, short upper);
+    int SetPos(int position); // clamped to the range; the buddy shows it; returns the old one
+    int GetPos() const;
+};
+
+class CSliderCtrl : public CWnd {
+public:
+    void SetRange(int minimum, int maximum, bool redraw = false);
+    void SetPos(int position);
+    int GetPos() const;
+};
+
+class CComboBox : public CWnd {
+public:
+    int GetCurSel() const;
+    int SetCurSel(int index);
+    int GetCount() const;
+};
+
+constexpr int LB_ERR = -1;
+
+class CListBox : public CWnd {
+public:
+    int AddString(const std::string& text); // the item's index
+    // An owner-drawn list without strings keeps itemData for each item.
+    int AddItemData(std::uintptr_t itemData);
+    void ResetContent();
+    int GetCount() const;
+    int GetCurSel() const;
+    int SetCurSel(int index);
+    int GetSel(int index) const; // multiple selection: 1 when selected
+    int GetCaretIndex() const;
+    void SetColumnWidth(int width);
+    std::uintptr_t GetItemData(int index) const;
+
+    // Owner drawing.
+    virtual void DrawItem(DRAWITEMSTRUCT* pDrawItem);
+    virtual void MeasureItem(MEASUREITEMSTRUCT* pMeasureItem);
+};
