@@ -65,19 +65,26 @@ public:
     int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue);
     bool WriteProfileInt(const std::string& section, const std::string& entry, int value);
 
-    CWnd* m_pMainWnd = nullptr; // the frame, owned by its document template
+    CWnd* m_pMainWnd = nullptr;   // the frame, owned by its document template
     std::string m_pszAppName;     // string AFX_IDS_APP_TITLE
     std::string m_pszRegistryKey; // the settings' organisation
     std::vector<std::string> m_arguments;
     int m_nCmdShow = 1;
 
 private:
+    // The windows and documents must go while the Qt application still exists.
+    friend int AfxWinMain(int argc, char** argv);
+
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
+    std::vector<std::string> m_recentFiles; // the stored recent-file list; nothing shows it
 };
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 
+// Prepares app for start-up on the existing Qt application: its name (string AFX_IDS_APP_TITLE),
+// its arguments, and message boxes shown as real windows. False without a Qt application.
+bool AfxWinInit(CWinApp* app, int argc, char** argv);
 // The program's main: makes the Qt application, runs InitInstance of the application object
 // and then its event loop. Non-zero when start-up fails.
 int AfxWinMain(int argc, char** argv);

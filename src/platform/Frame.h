@@ -76,6 +76,7 @@ public:
 private:
     int m_nColumns = 0;
     std::vector<std::unique_ptr<CView>> m_panes;
+    std::vector<int> m_initialWidths; // per column, as CreateView was given them
 };
 
 class CFrameWnd : public CWnd {
