@@ -592,7 +592,10 @@ void CFrameWnd::InitialUpdateFrame(CDocument* document, bool makeVisible) {
     if (makeVisible && m_hWnd) {
         CWinApp* app = AfxGetApp();
         ShowWindow(app ? app->m_nCmdShow : SW_SHOW);
+        // Active at once, so that its keys work as soon as it shows; the window system's own
+        // activation follows.
         m_hWnd->activateWindow();
+        QApplication::setActiveWindow(m_hWnd);
     }
 }
 

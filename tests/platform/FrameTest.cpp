@@ -201,10 +201,11 @@ protected:
         m_app.AddDocTemplate(m_template);
     }
 
-    // Makes the document, the frame and its views and shows the frame, active.
+    // Makes the document, the frame and its views and shows the frame, active at once, so that
+    // its keys work without waiting for the window system.
     void open() {
         ASSERT_NE(m_template->OpenDocumentFile(nullptr), nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+        ASSERT_EQ(QApplication::activeWindow(), window());
     }
 
     TestFrame* frame() const { return static_cast<TestFrame*>(m_app.m_pMainWnd); }
