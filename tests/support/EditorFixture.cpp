@@ -37,7 +37,12 @@ bool EditorFixture::startEditor() {
         m_messages.texts.push_back(text);
         return IDOK;
     });
-    return m_app->InitInstance();
+    if (!m_app->InitInstance())
+        return false;
+    // Keys reach the window's shortcuts only while it is the active window.
+    QWidget* window = frame()->GetSafeHwnd();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
 }
 
 void EditorFixture::closeEditor() {
