@@ -526,17 +526,17 @@ struct CFrameWnd::Parts {
     QMetaObject::Connection activeViewGone;
 };
 
-BEGIN_MESSAGE_MAP(CFrameWnd, CWnd){ON_COMMAND, ID_APP_EXIT, &CFrameWnd::OnAppExit},
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+    {ON_COMMAND, ID_APP_EXIT, &CFrameWnd::OnAppExit},
     {ON_COMMAND, ID_VIEW_TOOLBAR, &CFrameWnd::OnViewToolbar},
     {ON_UPDATE_COMMAND_UI, ID_VIEW_TOOLBAR, &CFrameWnd::OnUpdateViewToolbar},
     {ON_COMMAND, ID_VIEW_STATUS_BAR, &CFrameWnd::OnViewStatusBar},
     {ON_UPDATE_COMMAND_UI, ID_VIEW_STATUS_BAR, &CFrameWnd::OnUpdateViewStatusBar},
     {ON_COMMAND, ID_NEXT_PANE, &CFrameWnd::OnNextPane},
     {ON_COMMAND, ID_PREV_PANE, &CFrameWnd::OnPrevPane},
-    END_MESSAGE_MAP()
+END_MESSAGE_MAP()
 
-        CFrameWnd::CFrameWnd()
-    : m_parts(std::make_unique<Parts>()) {}
+CFrameWnd::CFrameWnd() : m_parts(std::make_unique<Parts>()) {}
 
 CFrameWnd::~CFrameWnd() {
     CWinApp* app = AfxGetApp();

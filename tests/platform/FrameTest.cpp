@@ -89,14 +89,15 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
-BEGIN_MESSAGE_MAP(TestDoc, CDocument){ON_COMMAND, ID_VIEW_DOC_FRAME_APP, &TestDoc::OnCommandId},
+BEGIN_MESSAGE_MAP(TestDoc, CDocument)
+    {ON_COMMAND, ID_VIEW_DOC_FRAME_APP, &TestDoc::OnCommandId},
     {ON_COMMAND, ID_DOC_FRAME_APP, &TestDoc::OnCommandId},
     {ON_COMMAND, ID_FILE_NEW, &TestDoc::OnCommandId}, // Ctrl+N, button 1, File's first item
     {ON_COMMAND, ID_OPEN_SPR, &TestDoc::OnCommandId}, // Ctrl+O, button 2
     {ON_UPDATE_COMMAND_UI, ID_OPEN_SPR, &TestDoc::OnUpdateOpen},
-    END_MESSAGE_MAP()
+END_MESSAGE_MAP()
 
-        class ViewA : public CView {
+class ViewA : public CView {
 public:
     void OnDraw(CDC*) override {}
     void OnInitialUpdate() override { record("A init", 0); }
@@ -106,11 +107,12 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
-BEGIN_MESSAGE_MAP(ViewA, CView){ON_COMMAND, ID_VIEW_DOC_FRAME_APP, &ViewA::OnCommandId},
+BEGIN_MESSAGE_MAP(ViewA, CView)
+    {ON_COMMAND, ID_VIEW_DOC_FRAME_APP, &ViewA::OnCommandId},
     {ON_COMMAND, ID_LOSES_FILE, &ViewA::OnLoseFile},
-    END_MESSAGE_MAP()
+END_MESSAGE_MAP()
 
-        class ViewB : public CView {
+class ViewB : public CView {
 public:
     void OnDraw(CDC*) override {}
     void OnInitialUpdate() override { record("B init", 0); }
@@ -166,25 +168,27 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
-BEGIN_MESSAGE_MAP(TestFrame, CFrameWnd){ON_COMMAND, ID_VIEW_DOC_FRAME_APP, &TestFrame::OnCommandId},
+BEGIN_MESSAGE_MAP(TestFrame, CFrameWnd)
+    {ON_COMMAND, ID_VIEW_DOC_FRAME_APP, &TestFrame::OnCommandId},
     {ON_COMMAND, ID_DOC_FRAME_APP, &TestFrame::OnCommandId},
     {ON_COMMAND, ID_FRAME_APP, &TestFrame::OnCommandId},
-    END_MESSAGE_MAP()
+END_MESSAGE_MAP()
 
-        class TestApp : public CWinApp {
+class TestApp : public CWinApp {
 public:
     void OnCommandId(UINT id) { record("app", id); }
 
     DECLARE_MESSAGE_MAP()
 };
 
-BEGIN_MESSAGE_MAP(TestApp, CWinApp){ON_COMMAND, ID_VIEW_DOC_FRAME_APP, &TestApp::OnCommandId},
+BEGIN_MESSAGE_MAP(TestApp, CWinApp)
+    {ON_COMMAND, ID_VIEW_DOC_FRAME_APP, &TestApp::OnCommandId},
     {ON_COMMAND, ID_DOC_FRAME_APP, &TestApp::OnCommandId},
     {ON_COMMAND, ID_FRAME_APP, &TestApp::OnCommandId},
     {ON_COMMAND, ID_APP_ONLY, &TestApp::OnCommandId},
-    END_MESSAGE_MAP()
+END_MESSAGE_MAP()
 
-        class Frame : public ::testing::Test {
+class Frame : public ::testing::Test {
 protected:
     Frame() {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
@@ -357,6 +361,13 @@ TEST_F(Frame, ToolbarButtonsComeFromTheResourceWithImagesTipsAndState) {
     frame()->OnIdleUpdateCmdUI();
     EXPECT_TRUE(toolbarItem(0)->isEnabled());  // the document's New
     EXPECT_FALSE(toolbarItem(4)->isEnabled()); // nobody handles Resize
+
+    // Docked at the top, free to move, float and dock on any edge.
+    auto* toolBar = window()->findChild<QToolBar*>();
+    EXPECT_EQ(window()->toolBarArea(toolBar), Qt::TopToolBarArea);
+    EXPECT_TRUE(toolBar->isMovable());
+    EXPECT_TRUE(toolBar->isFloatable());
+    EXPECT_EQ(toolBar->allowedAreas(), Qt::AllToolBarAreas);
 
     bar.SetBarStyle(bar.GetBarStyle() & ~(CBRS_TOOLTIPS | CBRS_FLYBY));
     EXPECT_EQ(toolbarItem(0)->toolTip(), "");
