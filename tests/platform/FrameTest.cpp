@@ -415,20 +415,27 @@ TEST_F(Frame, StatusBarShowsIdleTextStatusTipsAndLockIndicators) {
     auto* capsPane = window()->statusBar()->findChild<QLabel*>("pane1");
     ASSERT_NE(capsPane, nullptr);
     const int capsWidth = capsPane->width();
+    // A press the receiver ignores passes up through its parents and counts once: three
+    // widgets from the focused view, two from the status bar.
+    QWidget* view = QApplication::focusWidget();
+    QWidget* statusBar = window()->statusBar();
     struct Step {
         Qt::Key key;
+        QWidget* target;
         std::vector<std::string> indicators; // panes 1 to 3 afterwards
     };
     const Step steps[] = {
-        {Qt::Key_A, {"", "", ""}}, // lock state starts off; other keys leave it
-        {Qt::Key_CapsLock, {"CAP", "", ""}}, {Qt::Key_NumLock, {"CAP", "NUM", ""}},
-        {Qt::Key_CapsLock, {"", "NUM", ""}}, {Qt::Key_ScrollLock, {"", "NUM", "SCRL"}},
+        {Qt::Key_A, view, {"", "", ""}}, // lock state starts off; other keys leave it
+        {Qt::Key_CapsLock, view, {"CAP", "", ""}},
+        {Qt::Key_NumLock, statusBar, {"CAP", "NUM", ""}},
+        {Qt::Key_CapsLock, statusBar, {"", "NUM", ""}},
+        {Qt::Key_ScrollLock, view, {"", "NUM", "SCRL"}},
     };
     for (const Step& step : steps) {
-        QTest::keyClick(QApplication::focusWidget(), step.key);
-        EXPECT_EQ(
-            (std::vector<std::string>{bar.GetPaneText(1), bar.GetPaneText(2), bar.GetPaneText(3)}),
-            step.indicators);
+        QTest::keyClick(step.target, step.key);
+        EXPECT_EQ((std::vector<std::string>{bar.GetPaneText(1), bar.GetPaneText(2),
+                                            bar.GetPaneText(3)}),
+                  step.indicators);
         EXPECT_EQ(capsPane->width(), capsWidth);
     }
 }
