@@ -79,3 +79,16 @@ public:
     virtual void DrawItem(DRAWITEMSTRUCT* pDrawItem);
     virtual void MeasureItem(MEASUREITEMSTRUCT* pMeasureItem);
 };
+
+// Building a dialog's controls (CDialog does it). Template positions and sizes are in dialog units;
+// a dialog unit is 2 pixels across and 2 down.
+struct DialogControl;
+constexpr int PIXELS_PER_DIALOG_UNIT = 2;
+constexpr CRect dialogUnitsToPixels(const CRect& units) {
+    return {units.left * PIXELS_PER_DIALOG_UNIT, units.top * PIXELS_PER_DIALOG_UNIT,
+            units.right * PIXELS_PER_DIALOG_UNIT, units.bottom * PIXELS_PER_DIALOG_UNIT};
+}
+// The widget of a template control, a child of dialog named after the control's id, at its place.
+// An up-down control attaches itself to previous, the control before it. What the user does with
+// a control reaches the dialog's OnCmdMsg as the control's notification.
+QWidget* createControlWidget(const DialogControl& control, QWidget* dialog, QWidget* previous);

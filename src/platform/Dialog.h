@@ -61,11 +61,20 @@ public:
     std::string GetDlgItemText(int id) const;
 
     bool OnCmdMsg(UINT id, MessageKind kind, CCmdUI* pCmdUI) override;
+    // With erase, the background (the dialog colour and its frames) is restored there first.
+    void InvalidateRect(const CRect* rect, bool erase = true) override;
 
     DECLARE_MESSAGE_MAP()
 
+protected:
+    // The client area, which a CClientDC draws on: the dialog colour with the frames on it.
+    CSurface* GetScreenSurface() override;
+
 private:
     struct Window;
+    // Builds the window of m_nIDTemplate, owned by owner; false when there is no such template.
+    bool buildWindow(CWnd* owner, bool modal);
+
     std::unique_ptr<Window> m_window;
     UINT m_nIDTemplate;
     CWnd* m_pParentWnd;

@@ -94,6 +94,7 @@ constexpr DWORD LBS_SORT = 0x0002;
 constexpr DWORD CBS_SORT = 0x0100;           // combo box: items sorted
 constexpr DWORD TBS_BOTH = 0x0008;           // trackbar: ticks on both sides
 constexpr DWORD TBS_AUTOTICKS = 0x0001;      // trackbar: a tick at every position
+constexpr DWORD WS_HSCROLL = 0x00100000;     // list box: a horizontal scroll bar
 
 struct DialogControl {
     UINT id;      // 0xFFFF for a control without an id
@@ -107,6 +108,8 @@ struct DialogControl {
 // Dialog styles
 constexpr DWORD DS_CENTER = 0x0800;     // centred on the screen
 constexpr DWORD WS_SYSMENU = 0x00080000; // a close box on the caption
+// Extended dialog style: a tool window, shown beside the main window without taking the focus.
+constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 
 struct DialogResource {
     UINT id;
@@ -115,6 +118,7 @@ struct DialogResource {
     CPoint position;    // screen position in dialog units, unless DS_CENTER
     DWORD style;
     std::span<const DialogControl> controls;
+    DWORD exStyle = 0;
 };
 
 const DialogResource* findDialogResource(UINT id);

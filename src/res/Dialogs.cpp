@@ -1,1 +1,119 @@
-// placeholder, to be written
+// The dialog templates: the About box (100), the palette (130), the sprite size (137), the centre
+// (138), the information panel (139) and the sequence preview (153). Positions and sizes are in
+// dialog units, as left, top, width, height.
+
+#include "platform/MessageBox.h"
+#include "platform/Resource.h"
+#include "res/resource.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr UINT NO_ID = 0xFFFF; // labels and other controls nobody addresses
+
+constexpr CRect units(int left, int top, int width, int height) {
+    return CRect(CPoint(left, top), CSize(width, height));
+}
+
+// clang-format off
+constexpr DialogControl ABOUT_CONTROLS[] = {
+    {NO_ID, ControlKind::Icon, "128", units(10, 12, 20, 20)},
+    {NO_ID, ControlKind::Label, " Vomra 1.0 Beta2", units(40, 10, 100, 8)},
+    {NO_ID, ControlKind::Label, "8비트 스프라이트 편집기", units(40, 24, 100, 8)},
+    {IDOK, ControlKind::DefaultPushButton, "확인", units(144, 8, 32, 14)},
+};
+
+constexpr DialogControl PALETTE_CONTROLS[] = {
+    {IDC_LIST, ControlKind::ListBox, "", units(0, 0, 130, 131),
+     LBS_MULTICOLUMN | LBS_OWNERDRAWFIXED},
+    {NO_ID, ControlKind::Label, "Index:", units(0, 136, 21, 8)},
+    {IDC_WIDTH, ControlKind::Label, "Static", units(0, 137, 130, 8)},
+    {IDOK, ControlKind::PushButton, "OK", units(9, 148, 43, 14)},
+    {IDCANCEL, ControlKind::PushButton, "CANCEL", units(74, 147, 45, 14)},
+};
+
+constexpr DialogControl SPRITE_SIZE_CONTROLS[] = {
+    {IDOK, ControlKind::DefaultPushButton, "OK", units(7, 38, 50, 14)},
+    {IDCANCEL, ControlKind::PushButton, "Cancel", units(131, 38, 50, 14)},
+    {NO_ID, ControlKind::Label, "Width:", units(7, 15, 21, 8)},
+    {IDC_WIDTH, ControlKind::Edit, "", units(30, 13, 40, 12)},
+    {IDC_SPIN_WIDTH, ControlKind::UpDown, "Spin1", units(69, 13, 8, 12)},
+    {NO_ID, ControlKind::Label, "Height:", units(92, 16, 23, 8)},
+    {IDC_HEIGHT, ControlKind::Edit, "", units(116, 14, 40, 12)},
+    {IDC_SPIN_HEIGHT, ControlKind::UpDown, "Spin2", units(156, 14, 8, 13)},
+};
+
+constexpr DialogControl CENTER_CONTROLS[] = {
+    {IDOK, ControlKind::DefaultPushButton, "OK", units(13, 54, 50, 14)},
+    {IDCANCEL, ControlKind::PushButton, "Cancel", units(99, 54, 50, 14)},
+    {NO_ID, ControlKind::Label, "Width:", units(7, 27, 22, 8)},
+    {NO_ID, ControlKind::Label, "Height:", units(83, 27, 24, 8)},
+    {IDC_HEIGHT, ControlKind::Edit, "", units(108, 25, 31, 12), ES_NUMBER},
+    {IDC_SPIN_HEIGHT, ControlKind::UpDown, "Spin2", units(139, 25, 8, 13)},
+    {IDC_WIDTH, ControlKind::Edit, "", units(30, 25, 33, 12)},
+    {IDC_SPIN_WIDTH, ControlKind::UpDown, "Spin1", units(63, 25, 8, 14)},
+};
+
+constexpr const char* ZOOM_ITEMS[] = {"1x", "2x", "3x", "4x", "5x", "6x", "7x", "8x", "9x", "10x"};
+constexpr const char* BRUSH_ITEMS[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
+
+// Each read-out has its label at the left of its row.
+constexpr DialogControl INFO_PANEL_CONTROLS[] = {
+    {NO_ID, ControlKind::Label, "XS:", units(0, 0, 13, 8)},
+    {IDC_WIDTH, ControlKind::Label, "", units(13, 0, 19, 8)},
+    {NO_ID, ControlKind::Label, "YS:", units(0, 10, 13, 8)},
+    {IDC_HEIGHT, ControlKind::Label, "", units(13, 10, 19, 8)},
+    {NO_ID, ControlKind::Label, "CX:", units(0, 19, 13, 8)},
+    {IDC_CENTER_X, ControlKind::Label, "", units(13, 19, 19, 8)},
+    {NO_ID, ControlKind::Label, "CY:", units(0, 28, 13, 8)},
+    {IDC_CENTER_Y, ControlKind::Label, "", units(13, 28, 19, 8)},
+    {NO_ID, ControlKind::Label, "X:", units(1, 38, 12, 8)},
+    {IDC_CURSOR_X, ControlKind::Label, "", units(13, 38, 19, 8)},
+    {NO_ID, ControlKind::Label, "Y:", units(1, 47, 12, 8)},
+    {IDC_CURSOR_Y, ControlKind::Label, "", units(13, 47, 19, 8)},
+    {NO_ID, ControlKind::Label, "CN:", units(0, 56, 13, 8)},
+    {IDC_COLOR_INDEX, ControlKind::Label, "", units(13, 56, 19, 8)},
+    {NO_ID, ControlKind::Label, "R:", units(1, 66, 12, 8)},
+    {IDC_RED, ControlKind::Label, "", units(13, 66, 19, 8)},
+    {NO_ID, ControlKind::Label, "G:", units(1, 74, 12, 8)},
+    {IDC_GREEN, ControlKind::Label, "", units(13, 74, 19, 8)},
+    {NO_ID, ControlKind::Label, "B:", units(1, 82, 12, 8)},
+    {IDC_BLUE, ControlKind::Label, "", units(13, 82, 19, 8)},
+    {IDC_COLOR1, ControlKind::OwnerDrawButton, "", units(5, 90, 15, 11)},
+    {IDC_COLOR2, ControlKind::OwnerDrawButton, "", units(15, 95, 15, 11)},
+    {IDC_ZOOM, ControlKind::ComboBox, "", units(0, 108, 16, 30), 0, ZOOM_ITEMS},
+    {IDC_BRUSH_SIZE, ControlKind::ComboBox, "", units(16, 108, 16, 30), CBS_SORT, BRUSH_ITEMS},
+};
+
+constexpr DialogControl PLAY_CONTROLS[] = {
+    {IDC_SPEED, ControlKind::Trackbar, "Slider1", units(65, 95, 100, 15),
+     TBS_BOTH | TBS_AUTOTICKS},
+    {IDC_LIST, ControlKind::ListBox, "", units(5, 5, 80, 60),
+     LBS_MULTICOLUMN | LBS_MULTIPLESEL | WS_HSCROLL},
+    {IDC_PLAY, ControlKind::PushButton, "Play", units(5, 75, 50, 14)},
+    {IDC_STOP, ControlKind::PushButton, "Stop", units(65, 75, 50, 14)},
+    {IDC_CLOSE, ControlKind::PushButton, "Close", units(125, 75, 50, 14)},
+    {NO_ID, ControlKind::Label, "시간 설정", units(15, 100, 34, 8)},
+    {IDC_PREVIEW, ControlKind::Frame, "", units(90, 5, 85, 60)},
+};
+
+constexpr DialogResource DIALOGS[] = {
+    {IDD_ABOUTBOX, "About Vomra...", {180, 44}, {0, 0}, WS_SYSMENU, ABOUT_CONTROLS},
+    {IDD_PALETTE, "PALETTE", {130, 162}, {0, 0}, DS_CENTER, PALETTE_CONTROLS},
+    {IDD_SPRITE_SIZE, "New Sprite", {188, 59}, {0, 0}, WS_SYSMENU, SPRITE_SIZE_CONTROLS},
+    {IDD_CENTER, "중심좌표지정", {157, 75}, {0, 0}, WS_SYSMENU, CENTER_CONTROLS},
+    {IDD_INFO_PANEL, "Information", {32, 120}, {0, 0}, WS_SYSMENU, INFO_PANEL_CONTROLS,
+     WS_EX_TOOLWINDOW},
+    {IDD_PLAY, "연속 동작 보기", {181, 112}, {0, 0}, DS_CENTER, PLAY_CONTROLS},
+};
+// clang-format on
+
+} // namespace
+
+const DialogResource* findDialogResource(UINT id) {
+    const auto found = std::find_if(std::begin(DIALOGS), std::end(DIALOGS),
+                                    [id](const DialogResource& dialog) { return dialog.id == id; });
+    return found == std::end(DIALOGS) ? nullptr : &*found;
+}

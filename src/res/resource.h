@@ -22,3 +22,35 @@ constexpr UINT ID_MOVE_DOWN = 32790;
 constexpr UINT ID_MOVE_UP = 32791;
 constexpr UINT ID_MIRROR = 32794;
 constexpr UINT ID_GRID = 32798;
+
+// Dialogs
+constexpr UINT IDD_ABOUTBOX = 100;
+constexpr UINT IDD_PALETTE = 130;
+constexpr UINT IDD_SPRITE_SIZE = 137;
+constexpr UINT IDD_CENTER = 138;
+constexpr UINT IDD_INFO_PANEL = 139;
+constexpr UINT IDD_PLAY = 153;
+
+// Dialog controls. One id serves several dialogs where the controls play the same part.
+constexpr UINT IDC_LIST = 1004;        // the palette's colour list; the preview's sprite list
+constexpr UINT IDC_WIDTH = 1007;       // width (or centre x) edit; width read-out; palette read-out
+constexpr UINT IDC_SPIN_WIDTH = 1012;  // up-down of IDC_WIDTH
+constexpr UINT IDC_HEIGHT = 1017;      // height (or centre y) edit; height read-out
+constexpr UINT IDC_SPIN_HEIGHT = 1018; // up-down of IDC_HEIGHT
+constexpr UINT IDC_COLOR1 = 1020;
+constexpr UINT IDC_COLOR2 = 1021;
+constexpr UINT IDC_CENTER_X = 1022;
+constexpr UINT IDC_CENTER_Y = 1023;
+constexpr UINT IDC_CURSOR_X = 1024;
+constexpr UINT IDC_CURSOR_Y = 1025;
+constexpr UINT IDC_COLOR_INDEX = 1026;
+constexpr UINT IDC_RED = 1027;
+constexpr UINT IDC_GREEN = 1028;
+constexpr UINT IDC_BLUE = 1029;
+constexpr UINT IDC_ZOOM = 1030;
+constexpr UINT IDC_BRUSH_SIZE = 1031;
+constexpr UINT IDC_SPEED = 1033;
+constexpr UINT IDC_CLOSE = 1036;
+constexpr UINT IDC_PLAY = 1038;
+constexpr UINT IDC_STOP = 1039;
+constexpr UINT IDC_PREVIEW = 1040;
