@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 
@@ -519,6 +520,39 @@ TEST(PlayDialog, ClientDcDrawsOverTheFrameUntilTheDialogIsErased) {
         EXPECT_EQ(rgbAt(drawn, probe.at.x(), probe.at.y()), probe.drawn);
         EXPECT_EQ(rgbAt(erased, probe.at.x(), probe.at.y()), probe.erased);
     }
+}
+
+// A preview that goes away with its window when its Close button is pressed.
+class ClosingDialog : public CDialog {
+public:
+    explicit ClosingDialog(bool* gone) : CDialog(IDD_PLAY), m_pGone(gone) {}
+    ~ClosingDialog() override { *m_pGone = true; }
+    void OnClose() {
+        KillTimer(1);
+        DestroyWindow();
+        delete this;
+    }
+
+private:
+    bool* m_pGone;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ClosingDialog, CDialog)
+    {ON_BN_CLICKED, IDC_CLOSE, &ClosingDialog::OnClose},
+END_MESSAGE_MAP()
+
+TEST(PlayDialog, CloseButtonMayDestroyTheWindowAndTheObject) {
+    bool gone = false;
+    auto* dialog = new ClosingDialog(&gone);
+    ASSERT_TRUE(dialog->Create(IDD_PLAY));
+    dialog->ShowWindow(SW_SHOW);
+    dialog->SetTimer(1, 10);
+    QPointer<QWidget> window = dialog->m_hWnd;
+    DialogDriver(window).press(IDC_CLOSE);
+    QApplication::processEvents();
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST(Templates, WindowsAndControlsAtTwoPixelsPerDialogUnit) {
