@@ -52,6 +52,7 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
     const int right = app->GetProfileInt(POSITION_SECTION, "Right", 640);
     const int bottom = app->GetProfileInt(POSITION_SECTION, "Bottom", 480);
     MoveWindow(left, top, right - left, bottom - top);
+    m_bPlaced = true;
     return 0;
 }
 
@@ -70,8 +71,11 @@ bool CMainFrame::OnCreateClient(CREATESTRUCT*, CCreateContext* context) {
     return true;
 }
 
+// A frame whose creation failed never had its rectangle applied; it leaves the stored one alone.
 void CMainFrame::OnDestroy() {
     CFrameWnd::OnDestroy();
+    if (!m_bPlaced)
+        return;
     CRect rect;
     GetWindowRect(&rect);
     CWinApp* app = AfxGetApp();

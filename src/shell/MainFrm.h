@@ -17,4 +17,7 @@ public:
     CSplitterWnd m_wndSplitter;
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
+
+private:
+    bool m_bPlaced = false; // the stored rectangle was applied: the window has one worth storing
 };

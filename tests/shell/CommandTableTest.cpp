@@ -126,8 +126,8 @@ TEST_F(CommandTable, EveryCommandIsWhereTheTableSays) {
             const std::vector<QAction*> items = popupItems(row.popup);
             ASSERT_LT(std::size_t(row.item), items.size());
             EXPECT_EQ(items[std::size_t(row.item)]->text(), QString::fromUtf8(row.text));
-            if (row.prompt)
-                EXPECT_EQ(items[std::size_t(row.item)]->statusTip(), QString::fromUtf8(row.prompt));
+            const QString prompt = row.prompt ? QString::fromUtf8(row.prompt) : QString();
+            EXPECT_EQ(items[std::size_t(row.item)]->statusTip(), prompt);
         }
         if (row.button) {
             EXPECT_EQ(buttonIds[std::size_t(row.button - 1)], row.id);

@@ -39,10 +39,11 @@ TEST_F(EditorView, GridLiesOnTheFirstRowAndColumnOfEveryCellAndPastTheLast) {
             if (x == 32 && y == 24)
                 continue; // end point of both last lines: not drawn by either
             const std::uint32_t pixel = screenPixel(editor(), x, y);
-            if (onGrid)
+            if (onGrid) {
                 ASSERT_EQ(pixel, BLACK) << x << "," << y;
-            else if (x < 32 && y < 24)
+            } else if (x < 32 && y < 24) {
                 ASSERT_EQ(pixel, colorOf(15)) << x << "," << y;
+            }
         }
 }
 
