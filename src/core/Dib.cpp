@@ -4,6 +4,7 @@
 #include "platform/File.h"
 #include "platform/MessageBox.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -190,4 +191,15 @@ void CDib::SetColors(const PALETTEENTRY* entries) {
         color.rgbGreen = entries[k].peGreen;
         color.rgbRed = entries[k].peRed;
     }
+}
+
+void clearPixels(CDib& dib) {
+    if (BYTE* bits = dib.GetBits())
+        std::fill_n(bits, std::size_t(dib.GetWidth()) * std::size_t(dib.GetHeight()), BYTE(0));
+}
+
+bool fitsInside(const CDib& dib, const CRect& rect) {
+    return rect.left >= 0 && rect.top >= 0 && rect.left <= rect.right &&
+           rect.top <= rect.bottom && rect.right <= dib.GetWidth() &&
+           rect.bottom <= dib.GetHeight();
 }

@@ -69,3 +69,9 @@ private:
     std::unique_ptr<BYTE[]> m_pBits; // the pixel block as it was created or read
     std::size_t m_nBitsSize = 0;     // its length in bytes
 };
+
+// Sets every pixel of the bitmap to index 0.
+void clearPixels(CDib& dib);
+
+// Whether the rectangle lies wholly inside the bitmap, as the transfer routines require.
+bool fitsInside(const CDib& dib, const CRect& rect);

@@ -55,3 +55,15 @@ int sheetHitTest(std::span<const SprRecord> set, int columns, int x, int y) {
     }
     return -1;
 }
+
+CSize sheetExtent(std::span<const SprRecord> set, int columns) {
+    SheetCursor cursor(columns);
+    CSize extent;
+    for (const SprRecord& sprite : set) {
+        const CPoint corner = cursor.position();
+        extent.cx = std::max(extent.cx, corner.x + sprite.width + SHEET_GAP);
+        extent.cy = std::max(extent.cy, corner.y + sprite.height + SHEET_GAP);
+        cursor.pass(sprite);
+    }
+    return extent;
+}

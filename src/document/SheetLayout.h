@@ -15,3 +15,7 @@ CPoint sheetPosition(std::span<const SprRecord> set, int columns, int index);
 
 // The index of the sprite whose area holds (x, y) strictly inside its left and top edges, or -1.
 int sheetHitTest(std::span<const SprRecord> set, int columns, int x, int y);
+
+// The size a sheet needs to hold every sprite of the set with the gap after the last row and
+// column.
+CSize sheetExtent(std::span<const SprRecord> set, int columns);

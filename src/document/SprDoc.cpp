@@ -1,8 +1,16 @@
 #include "document/SprDoc.h"
 
+#include "platform/App.h"
+#include "platform/Frame.h"
 #include "platform/Ids.h"
+#include "platform/MessageBox.h"
+#include "res/resource.h"
+#include "shell/CenterDlg.h"
+#include "shell/PaletteDlg.h"
+#include "shell/SpriteSizeDlg.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -14,9 +22,16 @@ void makeEmptyRecord(SprRecord& record) {
     record.centerY = 0;
 }
 
+// The readouts that New empties.
+constexpr UINT READOUTS[] = {IDC_WIDTH,    IDC_HEIGHT,   IDC_CENTER_X,    IDC_CENTER_Y, IDC_CURSOR_X,
+                             IDC_CURSOR_Y, IDC_COLOR_INDEX, IDC_RED,       IDC_GREEN,    IDC_BLUE};
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CSprDoc, CDocument)
+    {ON_COMMAND, ID_ADD_SPRITE, &CSprDoc::OnAddSprite},
+    {ON_COMMAND, ID_SET_CENTER, &CSprDoc::OnSetCenter},
+    {ON_UPDATE_COMMAND_UI, ID_SET_CENTER, &CSprDoc::OnUpdateSetCenter},
     {ON_COMMAND, ID_FILE_NEW, &CSprDoc::OnFileNew},
 END_MESSAGE_MAP()
 
@@ -34,19 +49,128 @@ void CSprDoc::OnFileNew() {
     m_nCurWidth = m_nCurHeight = 0;
     m_store.lastIndex = 0;
     makeEmptyRecord(m_store.records[0]);
-    if (BYTE* bits = m_dibSheet.GetBits())
-        std::fill_n(bits, std::size_t(m_dibSheet.GetWidth()) * std::size_t(m_dibSheet.GetHeight()),
-                    BYTE(0));
+    clearPixels(m_dibSheet);
     m_strFileName = UNSAVED_FILE_NAME;
+    if (m_infoPanel.GetSafeHwnd())
+        for (UINT id : READOUTS)
+            m_infoPanel.SetDlgItemText(id, "");
     UpdateAllViews(nullptr);
 }
 
-CPoint CSprDoc::GetSheetPos(int index) const { return sheetPosition(Sprites(), m_nColumns, index); }
-
-int CSprDoc::SheetHitTest(int x, int y) const {
-    return sheetHitTest(Sprites(), m_nColumns, x, y);
+void CSprDoc::OnAddSprite() {
+    // The table holds SPR_MAX_SPRITES sprites; a full set takes no more.
+    const bool hasSprites = m_store.records[0].width != 0 && m_store.records[0].height != 0;
+    if (hasSprites && m_nLastSprite == SPR_MAX_SPRITES - 1) {
+        AfxMessageBox("스프라이트는 100개까지만 만들 수 있습니다.", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CSpriteSizeDlg dlg;
+    if (dlg.DoModal() == IDOK) {
+        const int w = dlg.m_nWidth;
+        const int h = dlg.m_nHeight;
+        m_nCurWidth = w;
+        m_nCurHeight = h;
+        m_bHasSprites = 1;
+        if (hasSprites)
+            ++m_nLastSprite;
+        m_nCurSprite = m_nLastSprite;
+        SprRecord& record = currentRecord();
+        record.used = 1;
+        record.width = std::uint16_t(w);
+        record.height = std::uint16_t(h);
+        record.centerX = 0;
+        record.centerY = 0;
+        m_dibSprite[std::size_t(m_nCurSprite)].Create(w, h, m_palEntries.data());
+        m_nRedraw = REDRAW_REBUILD;
+        UpdateAllViews(nullptr);
+    }
+    writeSizeReadouts();
 }
 
-std::span<const SprRecord> CSprDoc::Sprites() const {
+void CSprDoc::OnSetCenter() {
+    if (m_store.records[0].width == 0) {
+        AfxMessageBox("중심좌표를 지정할 스프라이트가 없습니다.", MB_OK);
+    } else {
+        SprRecord& record = currentRecord();
+        CCenterDlg dlg;
+        dlg.m_nMaxX = record.width;
+        dlg.m_nMaxY = record.height;
+        if (dlg.DoModal() == IDOK) {
+            record.centerX = dlg.m_nX;
+            record.centerY = dlg.m_nY;
+        }
+    }
+    writeCenterReadouts();
+}
+
+void CSprDoc::OnUpdateSetCenter(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bHasSprites != 0); }
+
+void CSprDoc::PickColor(int which) {
+    int& color = which == 1 ? m_nColor1 : m_nColor2;
+    CPaletteDlg dlg;
+    dlg.m_entries = m_palEntries;
+    dlg.m_nIndex = color;
+    if (dlg.DoModal() == IDOK) {
+        m_palEntries = dlg.m_entries;
+        color = dlg.m_nIndex;
+    }
+}
+
+void CSprDoc::growCanvas(CDib& canvas, CSize needed) {
+    const int width = canvas.GetWidth();
+    const int height = canvas.GetHeight();
+    if (!canvas.GetBits() || (needed.cx <= width && needed.cy <= height))
+        return;
+    PALETTEENTRY colors[PALETTE_SIZE] = {};
+    canvas.GetColors(0, PALETTE_SIZE, colors);
+    canvas.Create(std::max(width, needed.cx), std::max(height, needed.cy), colors);
+}
+
+int CSprDoc::zoom() const {
+    const SprRecord& record = m_store.records[std::size_t(m_nCurSprite)];
+    int z = m_nZoom;
+    while (z > 1 && (record.width * z > m_dibZoom.GetWidth() ||
+                     record.height * z > m_dibZoom.GetHeight()))
+        --z;
+    return z;
+}
+
+void CSprDoc::writeSizeReadouts() {
+    const SprRecord& record = currentRecord();
+    m_infoPanel.SetDlgItemText(IDC_WIDTH, std::to_string(record.width));
+    m_infoPanel.SetDlgItemText(IDC_HEIGHT, std::to_string(record.height));
+    writeCenterReadouts();
+}
+
+void CSprDoc::writeCenterReadouts() {
+    const SprRecord& record = currentRecord();
+    m_infoPanel.SetDlgItemText(IDC_CENTER_X, std::to_string(record.centerX));
+    m_infoPanel.SetDlgItemText(IDC_CENTER_Y, std::to_string(record.centerY));
+}
+
+void CSprDoc::setCanvasColors(const PALETTEENTRY* entries) {
+    m_palette.SetPaletteEntries(0, PALETTE_SIZE, entries);
+    m_dibSheet.SetColors(entries);
+    m_dibZoom.SetColors(entries);
+}
+
+void CSprDoc::applyPaletteColors(const PALETTEENTRY* entries) {
+    setCanvasColors(entries);
+    for (int i = 0; i <= m_nLastSprite; ++i)
+        m_dibSprite[std::size_t(i)].SetColors(entries);
+    m_nRedraw = REDRAW_PALETTE;
+}
+
+CSprDoc* activeSprDoc() {
+    return static_cast<CSprDoc*>(static_cast<CFrameWnd*>(AfxGetMainWnd())->GetActiveDocument());
+}
+
+CPoint CSprDoc::GetSheetPos(int index) const { return sheetPosition(sprites(), m_nColumns, index); }
+
+int CSprDoc::SheetHitTest(int x, int y) const {
+    return sheetHitTest(sprites(), m_nColumns, x, y);
+}
+
+std::span<const SprRecord> CSprDoc::sprites() const {
     return std::span<const SprRecord>(m_store.records).first(std::size_t(m_nLastSprite) + 1);
 }

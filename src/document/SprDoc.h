@@ -8,6 +8,7 @@
 #include "document/SprStore.h"
 #include "platform/Document.h"
 #include "platform/Gdi.h"
+#include "shell/InfoPanel.h"
 
 #include <array>
 #include <span>
@@ -32,13 +33,38 @@ public:
 
     bool OnNewDocument() override;
     void OnFileNew();
+    void OnAddSprite();
+    void OnSetCenter();
+    void OnUpdateSetCenter(CCmdUI* pCmdUI);
+    // Lets the user pick drawing colour which (1 or 2) in the palette dialog.
+    void PickColor(int which);
+
+    // The file mirror: fill m_store for a Write, take over the set a Read put there, and free the
+    // pixel buffers after a Write.
+    void PrepareStore();
+    void ApplyStore();
+    void ReleaseStorePixels();
 
     CPoint GetSheetPos(int index) const;
     int SheetHitTest(int x, int y) const;
 
     // Records 0 to m_nLastSprite.
-    std::span<const SprRecord> Sprites() const;
-    SprRecord& CurrentRecord() { return m_store.records[std::size_t(m_nCurSprite)]; }
+    std::span<const SprRecord> sprites() const;
+    SprRecord& currentRecord() { return m_store.records[std::size_t(m_nCurSprite)]; }
+    // Makes canvas at least as large as needed, keeping its colours; a canvas that grows is
+    // cleared to index 0.
+    static void growCanvas(CDib& canvas, CSize needed);
+    // The magnification the editor shows the current sprite at: m_nZoom, or less for a sprite
+    // that does not fit the zoom canvas at m_nZoom (at least 1).
+    int zoom() const;
+    // Writes the current sprite's size and centre into the panel's readouts.
+    void writeSizeReadouts();
+    void writeCenterReadouts();
+    // Gives the logical palette, the canvases and every sprite of the set the colours of
+    // entries, and asks the next repaint to show them.
+    void applyPaletteColors(const PALETTEENTRY* entries);
+    // The same for the logical palette and the two canvases only.
+    void setCanvasColors(const PALETTEENTRY* entries);
 
     int m_bGrid = 1;
     std::string m_strFileName = UNSAVED_FILE_NAME;
@@ -49,6 +75,7 @@ public:
     int m_bPasteMode = 0;
     int m_nPreviewX = 0;
     int m_nPreviewY = 0;
+    CInfoPanel m_infoPanel;
     int m_nColumns = SHEET_COLUMNS;
     int m_nColor1 = 0;
     int m_nColor2 = 0;
@@ -72,3 +99,6 @@ public:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// The document of the main frame's active view.
+CSprDoc* activeSprDoc();

@@ -1,10 +1,16 @@
 #include "shell/SprApp.h"
 
 #include "document/SprDoc.h"
+#include "platform/Dialog.h"
+#include "platform/Ids.h"
 #include "platform/Wnd.h"
 #include "res/resource.h"
 #include "shell/MainFrm.h"
 #include "views/SprView.h"
+
+BEGIN_MESSAGE_MAP(CSprApp, CWinApp)
+    {ON_COMMAND, ID_APP_ABOUT, &CSprApp::OnAppAbout},
+END_MESSAGE_MAP()
 
 bool CSprApp::InitInstance() {
     // Dialogs already have the three-dimensional look here, and the file type is registered by
@@ -21,4 +27,9 @@ bool CSprApp::InitInstance() {
 
     m_pMainWnd->SetWindowText("omra 1.0 Beta2");
     return true;
+}
+
+void CSprApp::OnAppAbout() {
+    CDialog about(IDD_ABOUTBOX);
+    about.DoModal();
 }

@@ -7,4 +7,7 @@
 class CSprApp : public CWinApp {
 public:
     bool InitInstance() override;
+    void OnAppAbout();
+
+    DECLARE_MESSAGE_MAP()
 };

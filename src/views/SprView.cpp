@@ -7,23 +7,17 @@
 
 #include <algorithm>
 
-namespace {
-
-// Whether the rectangle lies wholly inside the bitmap, so that a transfer to it stays inside.
-bool fitsInside(const CDib& dib, const CRect& rect) {
-    return rect.left >= 0 && rect.top >= 0 && rect.right <= dib.GetWidth() &&
-           rect.bottom <= dib.GetHeight();
-}
-
-void clearCanvas(CDib& canvas) {
-    if (BYTE* bits = canvas.GetBits())
-        std::fill_n(bits, std::size_t(canvas.GetWidth()) * std::size_t(canvas.GetHeight()),
-                    BYTE(0));
-}
-
-} // namespace
-
 BEGIN_MESSAGE_MAP(CSprView, CScrollView)
+    {ON_COMMAND, ID_SAVE_SPR, &CSprView::OnSaveSpr},
+    {ON_COMMAND, ID_SAVE_SPR_AS, &CSprView::OnSaveSprAs},
+    {ON_COMMAND, ID_OPEN_SPR, &CSprView::OnOpenSpr},
+    {ON_COMMAND, ID_RESIZE, &CSprView::OnResize},
+    {ON_COMMAND, ID_MOVE_DOWN, &CSprView::OnMoveDown},
+    {ON_COMMAND, ID_MOVE_UP, &CSprView::OnMoveUp},
+    {ON_COMMAND, ID_MOVE_RIGHT, &CSprView::OnMoveRight},
+    {ON_COMMAND, ID_MOVE_LEFT, &CSprView::OnMoveLeft},
+    {ON_COMMAND, ID_MIRROR, &CSprView::OnMirror},
+    {ON_COMMAND, ID_FLIP, &CSprView::OnFlip},
     {ON_UPDATE_COMMAND_UI, ID_FLIP, &CSprView::OnUpdateSpriteCommand},
     {ON_UPDATE_COMMAND_UI, ID_MOVE_DOWN, &CSprView::OnUpdateSpriteCommand},
     {ON_UPDATE_COMMAND_UI, ID_MOVE_LEFT, &CSprView::OnUpdateSpriteCommand},
@@ -46,7 +40,10 @@ CSprDoc* CSprView::GetDocument() const { return static_cast<CSprDoc*>(CView::Get
 void CSprView::OnInitialUpdate() {
     CScrollView::OnInitialUpdate();
     CreatePaletteAndCanvas();
-    SetScrollSizes(MM_TEXT, CSize(999, 999), CSize(10, 10), CSize(1, 1));
+    SetSheetScrollSizes();
+    CSprDoc* doc = GetDocument();
+    doc->m_infoPanel.m_btnColor1.m_nIndex = doc->m_nColor1;
+    doc->m_infoPanel.m_btnColor2.m_nIndex = doc->m_nColor2;
 }
 
 int CSprView::CreatePaletteAndCanvas() {
@@ -69,8 +66,11 @@ int CSprView::CreatePaletteAndCanvas() {
 
 void CSprView::OnDraw(CDC* dc) {
     CSprDoc* doc = GetDocument();
+    ShowInfoPanel();
     switch (doc->m_nRedraw) {
     case REDRAW_EMPTY:
+        for (int id : {IDC_CURSOR_X, IDC_CURSOR_Y, IDC_COLOR_INDEX, IDC_RED, IDC_GREEN, IDC_BLUE})
+            doc->m_infoPanel.SetDlgItemText(id, "-");
         doc->m_dibSheet.Draw(dc, 0, 0);
         return;
     case REDRAW_PALETTE:
@@ -88,22 +88,60 @@ void CSprView::OnDraw(CDC* dc) {
     }
 }
 
+// Brings up the information panel (made at the first paint, shown again at every one) with the
+// current sprite's size and centre.
+void CSprView::ShowInfoPanel() {
+    CSprDoc* doc = GetDocument();
+    if (!doc->m_infoPanel.GetSafeHwnd())
+        doc->m_infoPanel.Create(IDD_INFO_PANEL);
+    doc->m_infoPanel.ShowWindow(SW_SHOW);
+    doc->writeSizeReadouts();
+}
+
 // Copies the current sprite onto the sheet canvas and magnifies it into a cleared zoom canvas.
-// A sprite whose area lies outside a canvas is left off it rather than written past its edge.
+// A layout that has outgrown the sheet canvas is laid out again on a larger one; a sprite larger
+// than the zoom canvas grows it.
 void CSprView::RebuildCurrentSprite() {
     CSprDoc* doc = GetDocument();
-    const SprRecord& rec = doc->CurrentRecord();
+    const SprRecord& rec = doc->currentRecord();
     const CDib& sprite = doc->m_dibSprite[std::size_t(doc->m_nCurSprite)];
     const int w = rec.width;
     const int h = rec.height;
-    const int z = doc->m_nZoom;
 
-    clearCanvas(doc->m_dibZoom);
     const CRect sheetArea(doc->GetSheetPos(doc->m_nCurSprite), CSize(w, h));
     if (fitsInside(doc->m_dibSheet, sheetArea))
         sprite.CopyTo(doc->m_dibSheet, sheetArea.left, sheetArea.top, w, h, 0, 0, BLIT_OPAQUE);
+    else
+        RebuildSheet();
+
+    CSprDoc::growCanvas(doc->m_dibZoom, CSize(w, h));
+    clearPixels(doc->m_dibZoom);
+    const int z = doc->zoom();
     if (fitsInside(doc->m_dibZoom, CRect(0, 0, w * z, h * z)))
         sprite.ScaleTo(doc->m_dibZoom, 0, 0, w * z, h * z, 0, 0, w, h, BLIT_OPAQUE);
+}
+
+void CSprView::RebuildSheet() {
+    CSprDoc* doc = GetDocument();
+    CDib& sheet = doc->m_dibSheet;
+    CSprDoc::growCanvas(sheet, sheetExtent(doc->sprites(), doc->m_nColumns));
+    clearPixels(sheet);
+    for (int i = 0; i <= doc->m_nLastSprite; ++i) {
+        const SprRecord& rec = doc->m_store.records[std::size_t(i)];
+        const CRect area(doc->GetSheetPos(i), CSize(rec.width, rec.height));
+        if (fitsInside(sheet, area))
+            doc->m_dibSprite[std::size_t(i)].CopyTo(sheet, area.left, area.top, rec.width,
+                                                    rec.height, 0, 0, BLIT_OPAQUE);
+    }
+    SetSheetScrollSizes();
+}
+
+// The scroll range covers the whole canvas, one pixel short of it as at start-up.
+void CSprView::SetSheetScrollSizes() {
+    const CDib& sheet = GetDocument()->m_dibSheet;
+    const int width = std::max(sheet.GetWidth(), SHEET_CANVAS_SIZE);
+    const int height = std::max(sheet.GetHeight(), SHEET_CANVAS_SIZE);
+    SetScrollSizes(MM_TEXT, CSize(width - 1, height - 1), CSize(10, 10), CSize(1, 1));
 }
 
 void CSprView::DrawOutlines(CDC* dc) {

@@ -5,6 +5,8 @@
 
 #include "platform/View.h"
 
+#include <string>
+
 class CSprDoc;
 
 class CSprView : public CScrollView {
@@ -20,9 +22,27 @@ public:
     // Reads the palette bitmap into the palette entries, the logical palette and a new sheet
     // canvas. Always 1.
     int CreatePaletteAndCanvas();
+    // Clears the sheet canvas (growing it to hold the layout) and copies every sprite onto it.
+    void RebuildSheet();
     // Shows palette index nIndex at sheet pixel (x, y) on the screen only.
     void SetSheetPixel(int x, int y, int nIndex);
 
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnRButtonDown(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+    void OnRButtonDblClk(UINT flags, CPoint point) override;
+
+    void OnSaveSpr();
+    void OnSaveSprAs();
+    void OnOpenSpr();
+    void OnResize();
+    void OnMoveDown();
+    void OnMoveUp();
+    void OnMoveRight();
+    void OnMoveLeft();
+    void OnMirror();
+    void OnFlip();
     void OnUpdateSpriteCommand(CCmdUI* pCmdUI);
     void OnGrid();
     void OnUpdateGrid(CCmdUI* pCmdUI);
@@ -33,7 +53,17 @@ public:
     int m_nGrabY = 0;
 
 private:
+    void ShowInfoPanel();
     void RebuildCurrentSprite();
+    void SetSheetScrollSizes();
+    CPoint SheetPoint(CPoint client) const;
+    bool DragArmed() const { return m_nGrabX != 0 && m_nGrabY != 0; }
+    void RestoreDragOver();
+    void DrawDragImage(const CPoint& at, const CSize& size);
+    // Rewrites the current sprite's pixels: pixel (x, y) becomes pixel source(x, y) of the
+    // picture as it was.
+    template <class Source> void TransformCurrent(Source source);
+    void WriteStore(const std::string& path);
     void DrawOutlines(CDC* dc);
 
     DECLARE_MESSAGE_MAP()

@@ -53,7 +53,7 @@ bool CView2::CreateZoomCanvas() {
 void CView2::SetCellScrollSizes(CSize extra) {
     const CSprDoc* doc = GetDocument();
     const SprRecord& rec = doc->m_store.records[std::size_t(doc->m_nCurSprite)];
-    const int z = doc->m_nZoom;
+    const int z = doc->zoom();
     SetScrollSizes(MM_TEXT, CSize(rec.width * z + extra.cx, rec.height * z + extra.cy),
                    CSize(10 * z, 10 * z), CSize(z, z));
 }
@@ -65,7 +65,7 @@ void CView2::OnInitialUpdate() {
 
 void CView2::OnDraw(CDC* dc) {
     CSprDoc* doc = GetDocument();
-    const int z = doc->m_nZoom;
+    const int z = doc->zoom();
     CRect client;
     GetClientRect(&client);
     // With this total the largest scroll position is a whole number of cells.
@@ -87,7 +87,7 @@ void CView2::DrawGrid(CDC* dc) {
     const CSprDoc* doc = GetDocument();
     if (doc->m_bGrid != 1)
         return;
-    const int z = doc->m_nZoom;
+    const int z = doc->zoom();
     const int w = doc->m_nCurWidth;
     const int h = doc->m_nCurHeight;
     for (int k = 0; k <= w; ++k) {
@@ -102,7 +102,7 @@ void CView2::DrawGrid(CDC* dc) {
 
 int CView2::IsInSprite(int x, int y) {
     const CSprDoc* doc = GetDocument();
-    const int z = doc->m_nZoom;
+    const int z = doc->zoom();
     const int w = doc->m_nCurWidth * z;
     const int h = doc->m_nCurHeight * z;
     const CPoint scroll = GetScrollPosition();
@@ -113,12 +113,12 @@ int CView2::IsInSprite(int x, int y) {
 
 // A dragged scroll box drops to the nearest whole cell at or below it.
 void CView2::OnHScroll(UINT code, UINT position, CScrollBar* bar) {
-    const UINT z = UINT(GetDocument()->m_nZoom);
+    const UINT z = UINT(GetDocument()->zoom());
     CScrollView::OnHScroll(code, z * (position / z), bar);
 }
 
 void CView2::OnVScroll(UINT code, UINT position, CScrollBar* bar) {
-    const UINT z = UINT(GetDocument()->m_nZoom);
+    const UINT z = UINT(GetDocument()->zoom());
     CScrollView::OnVScroll(code, z * (position / z), bar);
 }
 

@@ -11,6 +11,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QTest>
 
@@ -95,3 +96,62 @@ void EditorFixture::click(CView* view, CPoint client, bool right, bool shift, bo
     QTest::mouseClick(area->viewport(), right ? Qt::RightButton : Qt::LeftButton, modifiers,
                       QPoint(client.x, client.y));
 }
+
+namespace {
+
+Qt::MouseButton qtButton(UINT button) {
+    return button == MK_RBUTTON ? Qt::RightButton
+           : button == MK_MBUTTON ? Qt::MiddleButton
+                                  : Qt::LeftButton;
+}
+
+Qt::MouseButtons qtButtons(UINT flags) {
+    Qt::MouseButtons buttons;
+    for (UINT button : {MK_LBUTTON, MK_RBUTTON, MK_MBUTTON})
+        if (flags & button)
+            buttons |= qtButton(button);
+    return buttons;
+}
+
+Qt::KeyboardModifiers qtModifiers(UINT flags) {
+    Qt::KeyboardModifiers modifiers;
+    if (flags & MK_SHIFT)
+        modifiers |= Qt::ShiftModifier;
+    if (flags & MK_CONTROL)
+        modifiers |= Qt::ControlModifier;
+    return modifiers;
+}
+
+void sendMouse(CView* view, QEvent::Type type, CPoint client, Qt::MouseButton button,
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    QWidget* viewport = qobject_cast<QAbstractScrollArea*>(view->GetSafeHwnd())->viewport();
+    const QPointF local(client.x, client.y);
+    QMouseEvent event(type, local, viewport->mapToGlobal(local), button, buttons, modifiers);
+    QApplication::sendEvent(viewport, &event);
+}
+
+} // namespace
+
+void EditorFixture::press(CView* view, CPoint client, UINT button, UINT keys) {
+    sendMouse(view, QEvent::MouseButtonPress, client, qtButton(button), qtButtons(button | keys),
+              qtModifiers(keys));
+}
+
+void EditorFixture::move(CView* view, CPoint client, UINT buttonsAndKeys) {
+    sendMouse(view, QEvent::MouseMove, client, Qt::NoButton, qtButtons(buttonsAndKeys),
+              qtModifiers(buttonsAndKeys));
+}
+
+void EditorFixture::release(CView* view, CPoint client, UINT button, UINT keys) {
+    sendMouse(view, QEvent::MouseButtonRelease, client, qtButton(button), qtButtons(keys),
+              qtModifiers(keys));
+}
+
+void EditorFixture::doubleClick(CView* view, CPoint client, UINT button) {
+    press(view, client, button);
+    release(view, client, button);
+    sendMouse(view, QEvent::MouseButtonDblClick, client, qtButton(button), qtButtons(button), {});
+    release(view, client, button);
+}
+
+CPoint EditorFixture::sheetClient(CPoint p) const { return p - sheet()->GetScrollPosition(); }

@@ -43,9 +43,17 @@ protected:
 
     // Runs the pending repaints and reads a pane's screen.
     static std::uint32_t screenPixel(CView* view, int x, int y);
-    // Real mouse events at a client point of a pane.
+    // Real mouse events at a client point of a pane. buttons and keys are the MK_ flags held
+    // during the event: for a press they include the button pressed, for a release they
+    // exclude the button released.
     static void click(CView* view, CPoint client, bool right = false, bool shift = false,
                       bool control = false);
+    static void press(CView* view, CPoint client, UINT button, UINT keys = 0);
+    static void move(CView* view, CPoint client, UINT buttonsAndKeys);
+    static void release(CView* view, CPoint client, UINT button, UINT keys = 0);
+    static void doubleClick(CView* view, CPoint client, UINT button);
+    // The client point that shows sheet point p in the sheet pane as it is scrolled now.
+    CPoint sheetClient(CPoint p) const;
 
     TempDir m_dir;
     MessageBoxRecorder m_messages;

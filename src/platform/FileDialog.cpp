@@ -1,0 +1,52 @@
+#include "platform/FileDialog.h"
+
+#include "platform/MessageBox.h"
+#include "platform/Wnd.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+namespace {
+
+// "SPR Files|*.SPR|All Files|*.*||" -> "SPR Files (*.SPR)", "All Files (*)".
+QStringList nameFilters(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            break;
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ').replace("*.*", "*");
+        filters << parts[i] + " (" + patterns + ")";
+    }
+    return filters;
+}
+
+} // namespace
+
+CFileDialog::CFileDialog(bool openFileDialog, const char* defaultExt, const char* fileName,
+                         DWORD, const char* filter, CWnd* parent)
+    : m_bOpenFileDialog(openFileDialog), m_strDefaultExt(defaultExt ? defaultExt : ""),
+      m_strFileName(fileName ? fileName : ""), m_strFilter(filter ? filter : ""),
+      m_pParent(parent) {}
+
+int CFileDialog::DoModal() {
+    QFileDialog dialog(m_pParent ? m_pParent->GetSafeHwnd() : nullptr);
+    dialog.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(m_bOpenFileDialog ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // Our own chooser everywhere: the same behaviour on every desktop, and tests can answer it.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // Patterns match in any letter case, so "*.SPR" also shows "walk.spr".
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    if (!m_strFilter.empty())
+        dialog.setNameFilters(nameFilters(m_strFilter));
+    if (!m_strDefaultExt.empty())
+        dialog.setDefaultSuffix(QString::fromStdString(m_strDefaultExt));
+    if (!m_strFileName.empty())
+        dialog.selectFile(QString::fromStdString(m_strFileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return IDCANCEL;
+    m_strPathName = dialog.selectedFiles().front().toStdString();
+    return IDOK;
+}

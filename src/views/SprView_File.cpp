@@ -1,0 +1,67 @@
+// The file commands: Open, Save and Save As of SPR files.
+
+#include "views/SprView.h"
+
+#include "document/SprDoc.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* SPR_FILTER = "SPR Files|*.SPR|All Files|*.*||";
+
+// The path chosen in the file dialog's open or save form, or empty when it was cancelled.
+std::string chooseFile(bool open) {
+    CFileDialog dialog(open, nullptr, nullptr, OFN_HIDEREADONLY, SPR_FILTER);
+    return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::string();
+}
+
+} // namespace
+
+// Writes the set to path; the store's pixel buffers go again however the write ends.
+void CSprView::WriteStore(const std::string& path) {
+    struct ReleaseAfterWrite {
+        CSprDoc* doc;
+        ~ReleaseAfterWrite() { doc->ReleaseStorePixels(); }
+    };
+    CSprDoc* doc = GetDocument();
+    doc->PrepareStore();
+    ReleaseAfterWrite release{doc};
+    doc->m_store.Write(path);
+}
+
+// A set that was never saved asks for a name, which it keeps once the set has been written: a
+// failed first save leaves it unsaved.
+void CSprView::OnSaveSpr() {
+    CSprDoc* doc = GetDocument();
+    std::string path = doc->m_strFileName;
+    if (path == UNSAVED_FILE_NAME)
+        path = chooseFile(false);
+    if (path.empty())
+        return;
+    WriteStore(path);
+    doc->m_strFileName = path;
+}
+
+void CSprView::OnSaveSprAs() {
+    const std::string path = chooseFile(false);
+    if (!path.empty())
+        WriteStore(path);
+}
+
+// A file that cannot be read or is no SPR file is reported and changes nothing, the document's
+// file name included: the name takes the chosen path only once the file has been read.
+void CSprView::OnOpenSpr() {
+    const std::string path = chooseFile(true);
+    if (path.empty())
+        return;
+    CSprDoc* doc = GetDocument();
+    doc->m_store.Read(path);
+    doc->m_strFileName = path;
+    doc->ApplyStore();
+    ScrollToPosition(CPoint(0, 0));
+    RebuildSheet();
+    doc->UpdateAllViews(nullptr);
+}
