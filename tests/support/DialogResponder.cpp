@@ -116,9 +116,7 @@ void answerNextDialog(std::function<void(DialogDriver&)> answer) {
     whenModalUp([answer = std::move(answer)](QWidget* modal) {
         QPointer<QWidget> dialog = modal;
         DialogDriver driver(modal);
-        fprintf(stderr, "modal: %s\n", qPrintable(modal->windowTitle()));
         answer(driver);
-        if (dialog) fprintf(stderr, "after: %s w=%s h=%s\n", qPrintable(modal->windowTitle()), qPrintable(driver.text(1007)), qPrintable(driver.text(1017)));
         if (dialog && dialog->isVisible()) {
             ADD_FAILURE() << "the answer left the dialog open";
             if (auto* open = qobject_cast<QDialog*>(dialog.data()))
