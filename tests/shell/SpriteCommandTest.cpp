@@ -1,0 +1,226 @@
+// Add, Set centre, the colour pick and the information panel, answered through the dialogs' real
+// controls.
+
+#include "DialogResponder.h"
+#include "EditorFixture.h"
+
+#include "document/SprDoc.h"
+#include "platform/Ids.h"
+#include "res/resource.h"
+#include "shell/MainFrm.h"
+#include "views/SprView.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QWidget>
+
+namespace {
+
+class SpriteCommand : public EditorFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(startEditor());
+        flushPendingPaints(); // the first paint of the sheet brings up the panel
+    }
+
+    DialogDriver panel() const { return DialogDriver(doc()->m_infoPanel.GetSafeHwnd()); }
+    QString readout(int id) const { return panel().text(id); }
+
+    void addSprite(const char* width, const char* height) {
+        answerNextDialog([=](DialogDriver& dialog) {
+            dialog.type(IDC_WIDTH, width);
+            dialog.type(IDC_HEIGHT, height);
+            dialog.press(IDOK);
+        });
+        frame()->OnCommand(ID_ADD_SPRITE);
+    }
+};
+
+} // namespace
+
+TEST_F(SpriteCommand, AddOpensAtThirtyTwoAndAppendsABlankSprite) {
+    answerNextDialog([](DialogDriver& dialog) {
+        EXPECT_EQ(dialog.text(IDC_WIDTH), "32");
+        EXPECT_EQ(dialog.text(IDC_HEIGHT), "32");
+        dialog.press(IDOK);
+    });
+    frame()->OnCommand(ID_ADD_SPRITE);
+    EXPECT_EQ(doc()->m_nLastSprite, 0);
+    EXPECT_EQ(doc()->m_store.records[0].width, 32);
+    EXPECT_EQ(doc()->m_bHasSprites, 1);
+
+    addSprite("50", "40");
+    const SprRecord& rec = doc()->m_store.records[1];
+    EXPECT_EQ(doc()->m_nCurSprite, 1);
+    EXPECT_EQ(rec.used, 1);
+    EXPECT_EQ(rec.width, 50);
+    EXPECT_EQ(rec.height, 40);
+    EXPECT_EQ(rec.centerX, 0);
+    EXPECT_EQ(doc()->m_dibSprite[1].GetWidth() * doc()->m_dibSprite[1].GetHeight(), 2000);
+    EXPECT_EQ(doc()->m_nRedraw, REDRAW_REBUILD);
+    EXPECT_EQ(readout(IDC_WIDTH), "50");
+    EXPECT_EQ(readout(IDC_HEIGHT), "40");
+    EXPECT_EQ(readout(IDC_CENTER_X), "0");
+}
+
+TEST_F(SpriteCommand, SizesOutsideTheRangeKeepTheDialogOpen) {
+    for (const char* bad : {"201", "31", "abc"}) {
+        answerNextDialog([bad](DialogDriver& dialog) {
+            dialog.type(IDC_HEIGHT, bad);
+            dialog.press(IDOK);
+            EXPECT_TRUE(dialog.isOpen());
+            EXPECT_EQ(dialog.window()->focusWidget(), dialog.control(IDC_HEIGHT));
+            dialog.press(IDCANCEL);
+        });
+        m_messages.texts.clear();
+        frame()->OnCommand(ID_ADD_SPRITE);
+        ASSERT_EQ(m_messages.texts.size(), 1u);
+        EXPECT_EQ(m_messages.texts[0], std::string(bad) == "abc"
+                                           ? "정수를 입력하십시오."
+                                           : "32와(과) 200 사이의 정수를 입력하십시오.");
+    }
+    EXPECT_EQ(doc()->m_bHasSprites, 0); // cancelled each time
+    EXPECT_EQ(readout(IDC_WIDTH), "0");
+}
+
+TEST_F(SpriteCommand, UpDownWrapsAroundAtBothEnds) {
+    answerNextDialog([](DialogDriver& dialog) {
+        dialog.stepUpDown(IDC_WIDTH, -1);
+        EXPECT_EQ(dialog.text(IDC_WIDTH), "200");
+        dialog.stepUpDown(IDC_WIDTH, 1);
+        EXPECT_EQ(dialog.text(IDC_WIDTH), "32");
+        dialog.press(IDCANCEL);
+    });
+    frame()->OnCommand(ID_ADD_SPRITE);
+}
+
+TEST_F(SpriteCommand, TheHundredAndFirstSpriteIsRefused) {
+    for (int i = 0; i < SPR_MAX_SPRITES; ++i)
+        appendSprite(32, 32, [](int, int) { return 1; });
+    m_messages.texts.clear();
+    frame()->OnCommand(ID_ADD_SPRITE); // no dialog: a dialog would wait here for an answer
+    ASSERT_EQ(m_messages.texts.size(), 1u);
+    EXPECT_EQ(doc()->m_nLastSprite, SPR_MAX_SPRITES - 1);
+}
+
+TEST_F(SpriteCommand, CentreDialogReachesTheSpriteSizeButAcceptsAtMostEighty) {
+    appendSprite(120, 40, [](int, int) { return 1; });
+    answerNextDialog([](DialogDriver& dialog) {
+        EXPECT_EQ(dialog.text(IDC_WIDTH), "0"); // not the current centre
+        dialog.stepUpDown(IDC_WIDTH, -1);     // wraps to the top of 0..120
+        EXPECT_EQ(dialog.text(IDC_WIDTH), "120");
+        dialog.press(IDOK);
+        EXPECT_TRUE(dialog.isOpen());
+        dialog.type(IDC_WIDTH, "10");
+        dialog.type(IDC_HEIGHT, "12");
+        dialog.press(IDOK);
+    });
+    frame()->OnCommand(ID_SET_CENTER);
+    ASSERT_EQ(m_messages.texts.size(), 1u);
+    EXPECT_EQ(m_messages.texts[0], "0와(과) 80 사이의 정수를 입력하십시오.");
+    EXPECT_EQ(doc()->m_store.records[0].centerX, 10);
+    EXPECT_EQ(doc()->m_store.records[0].centerY, 12);
+    EXPECT_EQ(readout(IDC_CENTER_X), "10");
+    EXPECT_EQ(readout(IDC_CENTER_Y), "12");
+}
+
+TEST_F(SpriteCommand, CentreOnAnEmptySetShowsTheMessage) {
+    doc()->m_bHasSprites = 1; // as after opening a file of one empty sprite
+    frame()->OnCommand(ID_SET_CENTER);
+    ASSERT_EQ(m_messages.texts.size(), 1u);
+    EXPECT_EQ(m_messages.texts[0], "중심좌표를 지정할 스프라이트가 없습니다.");
+    EXPECT_EQ(readout(IDC_CENTER_X), "0");
+}
+
+TEST_F(SpriteCommand, PaletteReadoutsChangeFormAfterTheFirstSelectionChange) {
+    doc()->m_nColor1 = 37;
+    const PALETTEENTRY e = doc()->m_palEntries[37];
+    const PALETTEENTRY f = doc()->m_palEntries[38];
+    answerNextDialog([&](DialogDriver& dialog) {
+        EXPECT_EQ(dialog.text(IDC_WIDTH), QString("NUM: 37 R:%1 G:%2 B:%3")
+                                              .arg(e.peRed).arg(e.peGreen).arg(e.peBlue));
+        dialog.clickItem(IDC_LIST, 38);
+        EXPECT_EQ(dialog.text(IDC_WIDTH), QString::asprintf("NUM: 38 R:%3d G:%3d B:%3d",
+                                                            f.peRed, f.peGreen, f.peBlue));
+        dialog.press(IDOK);
+    });
+    panel().press(IDC_COLOR1);
+    EXPECT_EQ(doc()->m_nColor1, 38);
+    EXPECT_EQ(doc()->m_nColor2, 0);
+    EXPECT_EQ(doc()->m_infoPanel.m_btnColor1.m_nIndex, 38);
+}
+
+TEST_F(SpriteCommand, AConfirmedColourEditReachesEveryCopyOfThePalette) {
+    appendSprite(4, 4, [](int, int) { return 5; });
+    appendSprite(4, 4, [](int, int) { return 5; });
+    const PALETTEENTRY before = doc()->m_palEntries[5];
+    for (bool ok : {false, true}) {
+        answerNextDialog([ok](DialogDriver& dialog) {
+            answerNextColorDialog(QColor(255, 0, 0));
+            dialog.doubleClickItem(IDC_LIST, 5);
+            dialog.press(ok ? IDOK : IDCANCEL);
+        });
+        panel().press(IDC_COLOR2);
+
+        PALETTEENTRY logical;
+        doc()->m_palette.GetPaletteEntries(5, 1, &logical);
+        EXPECT_EQ(logical, (PALETTEENTRY{255, 0, 0, 0}));
+        for (const CDib* dib : {&doc()->m_dibSheet, &doc()->m_dibZoom, &doc()->m_dibSprite[0],
+                                &doc()->m_dibSprite[1]})
+            EXPECT_EQ(dib->GetColorTable()[5], (RGBQUAD{0, 0, 255, 0}));
+        EXPECT_EQ(doc()->m_nRedraw, REDRAW_PALETTE);
+        // Only OK hands the dialog's entries to the document.
+        const PALETTEENTRY red{255, 0, 0, 0};
+        EXPECT_EQ(doc()->m_palEntries[5], ok ? red : before);
+        EXPECT_EQ(doc()->m_nColor2, ok ? 5 : 0);
+        EXPECT_EQ(doc()->m_nColor1, 0);
+    }
+    flushPendingPaints();
+    EXPECT_EQ(doc()->m_nRedraw, REDRAW_NORMAL);
+}
+
+TEST_F(SpriteCommand, ZoomChoiceRebuildsOnlyWhenTheSetHasSprites) {
+    panel().chooseItem(IDC_ZOOM, 2);
+    EXPECT_EQ(doc()->m_nZoom, 3);
+    EXPECT_EQ(doc()->m_nRedraw, REDRAW_EMPTY);
+
+    appendSprite(4, 4, [](int, int) { return 9; });
+    doc()->m_nRedraw = REDRAW_NORMAL;
+    *doc()->m_dibZoom.GetPixelAddress(100, 100) = 7;
+    panel().chooseItem(IDC_ZOOM, 4);
+    EXPECT_EQ(doc()->m_nZoom, 5);
+    EXPECT_EQ(doc()->m_nRedraw, REDRAW_REBUILD);
+    EXPECT_EQ(*doc()->m_dibZoom.GetPixelAddress(100, 100), 0);
+    flushPendingPaints();
+    EXPECT_EQ(*doc()->m_dibZoom.GetPixelAddress(19, 19), 9);
+    EXPECT_EQ(*doc()->m_dibZoom.GetPixelAddress(20, 0), 0);
+}
+
+TEST_F(SpriteCommand, PanelStartsAtTheScreenCornerWithItsDefaultsAndNewEmptiesIt) {
+    QWidget* window = doc()->m_infoPanel.GetSafeHwnd();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(0, 0));
+    // A tool window that leaves the focus where it was (the offscreen platform activates every
+    // window it shows, so the request is what can be checked here).
+    EXPECT_TRUE(window->windowFlags() & Qt::Tool);
+    EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(panel().text(IDC_ZOOM), "8x");
+    EXPECT_EQ(panel().text(IDC_BRUSH_SIZE), "1");
+    EXPECT_EQ(readout(IDC_CURSOR_X), "-"); // painted in the empty mode
+
+    appendSprite(4, 4, [](int, int) { return 9; });
+    frame()->OnCommand(ID_FILE_NEW);
+    for (int id : {IDC_WIDTH, IDC_HEIGHT, IDC_CENTER_X, IDC_CENTER_Y, IDC_CURSOR_X, IDC_CURSOR_Y,
+                   IDC_COLOR_INDEX, IDC_RED, IDC_GREEN, IDC_BLUE})
+        EXPECT_EQ(readout(id), "") << id;
+}
+
+TEST_F(SpriteCommand, AClosedPanelComesBackWithTheNextPaintOfTheSheet) {
+    QWidget* window = doc()->m_infoPanel.GetSafeHwnd();
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    sheet()->ScrollToPosition(CPoint(5, 5));
+    flushPendingPaints();
+    EXPECT_TRUE(window->isVisible());
+}
