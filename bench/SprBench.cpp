@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -147,6 +148,23 @@ void BM_RawRead(benchmark::State& state) {
     setBytes(state);
 }
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One read() of the whole file into memory allocated for it, as any reader that keeps what it
+// reads must.
+void BM_RawReadFresh(benchmark::State& state) {
+    const std::string path = folder().file("reference.spr");
+    const std::size_t size = fileBytes().size();
+    for (auto _ : state) {
+        auto buffer = std::make_unique_for_overwrite<char[]>(size);
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (::read(fd, buffer.get(), size) != ssize_t(size))
+            state.SkipWithError("short read");
+        ::close(fd);
+        benchmark::DoNotOptimize(buffer.get());
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_RawReadFresh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The least a reader that parses the file from memory can do: one read() of the whole file, then
 // one copy of each sprite's pixels into a buffer of its own.
