@@ -1,16 +1,15 @@
 #include "document/SprStore.h"
 
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 #include "platform/File.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <initializer_list>
 #include <numeric>
 #include <set>
-#include <sys/resource.h>
 
 namespace {
 
@@ -301,27 +300,6 @@ TEST(SprStoreTest, MissingFileIsReportedByName) {
 }
 
 // Limits the size of any file this process writes, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int);
-};
-
 TEST(SprStoreTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     const SprStore big = storeOf({sprite(100, 100, 0, 0), sprite(50, 50, 1, 1)});
     struct Case {

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QLabel>
 #include <QWidget>
 
 namespace {
@@ -223,4 +224,18 @@ TEST_F(SpriteCommand, AClosedPanelComesBackWithTheNextPaintOfTheSheet) {
     sheet()->ScrollToPosition(CPoint(5, 5));
     flushPendingPaints();
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(SpriteCommand, AboutBoxShowsTheProgramAndClosesWithItsButton) {
+    answerNextDialog([](DialogDriver& dialog) {
+        EXPECT_EQ(dialog.window()->windowTitle(), "About Vomra...");
+        EXPECT_TRUE(dialog.window()->findChildren<QWidget*>().size() > 0);
+        bool named = false;
+        for (QLabel* label : dialog.window()->findChildren<QLabel*>())
+            named = named || label->text() == " Vomra 1.0 Beta2";
+        EXPECT_TRUE(named);
+        EXPECT_EQ(dialog.text(IDOK), "확인");
+        dialog.press(IDOK);
+    });
+    frame()->OnCommand(ID_APP_ABOUT);
 }

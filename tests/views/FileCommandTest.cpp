@@ -3,6 +3,7 @@
 
 #include "EditorFixture.h"
 #include "FileDialogResponder.h"
+#include "FileSizeLimit.h"
 
 #include "document/SprDoc.h"
 #include "platform/Ids.h"
@@ -10,6 +11,11 @@
 #include "shell/MainFrm.h"
 #include "views/SprView.h"
 #include "views/View2.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -145,6 +151,16 @@ TEST_F(FileCommand, AFailedSaveReportsAndLeavesTheOldFile) {
     ASSERT_EQ(m_messages.texts.size(), 1u);
     EXPECT_NE(m_messages.texts[0].find("missing-folder/x.spr"), std::string::npos);
     EXPECT_EQ(readBytes(name), before);
+
+    // The disk fills up while the set is written over the old file: the old file stays.
+    doc()->m_strFileName = name;
+    {
+        FileSizeLimit limit(before.size() / 2);
+        frame()->OnCommand(ID_SAVE_SPR);
+    }
+    ASSERT_EQ(m_messages.texts.size(), 2u);
+    EXPECT_NE(m_messages.texts[1].find("kept.spr"), std::string::npos);
+    EXPECT_EQ(readBytes(name), before);
     for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
         EXPECT_EQ(entry.path().filename().string().find(".kept.spr"), std::string::npos);
 }
@@ -171,4 +187,29 @@ TEST_F(FileCommand, AHundredLargeSpritesAreAllOnTheSheetAndReachable) {
     sheet()->ScrollToPosition(last);
     press(sheet(), sheetClient(last + CPoint(100, 100)), MK_LBUTTON);
     EXPECT_EQ(doc()->m_nCurSprite, SPR_MAX_SPRITES - 1);
+}
+
+TEST_F(FileCommand, TheChooserOffersSprFilesInAnyLetterCase) {
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->nameFilters(), QStringList({"SPR Files (*.SPR)", "All Files (*)"}));
+        EXPECT_FALSE(dialog->filter() & QDir::CaseSensitive);
+        EXPECT_FALSE(dialog->testOption(QFileDialog::ReadOnly));
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        dialog->reject();
+    });
+    frame()->OnCommand(ID_SAVE_SPR_AS);
+}
+
+TEST_F(FileCommand, ASpriteTooLargeForTheZoomCanvasIsShownAtALowerZoom) {
+    appendSprite(300, 250, [](int x, int y) { return 1 + (x + y) % 200; });
+    const std::string path = m_dir.file("large.spr");
+    saveAs(path);
+    open(path);
+    flushPendingPaints();
+    EXPECT_EQ(doc()->m_nZoom, 8);
+    EXPECT_EQ(doc()->zoom(), 6); // 300 x 6 fits 2000, 300 x 7 does not
+    const CDib& zoom = doc()->m_dibZoom;
+    EXPECT_EQ(*zoom.GetPixelAddress(299 * 6, 249 * 6), 1 + (299 + 249) % 200);
 }
