@@ -5,6 +5,7 @@
 
 #include "platform/View.h"
 
+class CColorButton;
 class CSprDoc;
 
 class CView2 : public CScrollView {
@@ -28,6 +29,16 @@ public:
     // 1 when client point (x, y) lies over the magnified current sprite, else 0.
     int IsInSprite(int x, int y);
 
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnRButtonDown(UINT flags, CPoint point) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    // Paints the cell whose top-left canvas corner is (x, y) in palette index nIndex: on the
+    // screen inside its grid lines, in the zoom canvas, and at the sprite's pixel on the sheet.
+    // The caller writes the sprite's own pixel.
+    void PaintCell(int x, int y, int nIndex);
+
     void OnPassToSheet(UINT id);
     void OnUpdateSpriteCommand(CCmdUI* pCmdUI);
     void OnUpdateGrid(CCmdUI* pCmdUI);
@@ -39,6 +50,23 @@ public:
 private:
     // Sets the scroll sizes for the current sprite at the zoom, with extra total as given.
     void SetCellScrollSizes(CSize extra);
+
+    // The mouse tools (View2_Mouse.cpp, View2_Block.cpp).
+    int BrushSize() const;
+    CPoint CellUnder(CPoint client) const;
+    void TrackPointer(CDC* dc, CPen* previousPen, UINT flags, CPoint point);
+    void PaintSquare(CPoint cell, int size, int color);
+    void PickColor(CPoint cell, int& color, CColorButton& swatch);
+    CRect OutlineRect() const;
+    void DrawOutline(CDC* dc, CPoint cell);
+    void RemoveOutline(CDC* dc);
+    void WriteReadouts(CPoint cell);
+    void StartBand(CPoint cell);
+    void UpdateBand(CDC* dc, CPoint point);
+    void CaptureBlock(CPoint cell);
+    void MeasureBlockAtZoom();
+    void MovePreview(CDC* dc, CPen* previousPen, CPoint cell);
+    void PasteBlock(CPoint cell);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1,0 +1,225 @@
+// The editor pane's mouse: which tool a flag word selects, the square brush and drag painting,
+// PaintCell, the colour pick, the brush outline that follows the pointer and the readouts of the
+// pixel under it. The block tools are in View2_Block.cpp.
+
+#include "views/View2.h"
+
+#include "document/SprDoc.h"
+#include "res/resource.h"
+#include "views/SprView.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr UINT LEFT_CTRL = MK_LBUTTON | MK_CONTROL;
+constexpr UINT LEFT_SHIFT = MK_LBUTTON | MK_SHIFT;
+constexpr UINT RIGHT_CTRL = MK_RBUTTON | MK_CONTROL;
+
+// The transient marks (brush outline, band) are this colour mixed in by exclusive or.
+constexpr COLORREF MARK_COLOR = RGB(255, 0, 0);
+
+CSprView* sheetView(CSprDoc* doc) {
+    POSITION pos = doc->GetFirstViewPosition();
+    return static_cast<CSprView*>(doc->GetNextView(pos));
+}
+
+CDib& currentSprite(CSprDoc* doc) {
+    return doc->m_dibSprite[std::size_t(doc->m_nCurSprite)];
+}
+
+// The first of size cells along an axis of length cells that holds the cell at pos: moved back
+// so that the run ends at the last cell, but never before the first.
+int runStart(int pos, int size, int length) {
+    return std::max(0, std::min(pos, length - size));
+}
+
+// Sets every canvas pixel of the z x z cell at (x, y).
+void fillCanvasCell(CDib& canvas, int x, int y, int z, BYTE index) {
+    if (!fitsInside(canvas, CRect(x, y, x + z, y + z)))
+        return;
+    for (int r = y; r < y + z; ++r)
+        std::memset(canvas.GetPixelAddress(x, r), index, std::size_t(z));
+}
+
+} // namespace
+
+int CView2::BrushSize() const {
+    // Without the panel's window the box has no selection: the smallest brush.
+    const int selection = GetDocument()->m_infoPanel.m_comboBrush.GetCurSel();
+    return selection < 0 ? 1 : selection + 1;
+}
+
+CPoint CView2::CellUnder(CPoint client) const {
+    const int z = GetDocument()->zoom();
+    const CPoint scroll = GetScrollPosition();
+    return {scroll.x / z + client.x / z, scroll.y / z + client.y / z};
+}
+
+void CView2::OnLButtonDown(UINT flags, CPoint point) {
+    CSprDoc* doc = GetDocument();
+    if (doc->m_bHasSprites == 1 && IsInSprite(point.x, point.y) == 1) {
+        const bool paste = doc->m_bPasteMode == 1;
+        const CPoint cell = CellUnder(point);
+        if (flags == MK_LBUTTON && !paste)
+            PaintSquare(cell, BrushSize(), doc->m_nColor1);
+        else if (flags == LEFT_CTRL && !paste)
+            PickColor(cell, doc->m_nColor1, doc->m_infoPanel.m_btnColor1);
+        else if (flags == LEFT_SHIFT)
+            StartBand(cell);
+        else if (flags == MK_LBUTTON)
+            PasteBlock(cell);
+    }
+    CScrollView::OnLButtonDown(flags, point);
+}
+
+void CView2::OnRButtonDown(UINT flags, CPoint point) {
+    CSprDoc* doc = GetDocument();
+    if (doc->m_bHasSprites == 1 && doc->m_bPasteMode != 1 && IsInSprite(point.x, point.y) == 1) {
+        const CPoint cell = CellUnder(point);
+        if (flags == MK_RBUTTON)
+            PaintSquare(cell, BrushSize(), doc->m_nColor2);
+        else if (flags == RIGHT_CTRL)
+            PickColor(cell, doc->m_nColor2, doc->m_infoPanel.m_btnColor2);
+    }
+    CScrollView::OnRButtonDown(flags, point);
+}
+
+void CView2::OnMouseMove(UINT flags, CPoint point) {
+    if (GetDocument()->m_bHasSprites == 1) {
+        CClientDC dc(this);
+        OnPrepareDC(&dc);
+        CPen markPen(PS_SOLID, 1, MARK_COLOR);
+        CPen* previousPen = dc.SelectObject(&markPen);
+        dc.SetROP2(R2_XORPEN);
+        dc.SelectStockObject(NULL_BRUSH);
+        TrackPointer(&dc, previousPen, flags, point);
+        dc.SelectObject(previousPen);
+        dc.SetROP2(R2_COPYPEN);
+    }
+    CScrollView::OnMouseMove(flags, point);
+}
+
+// The move cases, first match wins. dc draws the marks: the mark pen in exclusive-or mix.
+void CView2::TrackPointer(CDC* dc, CPen* previousPen, UINT flags, CPoint point) {
+    const CSprDoc* doc = GetDocument();
+    const bool paste = doc->m_bPasteMode == 1;
+    const bool inside = IsInSprite(point.x, point.y) == 1;
+    if ((flags == MK_LBUTTON || flags == MK_RBUTTON) && !paste) {
+        // Dragging paints only with the one-pixel brush, one cell per move.
+        if (inside && BrushSize() == 1)
+            PaintSquare(CellUnder(point), 1, flags == MK_LBUTTON ? doc->m_nColor1 : doc->m_nColor2);
+    } else if (flags == LEFT_SHIFT && !paste) {
+        if (inside)
+            UpdateBand(dc, point);
+    } else if (inside && paste && flags == 0) {
+        MovePreview(dc, previousPen, CellUnder(point));
+    } else if (inside && flags != LEFT_SHIFT) {
+        DrawOutline(dc, CellUnder(point));
+        WriteReadouts(CellUnder(point));
+    } else {
+        RemoveOutline(dc);
+    }
+}
+
+// Paints the size x size square whose top-left pixel is cell, moved left and up as a whole to
+// end at the sprite's last column and row, and cut to a sprite smaller than the square.
+void CView2::PaintSquare(CPoint cell, int size, int color) {
+    CSprDoc* doc = GetDocument();
+    const SprRecord& rec = doc->currentRecord();
+    const int z = doc->zoom();
+    const int left = runStart(cell.x, size, rec.width);
+    const int top = runStart(cell.y, size, rec.height);
+    const int right = std::min(left + size, int(rec.width));
+    const int bottom = std::min(top + size, int(rec.height));
+    CDib& sprite = currentSprite(doc);
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            PaintCell(x * z, y * z, color);
+            if (BYTE* pixel = sprite.GetPixelAddress(x, y))
+                *pixel = BYTE(color);
+        }
+}
+
+void CView2::PaintCell(int x, int y, int nIndex) {
+    CSprDoc* doc = GetDocument();
+    const int z = doc->zoom();
+    {
+        CClientDC dc(this);
+        OnPrepareDC(&dc);
+        CPalette* previous = dc.SelectPalette(&doc->m_palette, false);
+        dc.RealizePalette();
+        // The cell's first row and column carry the grid line and keep it.
+        const COLORREF color = PALETTEINDEX(WORD(nIndex));
+        for (int r = y + 1; r < y + z; ++r)
+            for (int c = x + 1; c < x + z; ++c)
+                dc.SetPixel(c, r, color);
+        dc.SelectPalette(previous, false);
+    }
+    fillCanvasCell(doc->m_dibZoom, x, y, z, BYTE(nIndex));
+
+    const CPoint at = doc->GetSheetPos(doc->m_nCurSprite) + CPoint(x / z, y / z);
+    sheetView(doc)->SetSheetPixel(at.x, at.y, nIndex);
+    if (BYTE* pixel = doc->m_dibSheet.GetPixelAddress(at.x, at.y))
+        *pixel = BYTE(nIndex);
+}
+
+void CView2::PickColor(CPoint cell, int& color, CColorButton& swatch) {
+    CSprDoc* doc = GetDocument();
+    const BYTE* pixel = currentSprite(doc).GetPixelAddress(cell.x, cell.y);
+    if (!pixel)
+        return;
+    color = *pixel;
+    swatch.m_nIndex = *pixel;
+    doc->m_infoPanel.Invalidate(false);
+}
+
+// The outline on the screen now: the grid lines around its cells, cut to the sprite.
+CRect CView2::OutlineRect() const {
+    const CSprDoc* doc = GetDocument();
+    const SprRecord& rec = doc->m_store.records[std::size_t(doc->m_nCurSprite)];
+    const int z = doc->zoom();
+    const int right = std::min(m_nOutlineX + m_nOutlineSize * z, rec.width * z);
+    const int bottom = std::min(m_nOutlineY + m_nOutlineSize * z, rec.height * z);
+    return {m_nOutlineX, m_nOutlineY, right + 1, bottom + 1};
+}
+
+// Moves the outline of the square a press would paint to the cell; none for the smallest brush.
+void CView2::DrawOutline(CDC* dc, CPoint cell) {
+    const CSprDoc* doc = GetDocument();
+    const int n = BrushSize();
+    if (n <= 1)
+        return;
+    const SprRecord& rec = doc->m_store.records[std::size_t(doc->m_nCurSprite)];
+    const int z = doc->zoom();
+    if (m_nOutlineX != 0 || m_nOutlineY != 0)
+        dc->Rectangle(OutlineRect());
+    m_nOutlineX = runStart(cell.x, n, rec.width) * z;
+    m_nOutlineY = runStart(cell.y, n, rec.height) * z;
+    m_nOutlineSize = n;
+    dc->Rectangle(OutlineRect());
+}
+
+void CView2::RemoveOutline(CDC* dc) {
+    if (BrushSize() <= 1 || (m_nOutlineX == 0 && m_nOutlineY == 0))
+        return;
+    dc->Rectangle(OutlineRect());
+    m_nOutlineX = m_nOutlineY = 0;
+}
+
+void CView2::WriteReadouts(CPoint cell) {
+    CSprDoc* doc = GetDocument();
+    const BYTE* pixel = currentSprite(doc).GetPixelAddress(cell.x, cell.y);
+    if (!pixel)
+        return;
+    const PALETTEENTRY& entry = doc->m_palEntries[*pixel];
+    const std::pair<UINT, int> readouts[] = {
+        {IDC_CURSOR_X, cell.x}, {IDC_CURSOR_Y, cell.y},     {IDC_COLOR_INDEX, *pixel},
+        {IDC_RED, entry.peRed}, {IDC_GREEN, entry.peGreen}, {IDC_BLUE, entry.peBlue},
+    };
+    for (const auto& [id, value] : readouts)
+        doc->m_infoPanel.SetDlgItemText(int(id), std::to_string(value));
+}
