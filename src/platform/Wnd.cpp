@@ -85,6 +85,15 @@ void CWnd::GetWindowRect(CRect* rect) const {
         *rect = toCRect(QRect(m_hWnd->mapToGlobal(QPoint(0, 0)), m_hWnd->size()));
 }
 
+void CWnd::ScreenToClient(CRect* rect) const {
+    if (!m_hWnd)
+        return;
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(m_hWnd);
+    const QWidget* client = area ? area->viewport() : m_hWnd;
+    const QPoint origin = client->mapToGlobal(QPoint(0, 0));
+    rect->OffsetRect(-origin.x(), -origin.y());
+}
+
 void CWnd::MoveWindow(int x, int y, int width, int height, bool repaint) {
     if (!m_hWnd)
         return;

@@ -39,6 +39,8 @@ public:
     // include the frame.
     void GetClientRect(CRect* rect) const;
     void GetWindowRect(CRect* rect) const;
+    // Converts a rectangle in screen pixels to this window's client coordinates.
+    void ScreenToClient(CRect* rect) const;
     void MoveWindow(int x, int y, int width, int height, bool repaint = true);
 
     // Marks the client area (or rect of it) for repainting; the repaint comes later, unless

@@ -16,6 +16,7 @@ BEGIN_MESSAGE_MAP(CView2, CScrollView)
     {ON_COMMAND, ID_MOVE_DOWN, &CView2::OnPassToSheet},
     {ON_COMMAND, ID_MIRROR, &CView2::OnPassToSheet},
     {ON_COMMAND, ID_FLIP, &CView2::OnPassToSheet},
+    {ON_COMMAND, ID_PLAY_SEQUENCE, &CView2::OnPlaySequence},
     {ON_UPDATE_COMMAND_UI, ID_PLAY_SEQUENCE, &CView2::OnUpdateSpriteCommand},
     {ON_UPDATE_COMMAND_UI, ID_MOVE_UP, &CView2::OnUpdateSpriteCommand},
     {ON_UPDATE_COMMAND_UI, ID_MOVE_RIGHT, &CView2::OnUpdateSpriteCommand},

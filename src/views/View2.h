@@ -40,6 +40,7 @@ public:
     void PaintCell(int x, int y, int nIndex);
 
     void OnPassToSheet(UINT id);
+    void OnPlaySequence();
     void OnUpdateSpriteCommand(CCmdUI* pCmdUI);
     void OnUpdateGrid(CCmdUI* pCmdUI);
 

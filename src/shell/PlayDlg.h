@@ -1,0 +1,39 @@
+#pragma once
+// CPlayDlg: the sequence preview, a modeless window that plays the sprites picked in its list,
+// in the order they were picked, one after another in a loop at the speed of its slider. Any
+// number of previews may be open, each with its own sequence and timer; one goes away, object
+// and all, when its Close button is pressed.
+
+#include "document/SprStore.h"
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
+
+#include <array>
+
+class CPlayDlg : public CDialog {
+public:
+    // Makes the window from its template and shows it. Make the preview with new: Close deletes it.
+    CPlayDlg();
+
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnTimer(UINT_PTR id) override;
+    void OnSelChangeList();
+    void OnPlay();
+    void OnStop();
+    void OnClose();
+
+    CRect m_rcPreview; // the preview frame, in client coordinates
+    int m_bPlaying = 0;
+    std::array<int, SPR_MAX_SPRITES> m_nSeq{}; // sprite indexes; the first m_nCount are in use
+    int m_nPos = 0;                            // the entry of m_nSeq shown next
+    int m_nCount = 0;
+    CSliderCtrl m_slider; // ticks of the timer per frame, 1 to 10
+    CListBox m_list;
+    UINT m_nTick = 0; // ticks since the last frame
+
+private:
+    void ShowNextFrame();
+
+    DECLARE_MESSAGE_MAP()
+};
