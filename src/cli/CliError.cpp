@@ -1,0 +1,37 @@
+#include "cli/CliError.h"
+
+#include "platform/File.h"
+
+namespace {
+
+const char* causeText(CFileException::Cause cause) {
+    switch (cause) {
+    case CFileException::fileNotFound:
+        return "no such file";
+    case CFileException::badPath:
+        return "not a usable path";
+    case CFileException::accessDenied:
+        return "permission denied";
+    case CFileException::invalidFile:
+        return "not a valid file of its kind";
+    case CFileException::diskFull:
+        return "the disk is full";
+    case CFileException::endOfFile:
+        return "the file ends too early";
+    case CFileException::hardIO:
+        return "input/output error";
+    case CFileException::none:
+    case CFileException::genericException:
+        break;
+    }
+    return "cannot be read or written";
+}
+
+} // namespace
+
+std::string describeFileError(const CFileException& error) {
+    std::string text = error.m_strFileName + ": " + causeText(error.m_cause);
+    if (!error.m_strDetail.empty())
+        text += " (" + error.m_strDetail + ")";
+    return text;
+}

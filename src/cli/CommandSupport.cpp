@@ -1,0 +1,45 @@
+#include "cli/CommandSupport.h"
+
+#include "cli/CliError.h"
+#include "platform/File.h"
+
+#include <QCryptographicHash>
+
+#include <utility>
+
+void expectOperands(const CommandLine& line, std::size_t min, std::size_t max, const char* usage) {
+    const std::size_t count = line.operands().size();
+    if (count < min || count > max)
+        failUsage(std::string("usage: vomra-spr ") + usage);
+}
+
+std::string requiredOption(const CommandLine& line, const char* name) {
+    std::optional<std::string> value = line.value(name);
+    if (!value)
+        failUsage(std::string(name) + " is required (see --help)");
+    return *value;
+}
+
+SprStore readSet(const std::string& path) {
+    SprStore store;
+    try {
+        store.Read(path);
+    } catch (const CFileException& error) {
+        throw CliError(ExitStatus::badInput, describeFileError(error));
+    }
+    return store;
+}
+
+OutputPlan planOutputs(const CommandLine& line, std::vector<std::string> inputs) {
+    return OutputPlan(std::move(inputs), line.has("--force"), line.has("--dry-run"));
+}
+
+std::string paletteDigest(const Palette& palette) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const PALETTEENTRY& entry : palette) {
+        const char bytes[4] = {char(entry.peRed), char(entry.peGreen), char(entry.peBlue),
+                               char(entry.peFlags)};
+        hash.addData(QByteArrayView(bytes, 4));
+    }
+    return hash.result().toHex().toStdString();
+}

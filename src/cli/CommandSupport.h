@@ -1,0 +1,24 @@
+#pragma once
+// What the commands share: their operands, the set they read and the outputs they plan.
+
+#include "cli/CommandLine.h"
+#include "cli/IndexedImage.h"
+#include "cli/OutputPlan.h"
+#include "document/SprStore.h"
+
+#include <string>
+#include <vector>
+
+// CliError (bad usage) unless the command has from min to max operands; usage shows the form.
+void expectOperands(const CommandLine& line, std::size_t min, std::size_t max, const char* usage);
+// The value of an option the command cannot do without.
+std::string requiredOption(const CommandLine& line, const char* name);
+
+// CliError (bad input) naming the file and the reason when it is not a readable set.
+SprStore readSet(const std::string& path);
+
+// The plan for the command's outputs, with its --force and --dry-run.
+OutputPlan planOutputs(const CommandLine& line, std::vector<std::string> inputs);
+
+// SHA-256, in hex, of the palette's 1024 bytes as a set file stores them.
+std::string paletteDigest(const Palette& palette);

@@ -1,0 +1,231 @@
+// vomra-spr import: indexed images into a set, index for index.
+
+#include "cli/CliError.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "cli/PaletteFile.h"
+#include "cli/SetMeta.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <utility>
+
+namespace {
+
+constexpr const char* USAGE = "import IMAGE... -o OUT.spr [--meta sprites.json] "
+                              "[--palette FILE] [--remap]\n"
+                              "       vomra-spr import --sheet SHEET.png --meta OUT.json "
+                              "-o OUT.spr [--palette FILE] [--remap]";
+
+// A sheet holds many sprites, so its sides are bounded only by what the image reader decodes.
+constexpr int MAX_SHEET_SIDE = std::numeric_limits<int>::max();
+
+std::string colourText(const PALETTEENTRY& entry) {
+    return "(" + std::to_string(entry.peRed) + ", " + std::to_string(entry.peGreen) + ", " +
+           std::to_string(entry.peBlue) + ")";
+}
+
+bool sameColour(const PALETTEENTRY& a, const PALETTEENTRY& b) {
+    return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
+}
+
+// The entry of the set's palette nearest to colour (in red, green, blue), the lowest on a tie.
+BYTE nearestEntry(const Palette& palette, const PALETTEENTRY& colour) {
+    int best = 0;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (int i = 0; i < PALETTE_SIZE; ++i) {
+        const PALETTEENTRY& entry = palette[std::size_t(i)];
+        const int dr = entry.peRed - colour.peRed;
+        const int dg = entry.peGreen - colour.peGreen;
+        const int db = entry.peBlue - colour.peBlue;
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return BYTE(best);
+}
+
+// The image's pixels as indices of the set's palette. An image whose colour table agrees with
+// the palette, entry for entry as far as the table goes, keeps its indices; one that does not
+// is refused, or with --remap has each index mapped to the nearest colour of the set.
+std::vector<BYTE> setIndices(const std::string& path, IndexedImage image, const Palette& palette,
+                             bool remap) {
+    std::size_t differing = 0;
+    while (differing < image.colours.size() &&
+           sameColour(image.colours[differing], palette[differing]))
+        ++differing;
+    if (differing == image.colours.size())
+        return std::move(image.pixels);
+    if (!remap)
+        failInput(path, "its palette differs from the set's (entry " + std::to_string(differing) +
+                            " is " + colourText(image.colours[differing]) + ", not " +
+                            colourText(palette[differing]) +
+                            "); --remap maps it to the nearest colours");
+    std::array<BYTE, PALETTE_SIZE> map{};
+    for (std::size_t i = 0; i < map.size(); ++i)
+        map[i] =
+            nearestEntry(palette, i < image.colours.size() ? image.colours[i] : PALETTEENTRY{});
+    for (BYTE& pixel : image.pixels)
+        pixel = map[pixel];
+    return std::move(image.pixels);
+}
+
+// The colours of the image's table, black past its end.
+Palette paletteOf(const IndexedImage& image) {
+    Palette palette{};
+    std::copy(image.colours.begin(), image.colours.end(), palette.begin());
+    return palette;
+}
+
+SprRecord spriteRecord(int width, int height, std::vector<BYTE> pixels, const SpriteMeta* meta) {
+    return {.used = 1,
+            .width = std::uint16_t(width),
+            .height = std::uint16_t(height),
+            .centerX = meta ? meta->centreX : 0,
+            .centerY = meta ? meta->centreY : 0,
+            .pixels = std::move(pixels)};
+}
+
+// Gathers what an import reads, in the order it decides the set: the palette first.
+class SetBuilder {
+public:
+    explicit SetBuilder(const CommandLine& line) : m_remap(line.has("--remap")) {
+        if (std::optional<std::string> meta = line.value("--meta")) {
+            m_metaPath = *meta;
+            m_meta = readSetMeta(*meta);
+        }
+        if (std::optional<std::string> palette = line.value("--palette"))
+            m_palette = readPaletteFile(*palette);
+    }
+
+    // Images in the given order, one sprite each; with the JSON, sprites that have no pixels
+    // take no image, and each image must have its sprite's size (and name, where it has one).
+    void addImages(const std::vector<std::string>& paths) {
+        if (paths.size() > std::size_t(SPR_MAX_SPRITES))
+            throw CliError(ExitStatus::badInput, std::to_string(paths.size()) +
+                                                     " images: a set holds at most " +
+                                                     std::to_string(SPR_MAX_SPRITES) + " sprites");
+        if (!m_meta) {
+            for (const std::string& path : paths)
+                addImage(path, nullptr);
+            return;
+        }
+        std::size_t next = 0;
+        for (const SpriteMeta& sprite : m_meta->sprites) {
+            if (sprite.width == 0 || sprite.height == 0)
+                m_sprites.push_back(spriteRecord(sprite.width, sprite.height, {}, &sprite));
+            else if (next < paths.size())
+                addImage(paths[next++], &sprite);
+            else
+                failInput(m_metaPath, "lists more sprites with pixels than the " +
+                                          std::to_string(paths.size()) + " images given");
+        }
+        if (next != paths.size())
+            failInput(m_metaPath, "lists " + std::to_string(next) +
+                                      " sprites with pixels, fewer than the " +
+                                      std::to_string(paths.size()) + " images given");
+    }
+
+    // Every sprite of the JSON cut from its rectangle of the sheet.
+    void addSheet(const std::string& path) {
+        IndexedImage image = readIndexedImage(path, MAX_SHEET_SIDE);
+        const int width = image.width;
+        const int height = image.height;
+        const Palette& colours = palette(image);
+        const std::vector<BYTE> sheet = setIndices(path, std::move(image), colours, m_remap);
+        for (std::size_t i = 0; i < m_meta->sprites.size(); ++i) {
+            const SpriteMeta& sprite = m_meta->sprites[i];
+            if (!sprite.place)
+                failInput(m_metaPath, "sprite " + std::to_string(i) + " has no x and y");
+            if (std::int64_t(sprite.place->x) + sprite.width > width ||
+                std::int64_t(sprite.place->y) + sprite.height > height)
+                failInput(m_metaPath, "sprite " + std::to_string(i) + " lies outside " + path);
+            const CRect area(*sprite.place, CSize(sprite.width, sprite.height));
+            std::vector<BYTE> pixels;
+            pixels.reserve(std::size_t(sprite.width) * std::size_t(sprite.height));
+            for (int y = area.top; y < area.bottom; ++y) {
+                const auto row = sheet.begin() + std::ptrdiff_t(y) * width;
+                pixels.insert(pixels.end(), row + area.left, row + area.right);
+            }
+            m_sprites.push_back(
+                spriteRecord(sprite.width, sprite.height, std::move(pixels), &sprite));
+        }
+    }
+
+    SprStore store() const {
+        SprStore store;
+        store.filePalette = m_palette.value_or(Palette{});
+        if (m_meta && m_meta->flags)
+            for (std::size_t i = 0; i < store.filePalette.size(); ++i)
+                store.filePalette[i].peFlags = (*m_meta->flags)[i];
+        store.lastIndex = std::uint16_t(m_sprites.size() - 1);
+        std::copy(m_sprites.begin(), m_sprites.end(), store.records.begin());
+        return store;
+    }
+
+private:
+    void addImage(const std::string& path, const SpriteMeta* meta) {
+        IndexedImage image = readIndexedImage(path, MAX_IMAGE_SIDE);
+        if (meta && (image.width != meta->width || image.height != meta->height))
+            failInput(path, std::to_string(image.width) + " x " + std::to_string(image.height) +
+                                " pixels, but " + m_metaPath + " gives its sprite " +
+                                std::to_string(meta->width) + " x " + std::to_string(meta->height));
+        const std::string name = std::filesystem::path(path).filename().string();
+        if (meta && !meta->file.empty() && meta->file != name)
+            failInput(path, "comes where " + m_metaPath + " expects " + meta->file);
+        const int width = image.width;
+        const int height = image.height;
+        const Palette& colours = palette(image);
+        std::vector<BYTE> pixels = setIndices(path, std::move(image), colours, m_remap);
+        m_sprites.push_back(spriteRecord(width, height, std::move(pixels), meta));
+    }
+
+    // The set's palette: from the palette file, or else from the first image read.
+    const Palette& palette(const IndexedImage& image) {
+        if (!m_palette)
+            m_palette = paletteOf(image);
+        return *m_palette;
+    }
+
+    bool m_remap;
+    std::string m_metaPath;
+    std::optional<SetMeta> m_meta;
+    std::optional<Palette> m_palette;
+    std::vector<SprRecord> m_sprites;
+};
+
+std::vector<std::string> inputsOf(const CommandLine& line) {
+    std::vector<std::string> inputs = line.operands();
+    for (const char* option : {"--sheet", "--meta", "--palette"})
+        if (std::optional<std::string> path = line.value(option))
+            inputs.push_back(*path);
+    return inputs;
+}
+
+} // namespace
+
+void runImport(const CommandLine& line) {
+    const std::optional<std::string> sheet = line.value("--sheet");
+    if (sheet && !line.operands().empty())
+        failUsage("--sheet takes no other images; usage: vomra-spr " + std::string(USAGE));
+    if (sheet && !line.value("--meta"))
+        failUsage("--sheet needs --meta with the sprites' rectangles");
+    if (!sheet)
+        expectOperands(line, 1, std::numeric_limits<std::size_t>::max(), USAGE);
+    const std::string out = requiredOption(line, "-o");
+
+    SetBuilder builder(line);
+    if (sheet)
+        builder.addSheet(*sheet);
+    else
+        builder.addImages(line.operands());
+    const SprStore store = builder.store();
+
+    OutputPlan plan = planOutputs(line, inputsOf(line));
+    plan.addSet(out, store);
+    plan.commit();
+}

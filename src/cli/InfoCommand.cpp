@@ -1,0 +1,49 @@
+// vomra-spr info: what a set holds.
+
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "cli/SetMeta.h"
+#include "cli/SheetImage.h"
+#include "document/SheetLayout.h"
+
+#include <QJsonDocument>
+
+#include <cstdio>
+
+namespace {
+
+void printJson(const std::string& path, const SprStore& store) {
+    QJsonObject report = sheetMetaObject(store);
+    report.insert("file", QString::fromStdString(path));
+    report.insert("count", int(spritesOf(store).size()));
+    report.insert("paletteSha256", QString::fromStdString(paletteDigest(store.filePalette)));
+    std::fputs(QJsonDocument(report).toJson(QJsonDocument::Indented).constData(), stdout);
+}
+
+void printText(const std::string& path, const SprStore& store) {
+    const std::span<const SprRecord> sprites = spritesOf(store);
+    const CSize sheet = sheetCanvasSize(store);
+    std::printf("%s: %zu sprite%s, sheet %d x %d\n", path.c_str(), sprites.size(),
+                sprites.size() == 1 ? "" : "s", sheet.cx, sheet.cy);
+    std::printf("palette sha256 %s\n", paletteDigest(store.filePalette).c_str());
+    std::printf("%5s %6s %6s %9s %9s %8s %8s\n", "index", "width", "height", "centre x", "centre y",
+                "sheet x", "sheet y");
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        const SprRecord& sprite = sprites[i];
+        const CPoint corner = sheetPosition(sprites, SHEET_COLUMNS, int(i));
+        std::printf("%5zu %6d %6d %9d %9d %8d %8d\n", i, sprite.width, sprite.height,
+                    sprite.centerX, sprite.centerY, corner.x, corner.y);
+    }
+}
+
+} // namespace
+
+void runInfo(const CommandLine& line) {
+    expectOperands(line, 1, 1, "info FILE.spr [--json]");
+    const std::string& path = line.operands()[0];
+    const SprStore store = readSet(path);
+    if (line.has("--json"))
+        printJson(path, store);
+    else
+        printText(path, store);
+}

@@ -1,0 +1,105 @@
+#include "cli/OutputPlan.h"
+
+#include "cli/CliError.h"
+#include "document/SprStore.h"
+#include "platform/File.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool sameFile(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    return fs::equivalent(a, b, error);
+}
+
+bool exists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+// The path a file would have once written, for telling two outputs apart before either exists.
+fs::path plannedLocation(const std::string& path) {
+    std::error_code error;
+    fs::path location = fs::weakly_canonical(path, error);
+    return error ? fs::absolute(path).lexically_normal() : location;
+}
+
+std::size_t setFileSize(const SprStore& store) {
+    std::size_t size = 2 + 4 * std::size_t(PALETTE_SIZE);
+    for (int i = 0; i <= store.lastIndex; ++i)
+        size += 16 + store.records[std::size_t(i)].pixels.size();
+    return size;
+}
+
+} // namespace
+
+OutputPlan::OutputPlan(std::vector<std::string> inputs, bool force, bool dryRun)
+    : m_inputs(std::move(inputs)), m_force(force), m_dryRun(dryRun) {}
+
+void OutputPlan::add(const std::string& path, std::size_t size, std::function<void()> write) {
+    for (const Output& earlier : m_outputs)
+        if (plannedLocation(earlier.path) == plannedLocation(path))
+            failUsage(path + ": named as two outputs");
+    m_outputs.push_back({path, size, std::move(write)});
+}
+
+void OutputPlan::addFile(const std::string& path, std::vector<BYTE> bytes) {
+    const std::size_t size = bytes.size();
+    add(path, size, [path, bytes = std::move(bytes)] {
+        CMirrorFile file(path);
+        file.Write(bytes.data(), bytes.size());
+        file.Close();
+    });
+}
+
+void OutputPlan::addSet(const std::string& path, const SprStore& store) {
+    add(path, setFileSize(store), [path, &store] { store.Write(path); });
+}
+
+void OutputPlan::check(const Output& output) const {
+    if (!exists(output.path))
+        return;
+    for (const std::string& input : m_inputs)
+        if (sameFile(output.path, input))
+            failUsage(output.path + ": is an input of this command; it is never written over");
+    if (!m_force)
+        failUsage(output.path + ": already exists (--force replaces it)");
+}
+
+void OutputPlan::makeFolder() const {
+    std::error_code error;
+    if (fs::is_directory(m_folder, error))
+        return;
+    if (exists(m_folder))
+        failWrite(m_folder, "is not a folder");
+    if (m_dryRun) {
+        std::printf("would make folder %s\n", m_folder.c_str());
+        return;
+    }
+    if (!fs::create_directories(m_folder, error))
+        failWrite(m_folder, "cannot make the folder: " + error.message());
+}
+
+void OutputPlan::commit() const {
+    for (const Output& output : m_outputs)
+        check(output);
+    if (!m_folder.empty())
+        makeFolder();
+    for (const Output& output : m_outputs) {
+        if (m_dryRun) {
+            std::printf("would write %s (%zu bytes)\n", output.path.c_str(), output.size);
+            continue;
+        }
+        try {
+            output.write();
+        } catch (const CFileException& error) {
+            throw CliError(ExitStatus::writeFailed, describeFileError(error));
+        }
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The files a command writes, gathered before any is written so that every one is checked
+// first: none may be one of the command's inputs, an existing one is replaced only with
+// --force, and a dry run lists them instead of writing. Each is written beside its target and
+// renamed over it, so a failure leaves the file that was there as it was.
+
+#include "platform/Types.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct SprStore;
+
+class OutputPlan {
+public:
+    OutputPlan(std::vector<std::string> inputs, bool force, bool dryRun);
+
+    void addFile(const std::string& path, std::vector<BYTE> bytes);
+    // store is written by commit, so it must live until then.
+    void addSet(const std::string& path, const SprStore& store);
+    // The folder the files go into, made when it is missing.
+    void setFolder(const std::string& path) { m_folder = path; }
+
+    // Checks every output (CliError, bad usage), then writes them all (CliError, could not
+    // write) or, in a dry run, prints what would be written.
+    void commit() const;
+
+private:
+    struct Output {
+        std::string path;
+        std::size_t size;
+        std::function<void()> write;
+    };
+    void check(const Output& output) const;
+    void add(const std::string& path, std::size_t size, std::function<void()> write);
+    void makeFolder() const;
+
+    std::vector<std::string> m_inputs;
+    bool m_force;
+    bool m_dryRun;
+    std::string m_folder;
+    std::vector<Output> m_outputs;
+};

@@ -1,0 +1,208 @@
+#include "cli/PaletteFile.h"
+
+#include "cli/CliError.h"
+#include "core/Dib.h"
+#include "platform/File.h"
+#include "platform/MessageBox.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+namespace {
+
+constexpr const char* GIMP_MAGIC = "GIMP Palette";
+constexpr const char* JASC_MAGIC = "JASC-PAL";
+constexpr int SWATCH_GRID = 16; // a palette bitmap shows 16 x 16 swatches, index 0 top left
+constexpr int SWATCH_SIDE = 8;
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+// The lines of a text file, without their line ends (LF or CR LF).
+std::vector<std::string> readLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        failInput(path, "cannot be opened");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool startsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+// Three numbers 0 to 255 at the start of a line; anything after them is a colour's name.
+PALETTEENTRY parseColour(const std::string& path, const std::string& line, int lineNumber) {
+    std::istringstream in(line);
+    int red = -1, green = -1, blue = -1;
+    in >> red >> green >> blue;
+    if (!in || std::min({red, green, blue}) < 0 || std::max({red, green, blue}) > 255)
+        failInput(path, "line " + std::to_string(lineNumber) +
+                            ": not a colour of three numbers 0 to 255");
+    return {BYTE(red), BYTE(green), BYTE(blue), 0};
+}
+
+Palette fromColours(const std::string& path, const std::vector<PALETTEENTRY>& colours) {
+    if (colours.size() != std::size_t(PALETTE_SIZE))
+        failInput(path,
+                  "holds " + std::to_string(colours.size()) + " colours; a set's palette has 256");
+    Palette palette;
+    std::copy(colours.begin(), colours.end(), palette.begin());
+    return palette;
+}
+
+Palette readGimp(const std::string& path, const std::vector<std::string>& lines) {
+    std::vector<PALETTEENTRY> colours;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const bool header = startsWith(line, "Name:") || startsWith(line, "Columns:");
+        if (header || line.find_first_not_of(" \t") == std::string::npos || line[0] == '#')
+            continue;
+        colours.push_back(parseColour(path, line, int(i) + 1));
+    }
+    return fromColours(path, colours);
+}
+
+Palette readJasc(const std::string& path, const std::vector<std::string>& lines) {
+    if (lines.size() < 3 || lines[1] != "0100")
+        failInput(path, "damaged JASC palette header");
+    std::vector<PALETTEENTRY> colours;
+    for (std::size_t i = 3; i < lines.size(); ++i)
+        if (!lines[i].empty())
+            colours.push_back(parseColour(path, lines[i], int(i) + 1));
+    if (std::to_string(colours.size()) != lines[2])
+        failInput(path, "its header counts " + lines[2] + " colours but it holds " +
+                            std::to_string(colours.size()));
+    return fromColours(path, colours);
+}
+
+// Holds the text of the message box that CDib shows for a file it refuses, while it lives.
+class RefusalRecorder {
+public:
+    RefusalRecorder()
+        : m_previous(setMessageBoxPresenter([this](const std::string& text, UINT) {
+              m_text = text;
+              return IDOK;
+          })) {}
+    ~RefusalRecorder() { setMessageBoxPresenter(std::move(m_previous)); }
+    RefusalRecorder(const RefusalRecorder&) = delete;
+    RefusalRecorder& operator=(const RefusalRecorder&) = delete;
+    const std::string& text() const { return m_text; }
+
+private:
+    std::string m_text;
+    MessageBoxPresenter m_previous;
+};
+
+// Reads the colour table of an 8-bit bitmap the way the editor reads its palette bitmap.
+Palette readBitmap(const std::string& path) {
+    RefusalRecorder refusal;
+    CDib bitmap;
+    try {
+        bitmap.Load(path);
+    } catch (const CFileException& error) {
+        throw CliError(ExitStatus::badInput, describeFileError(error));
+    }
+    if (bitmap.GetNumColors() != PALETTE_SIZE)
+        failInput(path,
+                  refusal.text().empty() ? "not an 8-bit bitmap with 256 colours" : refusal.text());
+    Palette palette;
+    bitmap.GetColors(0, PALETTE_SIZE, palette.data());
+    return palette;
+}
+
+std::vector<BYTE> bytesOf(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+std::string colourLine(const PALETTEENTRY& entry, const char* format) {
+    char line[32];
+    std::snprintf(line, sizeof line, format, entry.peRed, entry.peGreen, entry.peBlue);
+    return line;
+}
+
+std::vector<BYTE> encodeGimp(const Palette& palette, const std::string& name) {
+    std::string text = std::string(GIMP_MAGIC) + "\nName: " + name + "\nColumns: 16\n#\n";
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        text += colourLine(palette[i], "%3d %3d %3d") + "\tIndex " + std::to_string(i) + "\n";
+    return bytesOf(text);
+}
+
+std::vector<BYTE> encodeJasc(const Palette& palette) {
+    std::string text = std::string(JASC_MAGIC) + "\r\n0100\r\n256\r\n";
+    for (const PALETTEENTRY& entry : palette)
+        text += colourLine(entry, "%d %d %d") + "\r\n";
+    return bytesOf(text);
+}
+
+// A bitmap like the editor's palette bitmap: every entry as a swatch, in reading order.
+std::vector<BYTE> encodeBitmap(const Palette& palette) {
+    constexpr int side = SWATCH_GRID * SWATCH_SIDE;
+    QImage image(side, side, QImage::Format_Indexed8);
+    QList<QRgb> table;
+    for (const PALETTEENTRY& entry : palette)
+        table.push_back(qRgb(entry.peRed, entry.peGreen, entry.peBlue));
+    image.setColorTable(table);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            image.setPixel(x, y, uint((y / SWATCH_SIDE) * SWATCH_GRID + x / SWATCH_SIDE));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "BMP"))
+        throw CliError(ExitStatus::writeFailed, "the palette bitmap could not be encoded");
+    return {bytes.begin(), bytes.end()};
+}
+
+} // namespace
+
+PaletteFormat paletteFormatOf(const std::string& path) {
+    const std::string extension = lowerCase(std::filesystem::path(path).extension().string());
+    if (extension == ".bmp")
+        return PaletteFormat::bitmap;
+    if (extension == ".gpl")
+        return PaletteFormat::gimp;
+    if (extension == ".pal")
+        return PaletteFormat::jasc;
+    failUsage(path + ": a palette file is .gpl, .pal or .bmp");
+}
+
+Palette readPaletteFile(const std::string& path) {
+    const std::vector<std::string> lines = readLines(path);
+    if (!lines.empty() && lines[0] == GIMP_MAGIC)
+        return readGimp(path, lines);
+    if (!lines.empty() && lines[0] == JASC_MAGIC)
+        return readJasc(path, lines);
+    if (!lines.empty() && startsWith(lines[0], "BM"))
+        return readBitmap(path);
+    failInput(path, "not a palette file (an 8-bit BMP, a GIMP .gpl or a JASC .pal)");
+}
+
+std::vector<BYTE> encodePaletteFile(PaletteFormat format, const Palette& palette,
+                                    const std::string& name) {
+    switch (format) {
+    case PaletteFormat::gimp:
+        return encodeGimp(palette, name);
+    case PaletteFormat::jasc:
+        return encodeJasc(palette);
+    case PaletteFormat::bitmap:
+        break;
+    }
+    return encodeBitmap(palette);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Palette files: an 8-bit BMP with a 256-entry colour table (read as the editor reads its
+// palette bitmap), a GIMP palette (.gpl) and a JASC palette (.pal). None of them carries the
+// flags byte of an entry: reading gives flags 0, writing drops them.
+
+#include "cli/IndexedImage.h"
+
+#include <string>
+#include <vector>
+
+enum class PaletteFormat { bitmap, gimp, jasc };
+
+// The format that the name's extension (.bmp, .gpl, .pal, in any letter case) asks for;
+// CliError (bad usage) for any other name.
+PaletteFormat paletteFormatOf(const std::string& path);
+
+// Reads the 256 colours of a palette file, whichever of the three formats its contents are.
+// A file of another kind, or of another number of colours, throws CliError (bad input).
+Palette readPaletteFile(const std::string& path);
+
+std::vector<BYTE> encodePaletteFile(PaletteFormat format, const Palette& palette,
+                                    const std::string& name);

@@ -1,0 +1,154 @@
+// vomra-spr: the command table, the help texts and the exit status of a run.
+
+#include "cli/CliError.h"
+#include "cli/Commands.h"
+
+#include <cstdio>
+#include <exception>
+#include <new>
+
+namespace {
+
+constexpr const char* TOOL_HELP = R"(vomra-spr: reads, converts and writes Vomra sprite sets (.spr).
+
+usage: vomra-spr COMMAND ARGUMENTS...
+
+commands:
+  info FILE.spr [--json]                  the sprites, their sheet positions and the palette
+  export FILE.spr --sheet OUT.png [--meta OUT.json]
+                                          the sheet as the editor lays it out, as one image
+  export FILE.spr --frames DIR            one image per sprite and DIR/sprites.json
+  import IMAGE... -o OUT.spr [--meta sprites.json] [--palette FILE] [--remap]
+  import --sheet SHEET.png --meta OUT.json -o OUT.spr [--palette FILE] [--remap]
+                                          8-bit indexed PNG or BMP images into a set
+  palette FILE.spr -o OUT.gpl|OUT.pal|OUT.bmp
+                                          the set's palette as a palette file
+  set-palette FILE.spr PALETTE -o OUT.spr the set with the colours of a palette file
+
+Commands that write take --force (replace an existing output) and --dry-run (list what would
+be written, write nothing). No command ever writes over one of its inputs.
+"vomra-spr COMMAND --help" describes one command.
+
+exit status: 0 done, 1 bad usage, 2 bad input, 3 could not write.
+)";
+
+constexpr const char* INFO_HELP = R"(usage: vomra-spr info FILE.spr [--json]
+
+Prints the number of sprites, each sprite's index, width, height, centre and position on the
+editor's sheet, the sheet's size and the SHA-256 of the palette's 1024 bytes (red, green, blue,
+flags of each entry, as the file stores them).
+
+  --json   the same as JSON, with the 256 palette entries as [red, green, blue, flags]
+)";
+
+constexpr const char* EXPORT_HELP =
+    R"(usage: vomra-spr export FILE.spr --sheet OUT.png [--meta OUT.json] [--force] [--dry-run]
+       vomra-spr export FILE.spr --frames DIR [--force] [--dry-run]
+
+--sheet writes the sheet exactly as the editor lays it out: 6 sprites to a row with 5 pixels
+between them, on a canvas of index 0 at least 1000 x 1000, as one 8-bit indexed PNG whose
+palette is the set's 256 entries in order. --meta writes beside it the JSON that gives every
+sprite's rectangle on the sheet, its centre, and the palette with its flags bytes.
+
+--frames writes DIR/000.png, DIR/001.png, ... (one 8-bit indexed PNG per sprite; a sprite of
+width or height 0 has none) and DIR/sprites.json with every sprite's size and centre, its image
+and the palette with its flags. DIR is made when it is missing.
+
+Importing what export wrote, with its JSON, gives back the same set file byte for byte.
+)";
+
+constexpr const char* IMPORT_HELP =
+    R"(usage: vomra-spr import IMAGE... -o OUT.spr [--meta sprites.json] [--palette FILE] [--remap]
+       vomra-spr import --sheet SHEET.png --meta OUT.json -o OUT.spr [--palette FILE] [--remap]
+       (both also take --force and --dry-run)
+
+Makes a set of 8-bit indexed PNG or BMP images (at most 100, none larger than 65535 pixels in
+a side), one sprite per image in the order given, each pixel's index taken as it stands.
+True-colour, grey and 16-colour (4-bit) images are refused.
+
+  --meta FILE     the JSON of an export: the sprites' centres (0 without it) and the palette's
+                  flags bytes (0 without it). Images are matched to its sprites in order;
+                  each must have its sprite's size and, where the JSON names one, file name.
+  --palette FILE  the set's colours from a palette file: an 8-bit BMP with 256 colours (like
+                  kelbrix.bmp), a GIMP .gpl or a JASC .pal of 256 colours. Without it the
+                  palette is the first image's colour table (black past its end).
+  --remap         an image whose colour table differs from the set's palette has each index
+                  mapped to the nearest colour of the palette; without it such an image is
+                  refused.
+  --sheet SHEET   one sheet image; the sprites are cut from the rectangles of --meta.
+)";
+
+constexpr const char* PALETTE_HELP =
+    R"(usage: vomra-spr palette FILE.spr -o OUT.gpl|OUT.pal|OUT.bmp [--force] [--dry-run]
+
+Writes the set's 256 colours as a GIMP palette (.gpl), a JASC palette (.pal) or an 8-bit BMP
+that shows them as 16 x 16 swatches (.bmp, like kelbrix.bmp). None of these formats holds the
+flags bytes of the entries.
+)";
+
+constexpr const char* SET_PALETTE_HELP =
+    R"(usage: vomra-spr set-palette FILE.spr PALETTE -o OUT.spr [--force] [--dry-run]
+
+Writes the set with the 256 colours of PALETTE (an 8-bit BMP, a GIMP .gpl or a JASC .pal); the
+sprites' indices and the palette's flags bytes stay as they are.
+)";
+
+struct Command {
+    std::string_view name;
+    void (*run)(const CommandLine&);
+    CommandSyntax syntax;
+    const char* help;
+};
+
+const std::vector<std::string_view> WRITE_SWITCHES = {"--force", "--dry-run"};
+
+const Command COMMANDS[] = {
+    {"info", runInfo, {{"--json"}, {}}, INFO_HELP},
+    {"export", runExport, {WRITE_SWITCHES, {"--sheet", "--meta", "--frames"}}, EXPORT_HELP},
+    {"import",
+     runImport,
+     {{"--force", "--dry-run", "--remap"}, {"-o", "--meta", "--palette", "--sheet"}},
+     IMPORT_HELP},
+    {"palette", runPalette, {WRITE_SWITCHES, {"-o"}}, PALETTE_HELP},
+    {"set-palette", runSetPalette, {WRITE_SWITCHES, {"-o"}}, SET_PALETTE_HELP},
+};
+
+const Command* findCommand(std::string_view name) {
+    for (const Command& command : COMMANDS)
+        if (command.name == name)
+            return &command;
+    return nullptr;
+}
+
+void runCommand(std::span<const std::string> words) {
+    if (words.empty())
+        failUsage("a command is needed; vomra-spr --help lists them");
+    const Command* command = findCommand(words[0]);
+    if (!command)
+        failUsage("unknown command " + words[0] + "; vomra-spr --help lists them");
+    const std::span<const std::string> arguments = words.subspan(1);
+    if (asksForHelp(arguments)) {
+        std::fputs(command->help, stdout);
+        return;
+    }
+    command->run(CommandLine(arguments, command->syntax));
+}
+
+} // namespace
+
+int runTool(std::span<const std::string> words) {
+    if (!words.empty() && (words[0] == "--help" || words[0] == "-h" || words[0] == "help")) {
+        std::fputs(TOOL_HELP, stdout);
+        return int(ExitStatus::done);
+    }
+    try {
+        runCommand(words);
+        return int(ExitStatus::done);
+    } catch (const CliError& error) {
+        std::fprintf(stderr, "vomra-spr: %s\n", error.what());
+        return int(error.status());
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "vomra-spr: not enough memory\n");
+        return int(ExitStatus::writeFailed);
+    }
+}
