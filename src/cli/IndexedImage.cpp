@@ -71,9 +71,13 @@ ImageHeader bmpHeader(const std::string& path, const BYTE* bytes, qsizetype size
         failInput(path, "damaged or unsupported BMP header");
     const int bitCount = bytes[28] | bytes[29] << 8;
     const DWORD compression = littleEndian32(bytes + 30);
+    if (bitCount > 0 && bitCount < 8)
+        failInput(path, "a " + std::to_string(1 << bitCount) + "-colour image (" +
+                            std::to_string(bitCount) +
+                            " bits per pixel); only 8-bit indexed images are taken");
     if (bitCount != 8)
         failInput(path, "a " + std::to_string(bitCount) +
-                            "-bit BMP; only 8-bit indexed images are taken");
+                            "-bit true-colour BMP; only 8-bit indexed images are taken");
     if (compression != RGB_PIXELS && compression != RLE8_PIXELS)
         failInput(path, "an 8-bit BMP in an unsupported compression");
     const auto height = std::int32_t(littleEndian32(bytes + 22));

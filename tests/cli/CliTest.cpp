@@ -1,0 +1,459 @@
+// vomra-spr run as a user runs it: in a folder of its own, judged by its exit status, what it
+// prints and the files it leaves.
+
+#include "document/SheetLayout.h"
+#include "document/SprStore.h"
+
+#include "TempDir.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A sanitizer's finding in the tool ends it with a status of its own, never one of the tool's.
+constexpr const char* SANITIZER_EXIT =
+    "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}exitcode=86\" "
+    "UBSAN_OPTIONS=\"${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}exitcode=86\"; ";
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quoted(const std::string& word) {
+    std::string text = "'";
+    for (char c : word)
+        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return text + "'";
+}
+
+std::string textOf(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = readBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+// Entry i: (i, 255 - i, 3i, 7i + 1), every byte taken modulo 256, so every entry differs.
+std::array<PALETTEENTRY, PALETTE_SIZE> samplePalette() {
+    std::array<PALETTEENTRY, PALETTE_SIZE> palette;
+    for (int i = 0; i < PALETTE_SIZE; ++i)
+        palette[std::size_t(i)] = {BYTE(i), BYTE(255 - i), BYTE(3 * i), BYTE(7 * i + 1)};
+    return palette;
+}
+
+std::array<PALETTEENTRY, PALETTE_SIZE> greyRamp() {
+    std::array<PALETTEENTRY, PALETTE_SIZE> palette;
+    for (int i = 0; i < PALETTE_SIZE; ++i)
+        palette[std::size_t(i)] = {BYTE(i), BYTE(i), BYTE(i), 0};
+    return palette;
+}
+
+SprRecord sprite(int width, int height, int centreX, int centreY, int seed) {
+    SprRecord record{1, std::uint16_t(width), std::uint16_t(height), centreX, centreY, {}};
+    for (int i = 0; i < width * height; ++i)
+        record.pixels.push_back(BYTE(i * seed));
+    return record;
+}
+
+// Two rows of sprites, one wider than the editor's 1000-pixel sheet, a sprite with no pixels,
+// negative centres, and pixels of index 0 and 255.
+SprStore sampleSet(const std::array<PALETTEENTRY, PALETTE_SIZE>& palette = samplePalette()) {
+    SprStore store;
+    const SprRecord sprites[] = {
+        {1, 2, 3, 1, 2, {0, 255, 1, 2, 254, 0}},
+        sprite(7, 4, -3, 9, 37),
+        sprite(0, 0, 0, 0, 1),
+        sprite(3, 5, 0, 0, 255),
+        sprite(16, 16, 100, -100, 1),
+        sprite(5, 1, 2, 0, 91),
+        sprite(1100, 2, 550, 1, 3),
+        sprite(9, 9, 4, 4, 5),
+    };
+    std::copy(std::begin(sprites), std::end(sprites), store.records.begin());
+    store.lastIndex = std::size(sprites) - 1;
+    store.filePalette = palette;
+    return store;
+}
+
+SprStore emptySet() {
+    SprStore store;
+    store.records[0].used = 1;
+    store.filePalette = samplePalette();
+    return store;
+}
+
+QList<QRgb> colourTable(const std::array<PALETTEENTRY, PALETTE_SIZE>& palette) {
+    QList<QRgb> table;
+    for (const PALETTEENTRY& entry : palette)
+        table.push_back(qRgb(entry.peRed, entry.peGreen, entry.peBlue));
+    return table;
+}
+
+// An image with every index 0 to 255 once, in reading order.
+QImage everyIndex(const QList<QRgb>& table) {
+    QImage image(16, 16, QImage::Format_Indexed8);
+    image.setColorTable(table);
+    for (int i = 0; i < 256; ++i)
+        image.setPixel(i % 16, i / 16, uint(i));
+    return image;
+}
+
+// A 4 x 2 BMP of 4 bits per pixel and 16 colours, which Qt cannot write.
+std::vector<std::uint8_t> sixteenColourBitmap() {
+    std::vector<std::uint8_t> bmp = {'B', 'M', 126, 0, 0, 0, 0, 0, 0, 0, 118, 0, 0, 0};
+    const std::uint8_t header[40] = {40, 0, 0, 0, 4, 0, 0, 0, 2, 0, 0, 0, 1,  0, 4, 0, 0, 0, 0, 0,
+                                     8,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0};
+    bmp.insert(bmp.end(), header, header + 40);
+    for (int i = 0; i < 16; ++i)
+        bmp.insert(bmp.end(), {std::uint8_t(i * 16), 0, 0, 0});
+    bmp.insert(bmp.end(), {0x01, 0x23, 0, 0, 0x45, 0x67, 0, 0});
+    return bmp;
+}
+
+// The first bytes of a PNG whose header claims 70000 x 1 pixels of 8-bit indices.
+std::vector<std::uint8_t> oversizedPngHeader() {
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0,    0, 0,
+                                     13,   'I', 'H', 'D', 'R',  0,    1,    0x11, 0x70, 0, 0,
+                                     0,    1,   8,   3,   0,    0,    0,    0,    0,    0, 0};
+    return png;
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sampleSet().Write(file("set.spr"));
+        std::vector<std::uint8_t> damaged = readBytes(file("set.spr"));
+        damaged.resize(damaged.size() - 1);
+        writeBytes(file("damaged.spr"), damaged);
+        everyIndex(colourTable(samplePalette())).save(QString::fromStdString(file("a.png")));
+        QList<QRgb> reversed = colourTable(samplePalette());
+        std::reverse(reversed.begin(), reversed.end());
+        everyIndex(reversed).save(QString::fromStdString(file("reversed.png")));
+        everyIndex(colourTable(samplePalette()))
+            .convertToFormat(QImage::Format_RGB32)
+            .save(QString::fromStdString(file("rgb.png")));
+        QImage mono(8, 8, QImage::Format_Mono);
+        mono.fill(1);
+        mono.save(QString::fromStdString(file("mono.png")));
+        writeBytes(file("sixteen.bmp"), sixteenColourBitmap());
+        writeBytes(file("huge.png"), oversizedPngHeader());
+        writeBytes(file("bad.json"), {'{', '"'});
+    }
+
+    std::string file(const std::string& name) const { return m_dir.file(name); }
+
+    ToolRun run(const std::vector<std::string>& words) const {
+        std::string command =
+            "cd " + quoted(m_dir.path().string()) + " && " + quoted(VOMRA_SPR_TOOL);
+        for (const std::string& word : words)
+            command += " " + quoted(word);
+        const std::string out = m_logs.file("out"), err = m_logs.file("err");
+        const int status =
+            std::system((SANITIZER_EXIT + command + " >" + out + " 2>" + err).c_str());
+        ToolRun result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, textOf(out), textOf(err)};
+        EXPECT_EQ(result.err.find("Sanitizer"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("runtime error"), std::string::npos) << result.err;
+        return result;
+    }
+
+    // Every file of the folder with its bytes.
+    std::map<std::string, std::vector<std::uint8_t>> contents() const {
+        std::map<std::string, std::vector<std::uint8_t>> files;
+        for (const auto& entry : fs::recursive_directory_iterator(m_dir.path()))
+            if (entry.is_regular_file())
+                files[entry.path().string()] = readBytes(entry.path().string());
+        return files;
+    }
+
+    // The PNG images of a folder, in name order.
+    std::vector<std::string> imagesIn(const std::string& folder) const {
+        std::vector<std::string> images;
+        for (const auto& entry : fs::directory_iterator(file(folder)))
+            if (entry.path().extension() == ".png")
+                images.push_back(entry.path().string());
+        std::sort(images.begin(), images.end());
+        return images;
+    }
+
+    SprStore readSet(const std::string& name) const {
+        SprStore store;
+        store.Read(file(name));
+        return store;
+    }
+
+private:
+    TempDir m_dir;
+    TempDir m_logs;
+};
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+} // namespace
+
+TEST_F(CliTest, ExportThenImportGivesBackTheSameSetFile) {
+    const struct {
+        const char* name;
+        SprStore set;
+        bool frames;
+    } cases[] = {
+        {"sheet", sampleSet(), false},
+        {"frames", sampleSet(), true},
+        {"grey ramp, frames", sampleSet(greyRamp()), true},
+        {"empty set, sheet", emptySet(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set.Write(file("in.spr"));
+        fs::remove_all(file("out"));
+        fs::remove(file("back.spr"));
+        if (c.frames) {
+            ASSERT_EQ(run({"export", "in.spr", "--frames", "out"}).status, 0);
+            EXPECT_EQ(run(std::vector<std::string>{"import"} + imagesIn("out") +
+                          std::vector<std::string>{"--meta", "out/sprites.json", "-o", "back.spr"})
+                          .status,
+                      0);
+        } else {
+            fs::create_directory(file("out"));
+            ASSERT_EQ(
+                run({"export", "in.spr", "--sheet", "out/s.png", "--meta", "out/s.json"}).status,
+                0);
+            EXPECT_EQ(
+                run({"import", "--sheet", "out/s.png", "--meta", "out/s.json", "-o", "back.spr"})
+                    .status,
+                0);
+        }
+        EXPECT_EQ(readBytes(file("back.spr")), readBytes(file("in.spr")));
+    }
+}
+
+TEST_F(CliTest, TheSheetIsTheEditorsLayoutAsAnIndexedImageOfTheSetsPalette) {
+    for (const auto& palette : {samplePalette(), greyRamp()}) {
+        const SprStore set = sampleSet(palette);
+        set.Write(file("in.spr"));
+        ASSERT_EQ(run({"export", "in.spr", "--sheet", "sheet.png", "--force"}).status, 0);
+
+        const std::vector<std::uint8_t> png = readBytes(file("sheet.png"));
+        EXPECT_EQ(png[24], 8) << "bit depth";
+        EXPECT_EQ(png[25], 3) << "colour type: palette indices";
+        const QImage sheet(QString::fromStdString(file("sheet.png")));
+        ASSERT_EQ(sheet.format(), QImage::Format_Indexed8);
+        EXPECT_EQ(sheet.colorTable(), colourTable(palette));
+
+        const std::span<const SprRecord> sprites(set.records.data(), set.lastIndex + 1u);
+        const CSize extent = sheetExtent(sprites, SHEET_COLUMNS);
+        ASSERT_GT(extent.cx, 1000);
+        EXPECT_EQ(sheet.size(), QSize(extent.cx, 1000));
+        QImage expected(sheet.size(), QImage::Format_Indexed8);
+        expected.setColorTable(sheet.colorTable());
+        expected.fill(0);
+        for (std::size_t i = 0; i < sprites.size(); ++i) {
+            const CPoint corner = sheetPosition(sprites, SHEET_COLUMNS, int(i));
+            for (int y = 0; y < sprites[i].height; ++y)
+                for (int x = 0; x < sprites[i].width; ++x)
+                    expected.setPixel(corner.x + x, corner.y + y,
+                                      sprites[i].pixels[std::size_t(y * sprites[i].width + x)]);
+        }
+        EXPECT_TRUE(sheet == expected);
+    }
+}
+
+TEST_F(CliTest, ImagesOfOtherWritersKeepEveryIndex) {
+    everyIndex(colourTable(samplePalette())).save(QString::fromStdString(file("a.bmp")));
+    for (const char* image : {"a.png", "a.bmp"}) {
+        SCOPED_TRACE(image);
+        ASSERT_EQ(run({"import", image, "-o", "out.spr", "--force"}).status, 0);
+        const SprStore set = readSet("out.spr");
+        EXPECT_EQ(set.lastIndex, 0);
+        ASSERT_EQ(set.records[0].pixels.size(), 256u);
+        for (int i = 0; i < 256; ++i)
+            EXPECT_EQ(set.records[0].pixels[std::size_t(i)], i);
+        for (int i = 0; i < PALETTE_SIZE; ++i) {
+            PALETTEENTRY colour = samplePalette()[std::size_t(i)];
+            colour.peFlags = 0;
+            EXPECT_EQ(set.filePalette[std::size_t(i)], colour);
+        }
+    }
+}
+
+TEST_F(CliTest, RemapTakesEachColourToTheSetsNearestEntry) {
+    ASSERT_EQ(run({"import", "a.png", "reversed.png", "-o", "out.spr", "--remap"}).status, 0);
+    const SprStore set = readSet("out.spr");
+    for (int i = 0; i < 256; ++i)
+        EXPECT_EQ(set.records[1].pixels[std::size_t(i)], 255 - i);
+}
+
+TEST_F(CliTest, BadUsageBadInputAndFailedWritesEndWithTheirStatus) {
+    const std::vector<std::string> tooMany(101, "a.png");
+    const struct {
+        std::vector<std::string> words;
+        int status;
+        const char* named; // what the message must name
+    } cases[] = {
+        {{}, 1, "command"},
+        {{"frobnicate"}, 1, "frobnicate"},
+        {{"info", "set.spr", "--bogus"}, 1, "--bogus"},
+        {{"export", "set.spr", "--sheet", "s.png", "--frames", "f"}, 1, "--frames"},
+        {{"import", "a.png"}, 1, "-o"},
+        {{"palette", "set.spr", "-o", "p.txt"}, 1, "p.txt"},
+        {{"info", "damaged.spr"}, 2, "damaged.spr"},
+        {{"export", "damaged.spr", "--frames", "f"}, 2, "damaged.spr"},
+        {{"info", "missing.spr"}, 2, "missing.spr"},
+        {{"import", "rgb.png", "-o", "o.spr"}, 2, "rgb.png"},
+        {{"import", "sixteen.bmp", "-o", "o.spr"}, 2, "16-colour"},
+        {{"import", "mono.png", "-o", "o.spr"}, 2, "mono.png"},
+        {{"import", "a.png", "reversed.png", "-o", "o.spr"}, 2, "reversed.png"},
+        {{"import", "a.png", "--palette", "sixteen.bmp", "-o", "o.spr"}, 2, "sixteen.bmp"},
+        {{"import", "huge.png", "-o", "o.spr"}, 2, "65535"},
+        {{"import", "set.spr", "-o", "o.spr"}, 2, "set.spr"},
+        {{"import", "a.png", "--meta", "bad.json", "-o", "o.spr"}, 2, "bad.json"},
+        {{"import", "--sheet", "a.png", "--meta", "bad.json", "-o", "o.spr"}, 2, "bad.json"},
+        {std::vector<std::string>{"import"} + tooMany + std::vector<std::string>{"-o", "o.spr"}, 2,
+         "100"},
+        {{"import", "a.png", "-o", "no/such/folder/o.spr"}, 3, "o.spr"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        const auto before = contents();
+        const ToolRun result = run(c.words);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
+        EXPECT_EQ(contents(), before) << "a refused command writes nothing";
+    }
+}
+
+TEST_F(CliTest, ImagesMustMatchTheSpritesOfTheirJson) {
+    ASSERT_EQ(run({"export", "set.spr", "--frames", "f"}).status, 0);
+    std::vector<std::string> images = imagesIn("f");
+    const std::vector<std::string> meta = {"--meta", "f/sprites.json", "-o", "o.spr"};
+    std::vector<std::string> swapped = images;
+    std::swap(swapped[0], swapped[1]);
+    std::vector<std::string> renamed = images;
+    fs::copy_file(images[0], file("f/renamed.png"));
+    renamed[0] = file("f/renamed.png");
+    const std::vector<std::string> fewer(images.begin(), images.end() - 1);
+    for (const auto& list : {swapped, renamed, fewer, images + std::vector<std::string>{"a.png"}})
+        EXPECT_EQ(run(std::vector<std::string>{"import"} + list + meta).status, 2);
+}
+
+TEST_F(CliTest, NoCommandWritesOverItsInputsEvenWithForce) {
+    ASSERT_EQ(run({"palette", "set.spr", "-o", "p.gpl"}).status, 0);
+    fs::create_symlink(file("set.spr"), file("link.spr"));
+    const std::vector<std::vector<std::string>> commands = {
+        {"import", "a.png", "-o", "a.png"},
+        {"import", "a.png", "-o", "o.spr", "--palette", "o.spr"},
+        {"export", "set.spr", "--sheet", "./set.spr"},
+        {"export", "set.spr", "--sheet", "s.png", "--meta", "set.spr"},
+        {"set-palette", "set.spr", "p.gpl", "-o", "p.gpl"},
+        {"set-palette", "set.spr", "p.gpl", "-o", "link.spr"},
+    };
+    fs::copy_file(file("p.gpl"), file("o.spr"));
+    for (const auto& words : commands) {
+        SCOPED_TRACE(testing::PrintToString(words));
+        const auto before = contents();
+        EXPECT_EQ(run(words + std::vector<std::string>{"--force"}).status, 1);
+        EXPECT_EQ(contents(), before);
+    }
+}
+
+TEST_F(CliTest, AnExistingOutputIsReplacedOnlyWithForce) {
+    writeBytes(file("o.spr"), {1, 2, 3});
+    EXPECT_EQ(run({"import", "a.png", "-o", "o.spr"}).status, 1);
+    EXPECT_EQ(readBytes(file("o.spr")), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(run({"import", "a.png", "-o", "o.spr", "--force"}).status, 0);
+    EXPECT_EQ(readSet("o.spr").records[0].width, 16);
+}
+
+TEST_F(CliTest, DryRunNamesEveryOutputAndWritesNothing) {
+    ASSERT_EQ(run({"palette", "set.spr", "-o", "p.pal"}).status, 0);
+    const struct {
+        std::vector<std::string> words;
+        std::vector<std::string> outputs;
+    } cases[] = {
+        {{"export", "set.spr", "--sheet", "s.png", "--meta", "s.json"}, {"s.png", "s.json"}},
+        {{"export", "set.spr", "--frames", "f"}, {"f/000.png", "f/007.png", "f/sprites.json"}},
+        {{"import", "a.png", "-o", "o.spr"}, {"o.spr (1298 bytes)"}},
+        {{"palette", "set.spr", "-o", "p.gpl"}, {"p.gpl"}},
+        {{"set-palette", "set.spr", "p.pal", "-o", "o.spr"}, {"o.spr"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        const auto before = contents();
+        const ToolRun result = run(c.words + std::vector<std::string>{"--dry-run"});
+        EXPECT_EQ(result.status, 0);
+        for (const std::string& output : c.outputs)
+            EXPECT_NE(result.out.find("would write " + output), std::string::npos) << result.out;
+        EXPECT_EQ(contents(), before);
+        EXPECT_FALSE(fs::exists(file("f")));
+    }
+}
+
+TEST_F(CliTest, PaletteFilesCarryTheColoursAndSetPaletteKeepsTheFlags) {
+    SprStore other = sampleSet(greyRamp());
+    for (PALETTEENTRY& entry : other.filePalette)
+        entry.peFlags = 0x5a;
+    other.Write(file("other.spr"));
+    for (const char* name : {"p.gpl", "p.pal", "p.bmp"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(run({"palette", "set.spr", "-o", name, "--force"}).status, 0);
+        ASSERT_EQ(run({"set-palette", "other.spr", name, "-o", "o.spr", "--force"}).status, 0);
+        SprStore expected = other;
+        for (std::size_t i = 0; i < PALETTE_SIZE; ++i) {
+            expected.filePalette[i] = samplePalette()[i];
+            expected.filePalette[i].peFlags = 0x5a;
+        }
+        EXPECT_EQ(readSet("o.spr"), expected);
+    }
+}
+
+TEST_F(CliTest, InfoReportsEverySpriteWithItsSheetPositionAndThePalette) {
+    const ToolRun text = run({"info", "set.spr"});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find("8 sprites, sheet 1124 x 1000"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("    1      7      4        -3         9       12        5"),
+              std::string::npos)
+        << text.out;
+
+    const ToolRun json = run({"info", "set.spr", "--json"});
+    EXPECT_EQ(json.status, 0);
+    const QJsonObject report =
+        QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
+    EXPECT_EQ(report["count"].toInt(), 8);
+    const QJsonObject last = report["sprites"].toArray()[7].toObject();
+    EXPECT_EQ(last["x"].toInt(), 1110); // after the 1100-pixel sprite that starts the row
+    EXPECT_EQ(last["y"].toInt(), 26);   // below the first row's tallest sprite, 16 high
+    EXPECT_EQ(report["palette"].toArray()[255].toArray(), (QJsonArray{255, 0, 253, 250}));
+    EXPECT_NE(text.out.find(report["paletteSha256"].toString().toStdString()), std::string::npos);
+}
+
+TEST_F(CliTest, EveryCommandHasItsHelp) {
+    for (const std::vector<std::string>& words :
+         std::vector<std::vector<std::string>>{{"--help"},
+                                               {"info", "--help"},
+                                               {"export", "-h"},
+                                               {"import", "--help"},
+                                               {"palette", "--help"},
+                                               {"set-palette", "--help"}}) {
+        const ToolRun result = run(words);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_NE(result.out.find("usage: vomra-spr " + (words.size() > 1 ? words[0] : "COMMAND")),
+                  std::string::npos)
+            << result.out;
+    }
+}
