@@ -1,0 +1,173 @@
+// Speed of the editor pane, the real one, offscreen: a full repaint of a 1280 x 1000 client at
+// zoom 10 with the grid on over a 200 x 200 sprite, next to memcpy of the same surface bytes,
+// and a press with the 8-pixel brush, next to that repaint.
+
+#include "document/SprDoc.h"
+#include "platform/App.h"
+#include "platform/View.h"
+#include "shell/MainFrm.h"
+#include "shell/SprApp.h"
+#include "views/View2.h"
+
+#include <QApplication>
+#include <QSettings>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int CLIENT_WIDTH = 1280;
+constexpr int CLIENT_HEIGHT = 1000;
+constexpr int SIDE = 200;
+constexpr int ZOOM = 10;
+constexpr int BRUSH = 8;
+
+// The editor started in a temporary working folder that holds the palette bitmap, with its
+// settings there too, showing one 200 x 200 sprite at zoom 10 in a client of 1280 x 1000.
+class Editor {
+public:
+    Editor() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vomra-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a temporary folder");
+        m_folder = pattern;
+        std::filesystem::copy_file(VOMRA_PALETTE_BITMAP, m_folder / "kelbrix.bmp");
+        std::filesystem::current_path(m_folder);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString((m_folder / "settings").string()));
+
+        static char name[] = "vomra";
+        static char* argv[] = {name, nullptr};
+        if (!AfxWinInit(m_app.get(), 1, argv) || !m_app->InitInstance())
+            throw std::runtime_error("the editor did not start");
+        showSprite(); // first, so that the client is measured inside the scroll bars
+        fitClient();
+    }
+    ~Editor() {
+        m_app.reset();
+        std::error_code ignored;
+        std::filesystem::current_path(m_folder.parent_path(), ignored);
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    CSprDoc* doc() const { return view()->GetDocument(); }
+    CView2* view() const { return static_cast<CView2*>(frame()->m_wndSplitter.GetPane(0, 1)); }
+    CRect client() const {
+        CRect rect;
+        view()->GetClientRect(&rect);
+        return rect;
+    }
+
+private:
+    CMainFrame* frame() const { return static_cast<CMainFrame*>(m_app->m_pMainWnd); }
+
+    // Sizes the main window until the editor's client is the size measured, and repaints.
+    void fitClient() {
+        for (int pass = 0; pass < 20; ++pass) {
+            const CRect now = client();
+            const int dx = CLIENT_WIDTH - now.Width();
+            const int dy = CLIENT_HEIGHT - now.Height();
+            if (dx == 0 && dy == 0)
+                return;
+            CRect window;
+            frame()->GetWindowRect(&window);
+            frame()->MoveWindow(0, 0, window.Width() + dx, window.Height() + dy);
+            QApplication::processEvents();
+        }
+        flushPendingPaints();
+    }
+
+    void showSprite() {
+        CSprDoc* d = doc();
+        d->m_store.records[0] = SprRecord{1, SIDE, SIDE, 0, 0, {}};
+        d->m_store.lastIndex = 0;
+        d->m_dibSprite[0].Create(SIDE, SIDE, d->m_palEntries.data());
+        for (int y = 0; y < SIDE; ++y)
+            for (int x = 0; x < SIDE; ++x)
+                *d->m_dibSprite[0].GetPixelAddress(x, y) = BYTE((x * 7 + y * 13) % 256);
+        d->m_nCurSprite = 0;
+        d->m_nCurWidth = d->m_nCurHeight = SIDE;
+        d->m_bHasSprites = 1;
+        d->m_bGrid = 1;
+        d->m_nZoom = ZOOM;
+        d->m_nRedraw = REDRAW_REBUILD;
+        d->UpdateAllViews(nullptr);
+        flushPendingPaints();
+        d->m_infoPanel.m_comboBrush.SetCurSel(BRUSH - 1);
+    }
+
+    std::filesystem::path m_folder;
+    std::unique_ptr<CSprApp> m_app = std::make_unique<CSprApp>();
+};
+
+std::unique_ptr<Editor> g_editor;
+
+void reportClient(benchmark::State& state) {
+    const CRect client = g_editor->client();
+    state.counters["client_w"] = client.Width();
+    state.counters["client_h"] = client.Height();
+}
+
+// As a request to repaint all views asks: the whole client, erased first.
+void BM_EditorRepaint(benchmark::State& state) {
+    CView2* view = g_editor->view();
+    for (auto _ : state) {
+        view->Invalidate(true);
+        flushPendingPaints();
+        benchmark::ClobberMemory();
+    }
+    reportClient(state);
+    state.SetBytesProcessed(state.iterations() * std::int64_t(CLIENT_WIDTH) * CLIENT_HEIGHT * 4);
+}
+
+void BM_Memcpy_EditorSurface(benchmark::State& state) {
+    const std::size_t count = std::size_t(CLIENT_WIDTH) * CLIENT_HEIGHT * 4;
+    std::vector<unsigned char> from(count, 7), to(count);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), count);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(count));
+}
+
+// An 8 x 8 square of cells at zoom 10: the screen, the zoom canvas, the sheet and the sprite.
+void BM_EditorBrush8Press(benchmark::State& state) {
+    CView2* view = g_editor->view();
+    CSprDoc* doc = g_editor->doc();
+    int color = 0;
+    for (auto _ : state) {
+        doc->m_nColor1 = ++color & 0xFF;
+        view->OnLButtonDown(MK_LBUTTON, CPoint(105, 105));
+        benchmark::ClobberMemory();
+    }
+    reportClient(state);
+}
+
+} // namespace
+
+BENCHMARK(BM_Memcpy_EditorSurface);
+BENCHMARK(BM_EditorRepaint);
+BENCHMARK(BM_EditorBrush8Press);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    g_editor = std::make_unique<Editor>();
+    benchmark::RunSpecifiedBenchmarks();
+    g_editor.reset();
+    benchmark::Shutdown();
+    return 0;
+}
