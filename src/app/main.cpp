@@ -3,7 +3,46 @@
 #include "platform/App.h"
 #include "shell/SprApp.h"
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* USAGE = "Usage: vomra [FILE.SPR]\n"
+                              "       vomra --print FILE.SPR\n"
+                              "       vomra --print-to PRINTER FILE.SPR\n"
+                              "\n"
+                              "Edits a set of 8-bit sprites, opening FILE.SPR when it is given.\n"
+                              "\n"
+                              "  --print FILE.SPR          print the set's sheet on the default\n"
+                              "                            printer and exit\n"
+                              "  --print-to PRINTER FILE   print on PRINTER, or into a PDF file\n"
+                              "                            when PRINTER ends in .pdf, and exit\n"
+                              "  -h, --help                show this help and exit\n"
+                              "  --version                 show the version and exit\n";
+
+constexpr const char* VERSION = "Vomra 1.0 Beta2\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
+    // Help and version need no window, so they are answered before any is possible.
+    CCommandLineInfo info;
+    parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), info);
+    switch (info.m_nShellCommand) {
+    case CCommandLineInfo::AppHelp:
+        std::fputs(USAGE, stdout);
+        return 0;
+    case CCommandLineInfo::AppVersion:
+        std::fputs(VERSION, stdout);
+        return 0;
+    case CCommandLineInfo::BadUsage:
+        std::fputs(USAGE, stderr);
+        return 2;
+    default:
+        break;
+    }
     CSprApp theApp;
     return AfxWinMain(argc, argv);
 }

@@ -41,6 +41,15 @@ CSprDoc::~CSprDoc() = default;
 
 bool CSprDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
 
+// The file name takes the path only once the file has been read.
+bool CSprDoc::OnOpenDocument(const char* path) {
+    m_store.Read(path);
+    ApplyStore();
+    m_strFileName = path;
+    UpdateAllViews(nullptr, HINT_SET_OPENED);
+    return true;
+}
+
 void CSprDoc::OnFileNew() {
     m_nRedraw = REDRAW_EMPTY;
     m_bHasSprites = 0;

@@ -11,6 +11,7 @@
 #include "shell/InfoPanel.h"
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -23,6 +24,10 @@ constexpr int REDRAW_PALETTE = 4; // the colour tables changed
 constexpr int SHEET_CANVAS_SIZE = 1000;
 constexpr int ZOOM_CANVAS_SIZE = 2000;
 
+// The hint of UpdateAllViews after a set was read from a file: the sheet lays it out again from
+// its origin.
+constexpr std::intptr_t HINT_SET_OPENED = 1;
+
 // The name of a set that was never saved or opened.
 inline constexpr const char* UNSAVED_FILE_NAME = "SPR.SPR";
 
@@ -32,6 +37,9 @@ public:
     ~CSprDoc() override;
 
     bool OnNewDocument() override;
+    // Reads the SPR file at path and makes it the set, as Open does. A file that cannot be read
+    // or is no SPR file throws CFileException and changes nothing.
+    bool OnOpenDocument(const char* path) override;
     void OnFileNew();
     void OnAddSprite();
     void OnSetCenter();

@@ -1,6 +1,7 @@
 #include "platform/App.h"
 
 #include "platform/Document.h"
+#include "platform/File.h"
 #include "platform/Frame.h"
 #include "platform/Ids.h"
 #include "platform/MessageBox.h"
@@ -103,19 +104,33 @@ CSingleDocTemplate::CSingleDocTemplate(UINT resourceId, const CRuntimeClass* doc
 
 CSingleDocTemplate::~CSingleDocTemplate() = default;
 
-CDocument* CSingleDocTemplate::OpenDocumentFile(const char* /*path*/) {
+CDocument* CSingleDocTemplate::OpenDocumentFile(const char* path) {
+    if (!m_pDocument && !createDocument())
+        return nullptr;
+    if (!path)
+        return m_pDocument.get();
+    try {
+        m_pDocument->OnOpenDocument(path);
+    } catch (const CFileException& e) {
+        AfxMessageBox(e.GetErrorMessage(), MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    return m_pDocument.get();
+}
+
+bool CSingleDocTemplate::createDocument() {
     CWinApp* app = AfxGetApp();
     // Declared in this order so that on failure the frame, whose views refer to the document,
     // goes first.
     std::unique_ptr<CDocument> document = createAs<CDocument>(m_pDocClass);
     std::unique_ptr<CFrameWnd> frame = createAs<CFrameWnd>(m_pFrameClass);
-    auto fail = [&]() -> CDocument* {
+    auto fail = [&] {
         if (frame && frame->GetSafeHwnd())
             frame->DestroyWindow();
         frame.reset();
         document.reset();
         AfxMessageBox("빈 문서 작성 실패.");
-        return nullptr;
+        return false;
     };
     if (!document || !frame)
         return fail();
@@ -126,11 +141,11 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const char* /*path*/) {
         app->m_pMainWnd = frame.get();
     if (!document->OnNewDocument())
         return fail();
-    frame->InitialUpdateFrame(document.get(), true);
+    frame->InitialUpdateFrame(document.get(), app ? app->m_nCmdShow != SW_HIDE : true);
 
     m_pFrame = std::move(frame);
     m_pDocument = std::move(document);
-    return m_pDocument.get();
+    return true;
 }
 
 // CWinApp
@@ -175,16 +190,72 @@ void CWinApp::AddDocTemplate(CDocTemplate* docTemplate) {
     m_templates.emplace_back(docTemplate);
 }
 
-void CWinApp::ParseCommandLine(CCommandLineInfo& /*info*/) {
-    // File names and print options on the command line are not taken up: start-up always makes
-    // a new document.
+void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
+    if (!m_arguments.empty())
+        parseCommandLine({m_arguments.begin() + 1, m_arguments.end()}, info);
 }
 
 bool CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
-    if (info.m_nShellCommand != CCommandLineInfo::FileNew || m_templates.empty())
+    using Command = CCommandLineInfo::ShellCommand;
+    const Command command = info.m_nShellCommand;
+    const bool opens = command == Command::FileOpen || command == Command::FilePrint ||
+                       command == Command::FilePrintTo;
+    if ((command != Command::FileNew && !opens) || m_templates.empty())
         return false;
-    m_templates.front()->OpenDocumentFile(nullptr);
-    return m_pMainWnd != nullptr;
+    const bool prints = opens && command != Command::FileOpen;
+    if (prints)
+        m_nCmdShow = SW_HIDE; // a print job shows no window
+    // The editor starts with the empty set; a file that cannot be read leaves it at that.
+    CDocument* opened = m_templates.front()->OpenDocumentFile(nullptr);
+    if (opened && opens)
+        opened = OpenDocumentFile(info.m_strFileName.c_str());
+    if (!m_pMainWnd)
+        return false;
+    if (!prints)
+        return true;
+    if (opened) {
+        m_pCmdInfo = &info;
+        m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+        m_pCmdInfo = nullptr;
+        m_bPrintJobDone = true;
+    }
+    return false;
+}
+
+CDocument* CWinApp::OpenDocumentFile(const char* path) {
+    return m_templates.empty() ? nullptr : m_templates.front()->OpenDocumentFile(path);
+}
+
+int CWinApp::ExitInstance() {
+    return m_bPrintJobDone ? 0 : 1;
+}
+
+void parseCommandLine(const std::vector<std::string>& arguments, CCommandLineInfo& info) {
+    using Command = CCommandLineInfo::ShellCommand;
+    info = CCommandLineInfo();
+    const std::size_t count = arguments.size();
+    const std::string first = count > 0 ? arguments[0] : std::string();
+    const bool isOption = first.starts_with("-");
+    if (count == 0)
+        info.m_nShellCommand = Command::FileNew;
+    else if (count == 1 && (first == "--help" || first == "-h"))
+        info.m_nShellCommand = Command::AppHelp;
+    else if (count == 1 && first == "--version")
+        info.m_nShellCommand = Command::AppVersion;
+    else if (count == 1 && !isOption)
+        info.m_nShellCommand = Command::FileOpen;
+    else if (count == 2 && first == "--print")
+        info.m_nShellCommand = Command::FilePrint;
+    else if (count == 3 && first == "--print-to") {
+        info.m_nShellCommand = Command::FilePrintTo;
+        info.m_strPrinterName = arguments[1];
+    } else
+        info.m_nShellCommand = Command::BadUsage;
+    const bool namesFile = info.m_nShellCommand == Command::FileOpen ||
+                           info.m_nShellCommand == Command::FilePrint ||
+                           info.m_nShellCommand == Command::FilePrintTo;
+    if (namesFile)
+        info.m_strFileName = arguments.back();
 }
 
 int CWinApp::GetProfileInt(const std::string& section, const std::string& entry, int defaultValue) {
@@ -218,8 +289,8 @@ int AfxWinMain(int argc, char** argv) {
     QApplication qtApplication(argc, argv);
     CWinApp* app = AfxGetApp();
     int status = 1;
-    if (AfxWinInit(app, argc, argv) && app->InitInstance())
-        status = app->Run();
+    if (AfxWinInit(app, argc, argv))
+        status = app->InitInstance() ? app->Run() : app->ExitInstance();
     if (app) {
         app->m_pMainWnd = nullptr;
         app->m_templates.clear();

@@ -15,8 +15,10 @@ class CWnd;
 
 class CDocTemplate : public CCmdTarget {
 public:
-    // Makes the document, then the frame with its views, runs OnNewDocument and the initial
-    // updates, and shows the frame. Shows "빈 문서 작성 실패." and gives null on failure.
+    // The first time, makes the document, then the frame with its views, runs OnNewDocument and
+    // the initial updates, and shows the frame; "빈 문서 작성 실패." and null when that fails.
+    // With a path the document then reads that file (OnOpenDocument); a file that cannot be
+    // read is reported, the document stays as it was and the result is null.
     virtual CDocument* OpenDocumentFile(const char* path) = 0;
 };
 
@@ -30,6 +32,7 @@ public:
     CDocument* GetDocument() const { return m_pDocument.get(); }
 
 private:
+    bool createDocument(); // the document with its frame and views, shown unless SW_HIDE
     UINT m_nIDResource;
     const CRuntimeClass* m_pDocClass;
     const CRuntimeClass* m_pFrameClass;
@@ -40,12 +43,19 @@ private:
     std::unique_ptr<CFrameWnd> m_pFrame;
 };
 
+// What the command line asks for. Its forms: nothing; FILE; --print FILE (the default printer);
+// --print-to PRINTER FILE (a PDF file when PRINTER ends in ".pdf"); --help; --version. Anything
+// else is BadUsage.
 class CCommandLineInfo {
 public:
-    enum ShellCommand { FileNew, FileOpen, FilePrint };
+    enum ShellCommand { FileNew, FileOpen, FilePrint, FilePrintTo, AppHelp, AppVersion, BadUsage };
     ShellCommand m_nShellCommand = FileNew;
     std::string m_strFileName;
+    std::string m_strPrinterName; // FilePrintTo: a printer's name or the path of a PDF file
 };
+
+// Reads the program's arguments, the program's name not among them, into info.
+void parseCommandLine(const std::vector<std::string>& arguments, CCommandLineInfo& info);
 
 class CWinApp : public CCmdTarget {
 public:
@@ -60,7 +70,14 @@ public:
     void LoadStdProfileSettings(UINT maxRecentFiles = 4);
     void AddDocTemplate(CDocTemplate* docTemplate); // the application owns it
     void ParseCommandLine(CCommandLineInfo& info);
+    // Makes the document and its frame, and opens the file the command line names. A print job
+    // prints that file from a hidden frame and gives false, which ends the program.
     bool ProcessShellCommand(CCommandLineInfo& info);
+    // The generic open path of the command line and of files dropped on the main window.
+    CDocument* OpenDocumentFile(const char* path);
+    // The exit status when InitInstance gives false: 0 once a command-line print job has been
+    // carried out, else 1.
+    int ExitInstance();
 
     int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue);
     bool WriteProfileInt(const std::string& section, const std::string& entry, int value);
@@ -70,6 +87,8 @@ public:
     std::string m_pszRegistryKey; // the settings' organisation
     std::vector<std::string> m_arguments;
     int m_nCmdShow = 1;
+    // The command line while its print job runs, so that printing finds the printer it names.
+    const CCommandLineInfo* m_pCmdInfo = nullptr;
 
 private:
     // The windows and documents must go while the Qt application still exists.
@@ -77,6 +96,7 @@ private:
 
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     std::vector<std::string> m_recentFiles; // the stored recent-file list; nothing shows it
+    bool m_bPrintJobDone = false;
 };
 
 CWinApp* AfxGetApp();

@@ -16,6 +16,11 @@ bool CDocument::OnNewDocument() {
     return true;
 }
 
+bool CDocument::OnOpenDocument(const char* path) {
+    SetPathName(path);
+    return true;
+}
+
 void CDocument::AddView(CView* view) {
     m_views.push_back(view);
     view->m_pDocument = this;

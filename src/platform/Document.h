@@ -20,6 +20,9 @@ public:
 
     // The framework's preparation of a new document; true on success.
     virtual bool OnNewDocument();
+    // The framework's reading of the document from the file at path: this one reads nothing and
+    // takes path as the document's path. A file that cannot be read throws CFileException.
+    virtual bool OnOpenDocument(const char* path);
 
     void AddView(CView* view);
     void RemoveView(CView* view);

@@ -11,10 +11,13 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPointer>
 #include <QShortcut>
 #include <QShowEvent>
@@ -22,6 +25,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 
 #include <array>
 
@@ -34,6 +38,13 @@ constexpr DWORD kBarStyleBits = 0xFFFF;
 // The light grey of toolbar images that stands for "no pixel".
 constexpr QRgb kToolbarTransparent = 0xC0C0C0;
 
+QString firstLocalFile(const QMimeData& data) {
+    for (const QUrl& url : data.urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
+}
+
 // The main window. Closing it destroys the frame once the close event is over, so that the
 // widget is not deleted inside its own event handler.
 class FrameWindow final : public QMainWindow {
@@ -44,6 +55,24 @@ protected:
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
         QTimer::singleShot(0, this, [frame = m_pFrame] { frame->DestroyWindow(); });
+    }
+
+    // Dropped files, while the frame accepts them: the first local file goes to the
+    // application's open path once the drop is over, so that no message box interrupts it.
+    void dragEnterEvent(QDragEnterEvent* event) override {
+        if (!firstLocalFile(*event->mimeData()).isEmpty())
+            event->acceptProposedAction();
+    }
+
+    void dropEvent(QDropEvent* event) override {
+        const QString path = firstLocalFile(*event->mimeData());
+        if (path.isEmpty())
+            return;
+        event->acceptProposedAction();
+        QTimer::singleShot(0, this, [path] {
+            if (CWinApp* app = AfxGetApp())
+                app->OpenDocumentFile(path.toStdString().c_str());
+        });
     }
 
     // Until the window is first shown it has no frame, so the size it was given is its outer
@@ -628,6 +657,11 @@ void CFrameWnd::SetActiveView(CView* view) {
 
 CDocument* CFrameWnd::GetActiveDocument() {
     return m_pActiveView ? m_pActiveView->GetDocument() : nullptr;
+}
+
+void CFrameWnd::DragAcceptFiles(bool accept) {
+    if (m_hWnd)
+        m_hWnd->setAcceptDrops(accept);
 }
 
 void CFrameWnd::EnableDocking(DWORD dockStyle) {

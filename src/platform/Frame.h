@@ -97,6 +97,9 @@ public:
     void SetActiveView(CView* view);
     virtual CDocument* GetActiveDocument();
 
+    // Files dropped on the window from the desktop: the first local one goes to the
+    // application's open path (CWinApp::OpenDocumentFile).
+    void DragAcceptFiles(bool accept = true);
     void EnableDocking(DWORD dockStyle);
     void DockControlBar(CControlBar* bar);
 

@@ -450,9 +450,10 @@ CSize CScrollView::GetTotalSize() const {
     return m_total;
 }
 
+// A printed page shows the view from its origin, however it is scrolled on the screen.
 void CScrollView::OnPrepareDC(CDC* dc, CPrintInfo* info) {
     CView::OnPrepareDC(dc, info);
-    dc->SetViewportOrg(-m_scrollPosition);
+    dc->SetViewportOrg(info ? CPoint() : -m_scrollPosition);
 }
 
 void CScrollView::OnHScroll(UINT code, UINT position, CScrollBar* /*bar*/) {

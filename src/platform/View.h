@@ -34,6 +34,17 @@ public:
     // Prepares a DC for drawing the view; scrolling views set the scroll mapping here.
     virtual void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr);
 
+    // Printing: 57607 asks the print dialog first, 57608 prints at once; either prints one page
+    // on which OnDraw draws the view's whole extent (a scrolling view's total size), fitted to
+    // the page with its proportions kept. Bound by the views that print.
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    // A view prints only when it prepares the job, normally with DoPreparePrinting; the default
+    // declines. The begin and end hooks come before and after the view draws its page.
+    virtual bool OnPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* dc, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* dc, CPrintInfo* pInfo);
+
     void InvalidateRect(const CRect* rect, bool erase = true) override;
     bool OnCmdMsg(UINT id, MessageKind kind, CCmdUI* pCmdUI) override; // the view, then its document
 
@@ -43,9 +54,14 @@ public:
 protected:
     CSurface* GetScreenSurface() override;
     void PresentRect(const CRect& client) override;
+    // The framework's preparation of a print job: the print dialog (not for a direct job), the
+    // printer the command line names, or the default printer. False when the user cancels or
+    // there is no printer, which is reported.
+    bool DoPreparePrinting(CPrintInfo* pInfo);
 
 private:
     friend class CDocument;
+    void printPage(bool direct);
     friend class CScrollView;
     friend void flushPendingPaints();
     // The client area has a new size; scrolling views fit their range to it.

@@ -2,6 +2,7 @@
 
 #include "document/SprDoc.h"
 #include "platform/Dialog.h"
+#include "platform/Frame.h"
 #include "platform/Ids.h"
 #include "platform/Wnd.h"
 #include "res/resource.h"
@@ -25,6 +26,8 @@ bool CSprApp::InitInstance() {
     if (!ProcessShellCommand(cmdInfo))
         return false;
 
+    // A file dropped on the main window is opened as one named on the command line.
+    static_cast<CFrameWnd*>(m_pMainWnd)->DragAcceptFiles();
     m_pMainWnd->SetWindowText("omra 1.0 Beta2");
     return true;
 }

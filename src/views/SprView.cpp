@@ -29,6 +29,8 @@ BEGIN_MESSAGE_MAP(CSprView, CScrollView)
     {ON_COMMAND, ID_PLAY_SEQUENCE, &CSprView::OnPlaySequence},
     {ON_COMMAND, ID_GRID, &CSprView::OnGrid},
     {ON_UPDATE_COMMAND_UI, ID_GRID, &CSprView::OnUpdateGrid},
+    {ON_COMMAND, ID_FILE_PRINT, &CView::OnFilePrint},
+    {ON_COMMAND, ID_FILE_PRINT_DIRECT, &CView::OnFilePrintDirect},
 END_MESSAGE_MAP()
 
 CSprView::CSprView() = default;
@@ -45,6 +47,21 @@ void CSprView::OnInitialUpdate() {
     doc->m_infoPanel.m_btnColor1.m_nIndex = doc->m_nColor1;
     doc->m_infoPanel.m_btnColor2.m_nIndex = doc->m_nColor2;
 }
+
+void CSprView::OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) {
+    if (hint == HINT_SET_OPENED) {
+        ScrollToPosition(CPoint(0, 0));
+        RebuildSheet();
+    }
+    CScrollView::OnUpdate(sender, hint, pHint);
+}
+
+// Printing is the framework's: one page on which the sheet draws itself as on the screen.
+bool CSprView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+
+void CSprView::OnBeginPrinting(CDC* /*dc*/, CPrintInfo* /*pInfo*/) {}
+
+void CSprView::OnEndPrinting(CDC* /*dc*/, CPrintInfo* /*pInfo*/) {}
 
 int CSprView::CreatePaletteAndCanvas() {
     CSprDoc* doc = GetDocument();

@@ -18,6 +18,11 @@ public:
 
     void OnInitialUpdate() override;
     void OnDraw(CDC* dc) override;
+    // After a set was read (HINT_SET_OPENED) the sheet is laid out again, scrolled to its origin.
+    void OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) override;
+    bool OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* dc, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* dc, CPrintInfo* pInfo) override;
 
     // Reads the palette bitmap into the palette entries, the logical palette and a new sheet
     // canvas. Always 1.

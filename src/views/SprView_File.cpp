@@ -51,17 +51,10 @@ void CSprView::OnSaveSprAs() {
         WriteStore(path);
 }
 
-// A file that cannot be read or is no SPR file is reported and changes nothing, the document's
-// file name included: the name takes the chosen path only once the file has been read.
+// A file that cannot be read or is no SPR file is reported by the command's caller and changes
+// nothing. The command line and dropped files take the same path.
 void CSprView::OnOpenSpr() {
     const std::string path = chooseFile(true);
-    if (path.empty())
-        return;
-    CSprDoc* doc = GetDocument();
-    doc->m_store.Read(path);
-    doc->m_strFileName = path;
-    doc->ApplyStore();
-    ScrollToPosition(CPoint(0, 0));
-    RebuildSheet();
-    doc->UpdateAllViews(nullptr);
+    if (!path.empty())
+        GetDocument()->OnOpenDocument(path.c_str());
 }

@@ -28,11 +28,17 @@ EditorFixture::~EditorFixture() {
     std::filesystem::current_path(m_previousFolder);
 }
 
-bool EditorFixture::startEditor() {
+bool EditorFixture::startEditor() { return startEditor({}); }
+
+bool EditorFixture::startEditor(const std::vector<std::string>& arguments) {
     m_app = std::make_unique<CSprApp>();
-    static char name[] = "vomra";
-    static char* argv[] = {name, nullptr};
-    if (!AfxWinInit(m_app.get(), 1, argv))
+    std::vector<std::string> words{"vomra"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    if (!AfxWinInit(m_app.get(), int(words.size()), argv.data()))
         return false;
     setMessageBoxPresenter([this](const std::string& text, UINT) {
         m_messages.texts.push_back(text);

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 class CMainFrame;
 class CScrollView;
@@ -29,6 +31,9 @@ protected:
     // Starts the editor; false when start-up fails. Tests that prepare the folder or the
     // settings first call it themselves; the others call it from SetUp.
     bool startEditor();
+    // The same with the program's arguments after its name; false also when the command line
+    // ends start-up, as a print job does.
+    bool startEditor(const std::vector<std::string>& arguments);
     // Closes the main window as the user would and ends the application.
     void closeEditor();
 

@@ -1,0 +1,120 @@
+// Printing a view: the job's printer (the print dialog, the command line's printer or PDF file,
+// or the default printer) and the one page, on which the view's OnDraw is rendered onto a
+// surface of the view's extent and fitted to the printable area.
+
+#include "platform/Print.h"
+
+#include "platform/App.h"
+#include "platform/DC.h"
+#include "platform/MessageBox.h"
+#include "platform/View.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+constexpr std::uint32_t kPaperColor = 0xFFFFFF;
+
+bool namesPdfFile(const QString& name) {
+    return name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+}
+
+// The printer the command line's print job names: a PDF file or a printer by name.
+void selectNamedPrinter(QPrinter& printer, const std::string& name) {
+    const QString target = QString::fromStdString(name);
+    if (namesPdfFile(target)) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(target);
+    } else {
+        printer.setPrinterName(target);
+    }
+}
+
+// Without any printer Qt falls back to PDF output with no file to write.
+bool hasTarget(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return !printer.outputFileName().isEmpty();
+    return printer.isValid();
+}
+
+QString targetName(const QPrinter& printer) {
+    return printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+}
+
+} // namespace
+
+struct CPrintInfo::Printer {
+    QPrinter printer{QPrinter::HighResolution};
+};
+
+CPrintInfo::CPrintInfo() : m_pPrinter(std::make_unique<Printer>()) {}
+
+CPrintInfo::~CPrintInfo() = default;
+
+void CView::OnFilePrint() { printPage(false); }
+
+void CView::OnFilePrintDirect() { printPage(true); }
+
+bool CView::OnPreparePrinting(CPrintInfo* /*pInfo*/) { return false; }
+
+void CView::OnBeginPrinting(CDC* /*dc*/, CPrintInfo* /*pInfo*/) {}
+
+void CView::OnEndPrinting(CDC* /*dc*/, CPrintInfo* /*pInfo*/) {}
+
+bool CView::DoPreparePrinting(CPrintInfo* pInfo) {
+    QPrinter& printer = pInfo->m_pPrinter->printer;
+    const CWinApp* app = AfxGetApp();
+    const CCommandLineInfo* command = app ? app->m_pCmdInfo : nullptr;
+    if (command && command->m_nShellCommand == CCommandLineInfo::FilePrintTo)
+        selectNamedPrinter(printer, command->m_strPrinterName);
+    if (!pInfo->m_bDirect) {
+        QPrintDialog dialog(&printer, m_hWnd ? m_hWnd->window() : nullptr);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+    }
+    if (!hasTarget(printer)) {
+        AfxMessageBox("인쇄할 프린터가 없습니다.", MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+// The page: the view drawn from its origin over its whole extent, white where it draws nothing,
+// scaled as large as the printable area allows with square pixels.
+void CView::printPage(bool direct) {
+    CPrintInfo info;
+    info.m_bDirect = direct;
+    if (!OnPreparePrinting(&info))
+        return;
+    const auto* scrolling = dynamic_cast<const CScrollView*>(this);
+    CRect client;
+    GetClientRect(&client);
+    const CSize extent = scrolling ? scrolling->GetTotalSize() : client.Size();
+    if (extent.cx <= 0 || extent.cy <= 0)
+        return;
+    info.m_rectDraw = CRect(CPoint(0, 0), extent);
+
+    CSurface page(extent.cx, extent.cy, kPaperColor);
+    CDC dc(page);
+    OnBeginPrinting(&dc, &info);
+    OnPrepareDC(&dc, &info);
+    OnDraw(&dc);
+    OnEndPrinting(&dc, &info);
+
+    QPrinter& printer = info.m_pPrinter->printer;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        AfxMessageBox(targetName(printer).toStdString() + ": 인쇄하지 못했습니다.",
+                      MB_ICONEXCLAMATION);
+        return;
+    }
+    const QImage image(reinterpret_cast<const uchar*>(page.Row(0)), page.Width(), page.Height(),
+                       qsizetype(page.Width()) * 4, QImage::Format_RGB32);
+    const QRect area = painter.viewport();
+    const QSize fitted = image.size().scaled(area.size(), Qt::KeepAspectRatio);
+    painter.drawImage(QRect(QPoint(0, 0), fitted), image);
+    painter.end();
+}

@@ -1,0 +1,230 @@
+// The command line, dropped files and printing: a file named on the command line or dropped on
+// the main window opens as Open opens it, a damaged one is refused with the set as it was, a
+// print job writes one page and ends the program, Ctrl+P prints from the sheet pane only, and the
+// installed tree holds what the desktop needs.
+
+#include "EditorFixture.h"
+
+#include "document/SprDoc.h"
+#include "platform/App.h"
+#include "platform/Ids.h"
+#include "shell/MainFrm.h"
+#include "shell/SprApp.h"
+#include "views/SprView.h"
+#include "views/View2.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using Command = CCommandLineInfo::ShellCommand;
+
+std::string textOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The page objects of a PDF file: "/Type /Page", not "/Type /Pages".
+int pageCount(const std::string& pdf) {
+    const std::string page = "/Type /Page";
+    int count = 0;
+    for (auto at = pdf.find(page); at != std::string::npos; at = pdf.find(page, at + 1))
+        count += pdf.compare(at + page.size(), 1, "s") != 0 ? 1 : 0;
+    return count;
+}
+
+// Writes a set of two sprites, 3 x 2 and 4 x 4, with a centre and a palette of its own.
+void writeTwoSprites(const std::string& path) {
+    SprStore store;
+    store.lastIndex = 1;
+    store.records[0] = SprRecord{1, 3, 2, 1, 1, {1, 2, 3, 4, 5, 6}};
+    store.records[1] = SprRecord{1, 4, 4, 2, 3, std::vector<BYTE>(16, 9)};
+    for (int i = 0; i < PALETTE_SIZE; ++i)
+        store.filePalette[std::size_t(i)] = PALETTEENTRY{BYTE(i), BYTE(255 - i), 7, 0};
+    store.Write(path);
+}
+
+void writeDamaged(const std::string& from, const std::string& path) {
+    std::vector<std::uint8_t> bytes = readBytes(from);
+    bytes.resize(bytes.size() - 100); // the palette is cut short
+    writeBytes(path, bytes);
+}
+
+class CommandLine : public EditorFixture {
+protected:
+    CommandLine() : m_set(m_dir.file("two.spr")), m_damaged(m_dir.file("damaged.spr")) {
+        writeTwoSprites(m_set);
+        writeDamaged(m_set, m_damaged);
+    }
+
+    void expectTwoSpritesOpened() const {
+        EXPECT_EQ(doc()->m_strFileName, m_set);
+        EXPECT_EQ(doc()->m_nLastSprite, 1);
+        EXPECT_EQ(doc()->m_bHasSprites, 1);
+        EXPECT_EQ(doc()->m_store.records[1].centerY, 3);
+        EXPECT_EQ(doc()->m_palEntries[10].peGreen, 245);
+        EXPECT_EQ(*doc()->m_dibSheet.GetPixelAddress(5 + 2, 5 + 1), 6); // laid out on the sheet
+    }
+
+    // Drops path on the main window as the desktop does, and lets the open run.
+    void drop(const std::string& path) const {
+        QWidget* window = frame()->GetSafeHwnd();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+        const QPoint at = window->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(window, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(window, &dropped);
+        QApplication::processEvents();
+    }
+
+    std::string m_set;
+    std::string m_damaged;
+};
+
+} // namespace
+
+TEST(CommandLineParse, FormsOfTheCommandLine) {
+    struct Case {
+        std::vector<std::string> arguments;
+        Command command;
+        std::string file;
+        std::string printer;
+    };
+    const Case cases[] = {
+        {{}, Command::FileNew, "", ""},
+        {{"a.spr"}, Command::FileOpen, "a.spr", ""},
+        {{"--print", "a.spr"}, Command::FilePrint, "a.spr", ""},
+        {{"--print-to", "out.pdf", "a.spr"}, Command::FilePrintTo, "a.spr", "out.pdf"},
+        {{"--help"}, Command::AppHelp, "", ""},
+        {{"-h"}, Command::AppHelp, "", ""},
+        {{"--version"}, Command::AppVersion, "", ""},
+        {{"--print"}, Command::BadUsage, "", ""},              // no file
+        {{"--print-to", "out.pdf"}, Command::BadUsage, "", ""}, // no file
+        {{"a.spr", "b.spr"}, Command::BadUsage, "", ""},        // one file at a time
+        {{"--frobnicate"}, Command::BadUsage, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        CCommandLineInfo info;
+        info.m_strFileName = "left over";
+        parseCommandLine(c.arguments, info);
+        EXPECT_EQ(info.m_nShellCommand, c.command);
+        EXPECT_EQ(info.m_strFileName, c.file);
+        EXPECT_EQ(info.m_strPrinterName, c.printer);
+    }
+}
+
+TEST_F(CommandLine, AFileNamedOnTheCommandLineOpensAsOpenOpensIt) {
+    ASSERT_TRUE(startEditor({m_set}));
+    EXPECT_TRUE(frame()->IsWindowVisible());
+    EXPECT_EQ(frame()->GetWindowText(), "omra 1.0 Beta2");
+    expectTwoSpritesOpened();
+    EXPECT_TRUE(m_messages.texts.empty());
+}
+
+TEST_F(CommandLine, ADamagedFileIsReportedAndTheEditorStartsWithTheEmptySet) {
+    ASSERT_TRUE(startEditor({m_damaged}));
+    ASSERT_EQ(m_messages.texts.size(), 1u);
+    EXPECT_NE(m_messages.texts[0].find("damaged.spr"), std::string::npos);
+    EXPECT_EQ(doc()->m_strFileName, "SPR.SPR");
+    EXPECT_EQ(doc()->m_bHasSprites, 0);
+    EXPECT_EQ(doc()->m_nRedraw, REDRAW_EMPTY);
+    EXPECT_TRUE(frame()->IsWindowVisible());
+}
+
+TEST_F(CommandLine, ADroppedFileOpensAndADamagedOneChangesNothing) {
+    ASSERT_TRUE(startEditor());
+    drop(m_set);
+    expectTwoSpritesOpened();
+    sheet()->ScrollToPosition(CPoint(0, 0));
+
+    drop(m_damaged);
+    ASSERT_EQ(m_messages.texts.size(), 1u);
+    EXPECT_NE(m_messages.texts[0].find("damaged.spr"), std::string::npos);
+    expectTwoSpritesOpened();
+}
+
+TEST_F(CommandLine, PrintToAPdfFileWritesOnePageAndEndsTheProgram) {
+    const std::string pdf = m_dir.file("sheet.pdf");
+    EXPECT_FALSE(startEditor({"--print-to", pdf, m_set})); // start-up ends after the job
+    EXPECT_EQ(m_app->ExitInstance(), 0);
+    EXPECT_FALSE(frame()->IsWindowVisible());
+    expectTwoSpritesOpened();
+    EXPECT_TRUE(m_messages.texts.empty());
+    const std::string text = textOf(pdf);
+    ASSERT_TRUE(text.starts_with("%PDF"));
+    EXPECT_EQ(pageCount(text), 1);
+}
+
+TEST_F(CommandLine, APrintJobOfADamagedFilePrintsNothingAndFails) {
+    const std::string pdf = m_dir.file("sheet.pdf");
+    EXPECT_FALSE(startEditor({"--print-to", pdf, m_damaged}));
+    EXPECT_EQ(m_app->ExitInstance(), 1);
+    ASSERT_EQ(m_messages.texts.size(), 1u);
+    EXPECT_NE(m_messages.texts[0].find("damaged.spr"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+TEST_F(CommandLine, CtrlPShowsThePrintDialogFromTheSheetPaneOnly) {
+    ASSERT_TRUE(startEditor());
+    for (const bool sheetActive : {true, false}) {
+        SCOPED_TRACE(sheetActive ? "sheet pane" : "editor pane");
+        frame()->SetActiveView(sheetActive ? static_cast<CView*>(sheet())
+                                           : static_cast<CView*>(editor()));
+        bool printDialog = false;
+        QTimer::singleShot(0, [&printDialog] {
+            if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                printDialog = true;
+                dialog->reject(); // cancelled: nothing is printed
+            }
+        });
+        QTest::keyClick(frame()->GetSafeHwnd(), Qt::Key_P, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(printDialog, sheetActive);
+    }
+    EXPECT_TRUE(m_messages.texts.empty());
+}
+
+// cmake --install of this build's editor into a fresh prefix.
+TEST(InstalledTree, HoldsTheEditorItsPaletteAndItsDesktopFiles) {
+    TempDir prefix;
+    const std::string command = std::string("\"") + VOMRA_CMAKE_COMMAND + "\" --install \"" +
+                                VOMRA_BUILD_DIR + "\" --component editor --prefix \"" + prefix.path().string() +
+                                "\" > \"" + prefix.file("install.log") + "\" 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << textOf(prefix.file("install.log"));
+    const auto installed = [&](const std::string& path) { return prefix.file(path); };
+    for (const char* path :
+         {"bin/vomra", "share/vomra/kelbrix.bmp", "share/applications/vomra.desktop",
+          "share/mime/packages/vomra.xml", "share/icons/hicolor/scalable/apps/vomra.svg"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(installed(path))) << path;
+
+    const std::string entry = textOf(installed("share/applications/vomra.desktop"));
+    for (const char* line : {"Type=Application", "Exec=vomra %f", "Icon=vomra",
+                             "MimeType=application/x-kelbri;", "Actions=Print;",
+                             "[Desktop Action Print]", "Exec=vomra --print %f"})
+        EXPECT_NE(entry.find(std::string(line) + "\n"), std::string::npos) << line;
+
+    const std::string mime = textOf(installed("share/mime/packages/vomra.xml"));
+    for (const char* part : {"<mime-type type=\"application/x-kelbri\">",
+                             "<comment>Kelbri Document</comment>", "<glob pattern=\"*.spr\"",
+                             "<glob pattern=\"*.SPR\""})
+        EXPECT_NE(mime.find(part), std::string::npos) << part;
+    EXPECT_NE(textOf(installed("share/icons/hicolor/scalable/apps/vomra.svg")).find("<svg"),
+              std::string::npos);
+}
