@@ -198,11 +198,11 @@ void CView2::MeasureBlockAtZoom() {
 // the grid over it. The zoom canvas and the sprite stay as they are.
 void CView2::MovePreview(CDC* dc, CPen* previousPen, CPoint cell) {
     CSprDoc* doc = GetDocument();
+    MeasureBlockAtZoom();
     if (hasPixels(doc->m_dibPreview))
         doc->m_dibPreview.Draw(dc, doc->m_nPreviewX, doc->m_nPreviewY);
     if (cell.x == 0 || cell.y == 0)
         return;
-    MeasureBlockAtZoom();
     const int z = doc->zoom();
     const SprRecord& rec = doc->currentRecord();
     const Placement p = placeBlock(sizeOf(doc->m_dibBlock), cell, {rec.width, rec.height});

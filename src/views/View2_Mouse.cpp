@@ -118,8 +118,9 @@ void CView2::TrackPointer(CDC* dc, CPen* previousPen, UINT flags, CPoint point) 
     } else if (inside && paste && flags == 0) {
         MovePreview(dc, previousPen, CellUnder(point));
     } else if (inside && flags != LEFT_SHIFT) {
-        DrawOutline(dc, CellUnder(point));
-        WriteReadouts(CellUnder(point));
+        const CPoint cell = CellUnder(point);
+        DrawOutline(dc, cell);
+        WriteReadouts(cell);
     } else {
         RemoveOutline(dc);
     }
