@@ -114,7 +114,7 @@ TEST(CommandLineParse, FormsOfTheCommandLine) {
         {{"--help"}, Command::AppHelp, "", ""},
         {{"-h"}, Command::AppHelp, "", ""},
         {{"--version"}, Command::AppVersion, "", ""},
-        {{"--print"}, Command::BadUsage, "", ""},              // no file
+        {{"--print"}, Command::BadUsage, "", ""},               // no file
         {{"--print-to", "out.pdf"}, Command::BadUsage, "", ""}, // no file
         {{"a.spr", "b.spr"}, Command::BadUsage, "", ""},        // one file at a time
         {{"--frobnicate"}, Command::BadUsage, "", ""},
@@ -205,8 +205,9 @@ TEST_F(CommandLine, CtrlPShowsThePrintDialogFromTheSheetPaneOnly) {
 TEST(InstalledTree, HoldsTheEditorItsPaletteAndItsDesktopFiles) {
     TempDir prefix;
     const std::string command = std::string("\"") + VOMRA_CMAKE_COMMAND + "\" --install \"" +
-                                VOMRA_BUILD_DIR + "\" --component editor --prefix \"" + prefix.path().string() +
-                                "\" > \"" + prefix.file("install.log") + "\" 2>&1";
+                                VOMRA_BUILD_DIR + "\" --component editor --prefix \"" +
+                                prefix.path().string() + "\" > \"" + prefix.file("install.log") +
+                                "\" 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << textOf(prefix.file("install.log"));
     const auto installed = [&](const std::string& path) { return prefix.file(path); };
     for (const char* path :
@@ -215,15 +216,15 @@ TEST(InstalledTree, HoldsTheEditorItsPaletteAndItsDesktopFiles) {
         EXPECT_TRUE(std::filesystem::is_regular_file(installed(path))) << path;
 
     const std::string entry = textOf(installed("share/applications/vomra.desktop"));
-    for (const char* line : {"Type=Application", "Exec=vomra %f", "Icon=vomra",
-                             "MimeType=application/x-kelbri;", "Actions=Print;",
-                             "[Desktop Action Print]", "Exec=vomra --print %f"})
+    for (const char* line :
+         {"Type=Application", "Exec=vomra %f", "Icon=vomra", "MimeType=application/x-kelbri;",
+          "Actions=Print;", "[Desktop Action Print]", "Exec=vomra --print %f"})
         EXPECT_NE(entry.find(std::string(line) + "\n"), std::string::npos) << line;
 
     const std::string mime = textOf(installed("share/mime/packages/vomra.xml"));
-    for (const char* part : {"<mime-type type=\"application/x-kelbri\">",
-                             "<comment>Kelbri Document</comment>", "<glob pattern=\"*.spr\"",
-                             "<glob pattern=\"*.SPR\""})
+    for (const char* part :
+         {"<mime-type type=\"application/x-kelbri\">", "<comment>Kelbri Document</comment>",
+          "<glob pattern=\"*.spr\"", "<glob pattern=\"*.SPR\""})
         EXPECT_NE(mime.find(part), std::string::npos) << part;
     EXPECT_NE(textOf(installed("share/icons/hicolor/scalable/apps/vomra.svg")).find("<svg"),
               std::string::npos);

@@ -27,7 +27,9 @@ constexpr int SPRITES = 6;
 constexpr int SPRITE_SIZE = 6;
 
 // Sprite k is filled with palette index 40 * k + 7.
-int fillOf(int sprite) { return 40 * sprite + 7; }
+int fillOf(int sprite) {
+    return 40 * sprite + 7;
+}
 
 class PlayDlgTest : public EditorFixture {
 protected:
@@ -210,7 +212,8 @@ TEST_F(PlayDlgTest, TwoPreviewsPlayApartAndClosingOneRebuildsTheViews) {
     EXPECT_TRUE(firstWindow.isNull());
     EXPECT_EQ(doc()->m_bHasSprites, 1);
     EXPECT_EQ(doc()->m_nRedraw, REDRAW_REBUILD);
-    flushPendingPaints(); // the sheet rebuilds the current sprite's zoom canvas, the editor shows it
+    flushPendingPaints(); // the sheet rebuilds the current sprite's zoom canvas, the editor shows
+                          // it
     EXPECT_EQ(doc()->m_nRedraw, REDRAW_NORMAL);
     EXPECT_EQ(*doc()->m_dibZoom.GetPixelAddress(0, 0), fillOf(SPRITES - 1));
 
