@@ -13,7 +13,7 @@ std::span<const SprRecord> spritesOf(const SprStore& store) {
 
 CSize sheetCanvasSize(const SprStore& store) {
     const CSize extent = sheetExtent(spritesOf(store), SHEET_COLUMNS);
-    return {std::max(extent.cx, MIN_SHEET_SIDE), std::max(extent.cy, MIN_SHEET_SIDE)};
+    return {std::max(extent.cx, SHEET_CANVAS_SIZE), std::max(extent.cy, SHEET_CANVAS_SIZE)};
 }
 
 SheetImage drawSheet(const SprStore& store) {

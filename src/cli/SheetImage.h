@@ -8,9 +8,6 @@
 #include <span>
 #include <vector>
 
-// The editor's sheet canvas is never smaller than this in either side.
-constexpr int MIN_SHEET_SIDE = 1000;
-
 // Records 0 to the last sprite of the set.
 std::span<const SprRecord> spritesOf(const SprStore& store);
 

@@ -9,6 +9,8 @@
 
 constexpr int SHEET_COLUMNS = 6;
 constexpr int SHEET_GAP = 5;
+// The sheet canvas is at least this large in each direction, and grows to hold the layout.
+constexpr int SHEET_CANVAS_SIZE = 1000;
 
 // The sheet position of sprite index of the set (records 0 to the last sprite).
 CPoint sheetPosition(std::span<const SprRecord> set, int columns, int index);
