@@ -21,7 +21,6 @@ constexpr int REDRAW_NORMAL = 1;  // the canvases are up to date
 constexpr int REDRAW_REBUILD = 2; // the current sprite changed: rebuild its canvases
 constexpr int REDRAW_PALETTE = 4; // the colour tables changed
 
-constexpr int SHEET_CANVAS_SIZE = 1000;
 constexpr int ZOOM_CANVAS_SIZE = 2000;
 
 // The hint of UpdateAllViews after a set was read from a file: the sheet lays it out again from

@@ -59,6 +59,8 @@ void CPlayDlg::OnSelChangeList() {
     m_bPlaying = 0;
     m_nPos = 0;
     const int item = m_list.GetCaretIndex();
+    if (item < 0 || item >= m_list.GetCount())
+        return; // no item under the caret: nothing joins or leaves the sequence
     const auto used = m_nSeq.begin() + m_nCount;
     if (const auto found = std::find(m_nSeq.begin(), used, item); found != used) {
         std::copy(found + 1, used, found);

@@ -5,6 +5,7 @@
 
 #include "platform/View.h"
 
+#include <optional>
 #include <string>
 
 class CSprDoc;
@@ -63,8 +64,14 @@ private:
     void SetSheetScrollSizes();
     CPoint SheetPoint(CPoint client) const;
     bool DragArmed() const { return m_nGrabX != 0 && m_nGrabY != 0; }
-    void RestoreDragOver();
-    void DrawDragImage(const CPoint& at, const CSize& size);
+    struct DropPlace {
+        int sprite;    // the target
+        CPoint target; // its sheet position
+        CPoint at;     // the drag image's top-left corner on the sheet
+        CSize size;    // the top-left part of the image that covers the target
+    };
+    DropPlace PlaceOver(int t, CPoint p) const;
+    std::optional<DropPlace> MoveDragImage(CPoint p);
     // Rewrites the current sprite's pixels: pixel (x, y) becomes pixel source(x, y) of the
     // picture as it was.
     template <class Source> void TransformCurrent(Source source);

@@ -6,32 +6,46 @@
 #include "document/SprDoc.h"
 
 #include <algorithm>
+#include <optional>
 
-namespace {
 
-// Where the drag image lies over target t, and how much of it: the pointer keeps its place in
-// the image as far as the image fits the target, which it never leaves.
-struct DropPlace {
-    CPoint target; // the target's sheet position
-    CPoint at;     // the image's top-left corner on the sheet
-    CSize size;    // the top-left part of the image that is copied
-};
+CPoint CSprView::SheetPoint(CPoint client) const { return client + GetScrollPosition(); }
 
-DropPlace dropPlace(const CSprDoc* doc, int t, CPoint p, CPoint grab) {
+// Where the drag image lies over sprite t with the pointer at sheet point p: the pointer keeps
+// its place in the image as far as the image fits the target, which it never leaves.
+CSprView::DropPlace CSprView::PlaceOver(int t, CPoint p) const {
+    const CSprDoc* doc = GetDocument();
     const SprRecord& rec = doc->m_store.records[std::size_t(t)];
     const CPoint target = doc->GetSheetPos(t);
     const int tw = rec.width;
     const int th = rec.height;
     const int dw = doc->m_dibDrag.GetWidth();
     const int dh = doc->m_dibDrag.GetHeight();
-    const int x = tw <= dw ? target.x : std::min(std::max(p.x - grab.x, target.x), target.x + tw - dw);
-    const int y = th <= dh ? target.y : std::min(std::max(p.y - grab.y, target.y), target.y + th - dh);
-    return {target, {x, y}, {std::min(tw, dw), std::min(th, dh)}};
+    const int x =
+        tw <= dw ? target.x : std::min(std::max(p.x - m_nGrabX, target.x), target.x + tw - dw);
+    const int y =
+        th <= dh ? target.y : std::min(std::max(p.y - m_nGrabY, target.y), target.y + th - dh);
+    return {t, target, {x, y}, {std::min(tw, dw), std::min(th, dh)}};
 }
 
-} // namespace
-
-CPoint CSprView::SheetPoint(CPoint client) const { return client + GetScrollPosition(); }
+// Takes the drag image off the sprite it covered and puts it over the sprite under sheet point
+// p, if there is one: the common part of moving and dropping.
+std::optional<CSprView::DropPlace> CSprView::MoveDragImage(CPoint p) {
+    CSprDoc* doc = GetDocument();
+    const CDib& covered = doc->m_dibSprite[std::size_t(m_nDragOver)];
+    const CRect area(doc->GetSheetPos(m_nDragOver), CSize(covered.GetWidth(), covered.GetHeight()));
+    if (fitsInside(doc->m_dibSheet, area))
+        covered.CopyTo(doc->m_dibSheet, area.left, area.top, area.Width(), area.Height(), 0, 0,
+                       BLIT_OPAQUE);
+    const int t = doc->SheetHitTest(p.x, p.y);
+    if (t == -1)
+        return std::nullopt;
+    const DropPlace place = PlaceOver(t, p);
+    if (fitsInside(doc->m_dibSheet, CRect(place.at, place.size)))
+        doc->m_dibDrag.CopyTo(doc->m_dibSheet, place.at.x, place.at.y, place.size.cx,
+                              place.size.cy, 0, 0, BLIT_OPAQUE);
+    return place;
+}
 
 void CSprView::OnLButtonDown(UINT, CPoint point) {
     CSprDoc* doc = GetDocument();
@@ -63,53 +77,27 @@ void CSprView::OnRButtonDown(UINT, CPoint point) {
     m_nGrabY = p.y - s.y;
 }
 
-// Puts sprite m_nDragOver back on the sheet canvas where the drag image covered it.
-void CSprView::RestoreDragOver() {
-    CSprDoc* doc = GetDocument();
-    const CDib& sprite = doc->m_dibSprite[std::size_t(m_nDragOver)];
-    const CRect area(doc->GetSheetPos(m_nDragOver), CSize(sprite.GetWidth(), sprite.GetHeight()));
-    if (fitsInside(doc->m_dibSheet, area))
-        sprite.CopyTo(doc->m_dibSheet, area.left, area.top, area.Width(), area.Height(), 0, 0,
-                      BLIT_OPAQUE);
-}
-
-// Shows the drag image on the sheet canvas at its place over a target.
-void CSprView::DrawDragImage(const CPoint& at, const CSize& size) {
-    CSprDoc* doc = GetDocument();
-    if (fitsInside(doc->m_dibSheet, CRect(at, size)))
-        doc->m_dibDrag.CopyTo(doc->m_dibSheet, at.x, at.y, size.cx, size.cy, 0, 0, BLIT_OPAQUE);
-}
-
 void CSprView::OnMouseMove(UINT flags, CPoint point) {
     if (flags != MK_RBUTTON || !DragArmed())
         return;
-    CSprDoc* doc = GetDocument();
-    const CPoint p = SheetPoint(point);
-    const int t = doc->SheetHitTest(p.x, p.y);
-    RestoreDragOver();
-    if (t == -1)
-        return;
-    const DropPlace place = dropPlace(doc, t, p, {m_nGrabX, m_nGrabY});
-    DrawDragImage(place.at, place.size);
-    doc->m_nRedraw = REDRAW_NORMAL;
+    const std::optional<DropPlace> place = MoveDragImage(SheetPoint(point));
+    if (!place)
+        return; // the screen keeps the last image until the next repaint
+    GetDocument()->m_nRedraw = REDRAW_NORMAL;
     Invalidate(false);
-    m_nDragOver = t;
+    m_nDragOver = place->sprite;
 }
 
 void CSprView::OnRButtonUp(UINT, CPoint point) {
     if (!DragArmed())
         return;
-    CSprDoc* doc = GetDocument();
-    const CPoint p = SheetPoint(point);
-    const int t = doc->SheetHitTest(p.x, p.y);
-    RestoreDragOver();
-    if (t == -1)
+    const std::optional<DropPlace> place = MoveDragImage(SheetPoint(point));
+    if (!place)
         return; // the drag stays armed
-    const DropPlace place = dropPlace(doc, t, p, {m_nGrabX, m_nGrabY});
-    DrawDragImage(place.at, place.size);
-    doc->m_dibDrag.CopyTo(doc->m_dibSprite[std::size_t(t)], place.at.x - place.target.x,
-                          place.at.y - place.target.y, place.size.cx, place.size.cy, 0, 0,
-                          BLIT_OPAQUE);
+    CSprDoc* doc = GetDocument();
+    doc->m_dibDrag.CopyTo(doc->m_dibSprite[std::size_t(place->sprite)],
+                          place->at.x - place->target.x, place->at.y - place->target.y,
+                          place->size.cx, place->size.cy, 0, 0, BLIT_OPAQUE);
     m_nGrabX = m_nGrabY = 0;
     doc->m_nRedraw = REDRAW_REBUILD;
     doc->UpdateAllViews(nullptr);
