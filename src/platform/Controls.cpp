@@ -244,6 +244,17 @@ public:
         relayout();
     }
 
+protected:
+    // A list box changes one item's selection per key or click: select-all is not one of its
+    // keys, so that every change reaches the owner as a change of the caret item.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::SelectAll)) {
+            event->ignore();
+            return;
+        }
+        QListWidget::keyPressEvent(event);
+    }
+
 private:
     void relayout() {
         if (m_bMultiColumn)

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPointer>
+#include <QTest>
 
 #include <algorithm>
 #include <vector>
@@ -146,6 +147,20 @@ TEST_F(PlayDlgTest, PlaysThePickedSpritesInTheOrderTheyWerePicked) {
     EXPECT_EQ(preview->m_nCount, 0);
     press(preview, IDC_PLAY);
     EXPECT_EQ(nextFrames(preview, 2), Frames({0, 0})) << "an emptied sequence shows sprite 0";
+}
+
+// Regression: select-all changed every item in one notification, and with no caret item yet it
+// put -1 into the sequence, which playback then read as a sprite index.
+TEST_F(PlayDlgTest, SelectAllIsNoKeyOfTheList) {
+    CPlayDlg* preview = openPreview();
+    ASSERT_NE(preview, nullptr);
+    QTest::keyClick(DialogDriver(preview->GetSafeHwnd()).control(IDC_LIST), Qt::Key_A,
+                    Qt::ControlModifier);
+    EXPECT_EQ(preview->m_nCount, 0);
+    for (int i = 0; i < SPRITES; ++i)
+        EXPECT_EQ(preview->m_list.GetSel(i), 0);
+    press(preview, IDC_PLAY);
+    EXPECT_EQ(nextFrames(preview, 1), Frames({0}));
 }
 
 TEST_F(PlayDlgTest, StopThenPlayGoesOnAfterTheLastFrameShown) {
