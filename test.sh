@@ -8,3 +8,5 @@ build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOMRA_SANITIZE=ON
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# The file readers under libFuzzer, a few seconds each; ./fuzz.sh SECONDS fuzzes longer.
+./fuzz.sh 8

@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the fuzz targets: a few small valid files of each kind the readers
+take and a few damaged ones, every one made here. Usage: make-corpus.py [CORPUS_DIR]"""
+
+import json
+import os
+import struct
+import sys
+import zlib
+
+
+def spr(sprites, palette=None, last=None):
+    """sprites: (width, height, centre x, centre y, pixels) each."""
+    out = struct.pack("<H", len(sprites) - 1 if last is None else last)
+    for width, height, cx, cy, pixels in sprites:
+        out += struct.pack("<IHHii", 1, width, height, cx, cy) + bytes(pixels)
+    palette = palette or [(i, 255 - i, i * 3 % 256, i % 7) for i in range(256)]
+    return out + b"".join(bytes(entry) for entry in palette)
+
+
+def bmp(width, height, rows, colours=256, bits=8, compression=0, top_down=False):
+    """rows: the pixel block as the file stores it (bottom row first, padded, or RLE)."""
+    table = b"".join(bytes((i, 255 - i, i // 2, 0)) for i in range(colours))
+    info = struct.pack("<IiiHHIIiiII", 40, width, -height if top_down else height, 1, bits,
+                       compression, len(rows), 2835, 2835, colours, 0)
+    offset = 14 + len(info) + len(table)
+    return struct.pack("<2sIHHI", b"BM", offset + len(rows), 0, 0, offset) + info + table + rows
+
+
+def padded_rows(width, height):
+    stride = (width + 3) & ~3
+    return b"".join(bytes((x + y * width) % 256 for x in range(width)) + bytes(stride - width)
+                    for y in range(height))
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(
+        ">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+
+def png(width, height, colours=4, depth=8, colour_type=3, pixels=None):
+    rows = b"".join(b"\0" + bytes(pixels or [(x + y) % colours for x in range(width)])
+                    for y in range(height))
+    plte = b"".join(bytes((i * 40 % 256, i * 80 % 256, 255 - i)) for i in range(colours))
+    return (b"\x89PNG\r\n\x1a\n" +
+            png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, colour_type, 0, 0, 0)) +
+            (png_chunk(b"PLTE", plte) if colour_type == 3 else b"") +
+            png_chunk(b"IDAT", zlib.compress(rows)) + png_chunk(b"IEND", b""))
+
+
+def gimp(count=256):
+    lines = ["GIMP Palette", "Name: seed", "Columns: 16", "#"]
+    lines += ["%3d %3d %3d\tIndex %d" % (i, 255 - i, i // 2, i) for i in range(count)]
+    return ("\n".join(lines) + "\n").encode()
+
+
+def jasc(count=256, claimed=256):
+    lines = ["JASC-PAL", "0100", str(claimed)] + ["%d %d %d" % (i, i, i) for i in range(count)]
+    return ("\r\n".join(lines) + "\r\n").encode()
+
+
+def meta(frames=False):
+    sprites = [{"index": 0, "width": 2, "height": 3, "centre": [1, 2]},
+               {"index": 1, "width": 0, "height": 0, "centre": [0, 0]}]
+    for i, sprite in enumerate(sprites):
+        sprite.update({"file": "%03d.png" % i} if frames else {"x": 5 + 7 * i, "y": 5})
+    root = {"sprites": sprites, "palette": [[i, i, i, i % 3] for i in range(256)]}
+    if not frames:
+        root["sheet"] = {"width": 1000, "height": 1000}
+    return json.dumps(root).encode()
+
+
+def seeds():
+    one = spr([(2, 3, 1, 2, range(1, 7))])
+    rle = bytes((2, 5, 0, 0, 0, 3, 1, 2, 3, 0, 0, 1, 0, 2, 7, 0, 1))  # run, literal, eol, eof
+    palette_bitmap = bmp(16, 16, padded_rows(16, 16))
+    images = {
+        "indexed.png": png(3, 2),
+        "full-palette.png": png(16, 2, colours=256, pixels=range(0, 256, 16)),
+        "index-past-palette.png": png(2, 2, colours=2, pixels=[1, 200]),
+        "grey.png": png(2, 2, colour_type=0),
+        "four-bit.png": png(2, 2, depth=4),
+        "truncated.png": png(4, 4)[:-20],
+        "indexed.bmp": bmp(3, 2, padded_rows(3, 2), colours=16),
+        "top-down.bmp": bmp(3, 2, padded_rows(3, 2), top_down=True),
+        "rle8.bmp": bmp(5, 2, rle, colours=8, compression=1),
+        "true-colour.bmp": bmp(1, 1, bytes(4), colours=0, bits=24),
+    }
+    return {
+        "fuzz_spr_read": {
+            "one-sprite.spr": one,
+            "three-sprites.spr": spr([(2, 3, 1, 2, range(6)), (0, 0, -1, -1, b""),
+                                      (4, 1, 0, 0, b"\1\2\3\4")]),
+            "palette-cut.spr": one[:-100],
+            "pixels-past-end.spr": spr([(200, 200, 0, 0, b"")])[:40],
+            "too-many.spr": spr([(1, 1, 0, 0, b"\0")], last=100),
+        },
+        "fuzz_dib_load": {
+            "palette.bmp": palette_bitmap,
+            "odd-width.bmp": bmp(3, 2, padded_rows(3, 2)),
+            "top-down.bmp": bmp(3, 2, padded_rows(3, 2), top_down=True),
+            "pixels-cut.bmp": bmp(64, 64, padded_rows(4, 4)),
+            "sixteen-colours.bmp": bmp(3, 2, padded_rows(3, 2), colours=16),
+            "not-a-bitmap.bmp": b"BM" + bytes(60),
+        },
+        "fuzz_image_import": images,
+        "fuzz_palette_file": {
+            "palette.gpl": gimp(),
+            "palette.pal": jasc(),
+            "palette.bmp": palette_bitmap,
+            "short.gpl": gimp(16),
+            "miscounted.pal": jasc(255),
+        },
+        "fuzz_set_meta": {
+            "sheet.json": meta(),
+            "frames.json": meta(frames=True),
+            "cut.json": meta()[:80],
+        },
+    }
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "corpus")
+    for target, files in seeds().items():
+        folder = os.path.join(root, target)
+        os.makedirs(folder, exist_ok=True)
+        for name, data in files.items():
+            with open(os.path.join(folder, name), "wb") as out:
+                out.write(data)
+
+
+if __name__ == "__main__":
+    main()
