@@ -62,6 +62,7 @@ void CWnd::Attach(QWidget* widget) {
         windowRegistry().erase(found);
         wnd->m_hWnd = nullptr;
         wnd->m_timers->byId.clear();
+        wnd->PostNcDestroy();
     });
 }
 
@@ -194,6 +195,7 @@ bool CWnd::DestroyWindow() {
     m_hWnd = nullptr;
     m_timers->byId.clear();
     delete widget;
+    PostNcDestroy();
     return true;
 }
 
@@ -226,6 +228,9 @@ int CWnd::OnCreate(CREATESTRUCT* /*cs*/) {
     return 0;
 }
 void CWnd::OnDestroy() {}
+
+void CWnd::PostNcDestroy() {}
+
 void CWnd::OnTimer(UINT_PTR /*id*/) {}
 void CWnd::OnLButtonDown(UINT /*flags*/, CPoint /*point*/) {}
 void CWnd::OnLButtonUp(UINT /*flags*/, CPoint /*point*/) {}

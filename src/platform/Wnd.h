@@ -72,6 +72,9 @@ public:
     virtual bool PreCreateWindow(CREATESTRUCT& cs);
     virtual int OnCreate(CREATESTRUCT* cs);
     virtual void OnDestroy();
+    // Called once the window is gone, however it went (DestroyWindow, or with its parent); an
+    // object that lives only as long as its window deletes itself here.
+    virtual void PostNcDestroy();
     virtual void OnTimer(UINT_PTR id);
     virtual void OnLButtonDown(UINT flags, CPoint point);
     virtual void OnLButtonUp(UINT flags, CPoint point);

@@ -114,5 +114,7 @@ void CPlayDlg::OnClose() {
     doc->m_nRedraw = REDRAW_REBUILD;
     doc->UpdateAllViews(nullptr);
     DestroyWindow();
-    delete this;
 }
+
+// A preview lives as long as its window, which also goes when the main window closes.
+void CPlayDlg::PostNcDestroy() { delete this; }

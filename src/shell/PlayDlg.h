@@ -12,7 +12,8 @@
 
 class CPlayDlg : public CDialog {
 public:
-    // Makes the window from its template and shows it. Make the preview with new: Close deletes it.
+    // Makes the window from its template and shows it. Make the preview with new: it deletes
+    // itself when its window goes (Close, or the main window closing).
     CPlayDlg();
 
     bool OnInitDialog() override;
@@ -22,6 +23,7 @@ public:
     void OnPlay();
     void OnStop();
     void OnClose();
+    void PostNcDestroy() override;
 
     CRect m_rcPreview; // the preview frame, in client coordinates
     int m_bPlaying = 0;

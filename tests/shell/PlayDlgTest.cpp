@@ -163,6 +163,14 @@ TEST_F(PlayDlgTest, SelectAllIsNoKeyOfTheList) {
     EXPECT_EQ(nextFrames(preview, 1), Frames({0}));
 }
 
+// The previews go with the main window (the leak check of the sanitised build sees any left).
+TEST_F(PlayDlgTest, OpenPreviewsGoWithTheMainWindow) {
+    ASSERT_NE(openPreview(), nullptr);
+    ASSERT_NE(openPreview(), nullptr);
+    closeEditor();
+    EXPECT_TRUE(openPreviews().empty());
+}
+
 TEST_F(PlayDlgTest, StopThenPlayGoesOnAfterTheLastFrameShown) {
     CPlayDlg* preview = openPreview();
     ASSERT_NE(preview, nullptr);
