@@ -1,5 +1,6 @@
 #include "platform/File.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -43,7 +44,42 @@ std::string fileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+FileFaults activeFaults;
+int writesSinceFaultsSet = 0;
+
+// Whether the faults fail this system write; if so errno is set as the failing call sets it.
+bool faultFailsWrite() {
+    if (activeFaults.failWriteNumber == 0 || ++writesSinceFaultsSet != activeFaults.failWriteNumber)
+        return false;
+    errno = activeFaults.error;
+    return true;
+}
+
+// fdatasync and rename, each failing as the system call would when the faults say so.
+int syncData(int fd) {
+    if (activeFaults.failFlush) {
+        errno = activeFaults.error;
+        return -1;
+    }
+    return ::fdatasync(fd);
+}
+
+int renameFile(const std::string& from, const std::string& to) {
+    if (activeFaults.failRename) {
+        errno = activeFaults.error;
+        return -1;
+    }
+    return ::rename(from.c_str(), to.c_str());
+}
+
 } // namespace
+
+FileFaults setFileFaults(const FileFaults& faults) {
+    FileFaults previous = activeFaults;
+    activeFaults = faults;
+    writesSinceFaultsSet = 0;
+    return previous;
+}
 
 CFileException::CFileException(Cause cause, std::string fileName, int osError, std::string detail)
     : m_cause(cause), m_strFileName(std::move(fileName)), m_lOsError(osError),
@@ -133,7 +169,9 @@ void CFile::Write(const void* buffer, std::size_t count) {
     const auto* in = static_cast<const BYTE*>(buffer);
     std::size_t done = 0;
     while (done < count) {
-        ssize_t n = ::write(m_fd, in + done, count - done);
+        if (faultFailsWrite())
+            ThrowLastError();
+        ssize_t n = ::write(m_fd, in + done, std::min(count - done, WRITE_CHUNK));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -195,18 +233,17 @@ void CMirrorFile::Close() {
         return;
     int fd = m_fd;
     m_fd = -1;
-    bool written = ::fdatasync(fd) == 0;
-    int error = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
+    int error = 0;
+    if (syncData(fd) != 0)
         error = errno;
-    }
-    if (written && ::rename(m_strTempName.c_str(), m_strFileName.c_str()) == 0) {
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && renameFile(m_strTempName, m_strFileName) != 0)
+        error = errno;
+    if (error == 0) {
         m_strTempName.clear();
         return;
     }
-    if (written)
-        error = errno;
     Abort();
     throw CFileException(CFileException::CauseFromErrno(error), m_strFileName, error);
 }

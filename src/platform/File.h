@@ -5,6 +5,7 @@
 
 #include "platform/Types.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -44,6 +45,31 @@ private:
     std::string m_strMessage;
 };
 
+// Faults injected into writing, so that a test can show what a failed save leaves behind. All
+// are off unless a test turns them on; a fault makes the call fail as the system would, with
+// `error` as its errno.
+struct FileFaults {
+    int failWriteNumber = 0; // the n-th system write from when the faults were set fails; 0: none
+    bool failFlush = false;  // a mirror file's flush to disk fails
+    bool failRename = false; // a mirror file's rename over its target fails
+    int error = EIO;
+};
+
+// Sets the faults from now on, restarting the count of writes; returns the faults before.
+FileFaults setFileFaults(const FileFaults& faults);
+
+// Turns faults on while it lives and restores the ones before.
+class ScopedFileFaults {
+public:
+    explicit ScopedFileFaults(const FileFaults& faults) : m_previous(setFileFaults(faults)) {}
+    ~ScopedFileFaults() { setFileFaults(m_previous); }
+    ScopedFileFaults(const ScopedFileFaults&) = delete;
+    ScopedFileFaults& operator=(const ScopedFileFaults&) = delete;
+
+private:
+    FileFaults m_previous;
+};
+
 class CFile {
 public:
     enum OpenFlags : UINT {
@@ -60,10 +86,15 @@ public:
 
     // Reads up to count bytes; returns how many were read, fewer only at the end of the file.
     std::size_t Read(void* buffer, std::size_t count);
+    // Writes all count bytes, at most WRITE_CHUNK to a system write.
     void Write(const void* buffer, std::size_t count);
     std::uint64_t GetLength() const;
     virtual void Close();
     const std::string& GetFilePath() const { return m_strFileName; }
+
+    // Bounds each system write, so that a large document is written in a few steps of a
+    // known size and a failure part way through can be reproduced at any of them.
+    static constexpr std::size_t WRITE_CHUNK = std::size_t(1) << 20;
 
 protected:
     void OpenDescriptor(const std::string& path, int flags);

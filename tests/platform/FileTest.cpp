@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -177,6 +178,77 @@ TEST(CMirrorFile, FailureToStartNamesTheTarget) {
         EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
         EXPECT_EQ(e.m_strFileName, path);
     }
+}
+
+// --- Injected faults ---------------------------------------------------------------------------
+
+// Two whole chunks and one byte: three system writes.
+std::vector<std::uint8_t> threeWritesWorth() {
+    std::vector<std::uint8_t> bytes(2 * CFile::WRITE_CHUNK + 1);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = std::uint8_t(i * 7);
+    return bytes;
+}
+
+TEST(FileFaults, AFailedMirrorFileLeavesTheOldFileAndNoTemporary) {
+    TempDir dir;
+    const std::string path = dir.file("sprites.spr");
+    const std::vector<std::uint8_t> bytes = threeWritesWorth();
+    struct Case {
+        const char* name;
+        FileFaults faults;
+        CFileException::Cause cause;
+    } const cases[] = {
+        {"first write", {.failWriteNumber = 1}, CFileException::hardIO},
+        {"last write, disk full",
+         {.failWriteNumber = 3, .error = ENOSPC},
+         CFileException::diskFull},
+        {"flush", {.failFlush = true}, CFileException::hardIO},
+        {"rename", {.failRename = true, .error = EACCES}, CFileException::accessDenied},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path, kOld);
+        try {
+            ScopedFileFaults faults(c.faults);
+            CMirrorFile file(path);
+            write(file, bytes);
+            file.Close();
+            ADD_FAILURE() << "saved";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, c.cause);
+            EXPECT_EQ(e.m_lOsError, c.faults.error);
+            EXPECT_EQ(e.m_strFileName, path);
+        }
+        EXPECT_EQ(readBytes(path), kOld);
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"sprites.spr"});
+    }
+    // With the faults gone the same save goes through.
+    CMirrorFile file(path);
+    write(file, bytes);
+    file.Close();
+    EXPECT_EQ(readBytes(path), bytes);
+}
+
+// Writes are counted one system write per chunk, from when the faults are set; only the n-th
+// fails, and the guard turns the faults off again.
+TEST(FileFaults, OnlyTheNthChunkWrittenFails) {
+    TempDir dir;
+    const std::string path = dir.file("out.bin");
+    CFile file(path, CFile::modeCreate | CFile::modeWrite);
+    write(file, kOld); // before the faults: not counted
+    {
+        ScopedFileFaults faults({.failWriteNumber = 2});
+        EXPECT_THROW(write(file, threeWritesWorth()), CFileException);
+        EXPECT_EQ(file.GetLength(), kOld.size() + CFile::WRITE_CHUNK); // the first chunk landed
+        write(file, kNew); // the third write goes through
+    }
+    {
+        ScopedFileFaults faults({.failWriteNumber = 1});
+        EXPECT_THROW(write(file, kNew), CFileException); // the count starts again
+    }
+    write(file, kNew);
+    EXPECT_EQ(file.GetLength(), kOld.size() + CFile::WRITE_CHUNK + 2 * kNew.size());
 }
 
 } // namespace
