@@ -43,40 +43,30 @@ private:
     __user_cap_data_struct m_saved[2]{};
 };
 
-enum class TargetFolder { present, missing, unwritable };
+enum class Folder { present, missing, unwritable };
 
 struct Fault {
     const char* name;
     FileFaults faults;
-    bool fillsDisk;      // the file size limit stops the write half way through its first chunk
-    TargetFolder folder; // the target file lies in this folder
-    const char* cause;   // what the message box says went wrong
+    bool fillsDisk; // the file size limit stops the write half way through its first chunk
+    Folder folder;  // the target file lies in this folder
+    const char* cause;
 };
 
+// What the message box says went wrong.
+constexpr const char* IO_ERROR = "입출력 오류가 발생했습니다.";
+constexpr const char* DISK_FULL = "디스크 공간이 부족합니다.";
+constexpr const char* NOT_FOUND = "파일을 찾을 수 없습니다.";
+constexpr const char* ACCESS_DENIED = "파일에 접근할 권한이 없습니다.";
+
 const Fault kFaults[] = {
-    {"first write fails",
-     {.failWriteNumber = 1},
-     false,
-     TargetFolder::present,
-     "입출력 오류가 발생했습니다."},
-    {"second write finds the disk full",
-     {.failWriteNumber = 2, .error = ENOSPC},
-     false,
-     TargetFolder::present,
-     "디스크 공간이 부족합니다."},
-    {"flush fails",
-     {.failFlush = true},
-     false,
-     TargetFolder::present,
-     "입출력 오류가 발생했습니다."},
-    {"rename fails",
-     {.failRename = true},
-     false,
-     TargetFolder::present,
-     "입출력 오류가 발생했습니다."},
-    {"disk fills up", {}, true, TargetFolder::present, "디스크 공간이 부족합니다."},
-    {"folder is missing", {}, false, TargetFolder::missing, "파일을 찾을 수 없습니다."},
-    {"folder is unwritable", {}, false, TargetFolder::unwritable, "파일에 접근할 권한이 없습니다."},
+    {"write 1: EIO", {.failWriteNumber = 1}, false, Folder::present, IO_ERROR},
+    {"write 2: ENOSPC", {.failWriteNumber = 2, .error = ENOSPC}, false, Folder::present, DISK_FULL},
+    {"flush fails", {.failFlush = true}, false, Folder::present, IO_ERROR},
+    {"rename fails", {.failRename = true}, false, Folder::present, IO_ERROR},
+    {"disk fills up", {}, true, Folder::present, DISK_FULL},
+    {"folder is missing", {}, false, Folder::missing, NOT_FOUND},
+    {"folder is unwritable", {}, false, Folder::unwritable, ACCESS_DENIED},
 };
 
 // One fault of the table, in force while this lives.
@@ -85,7 +75,7 @@ public:
     FaultInForce(const Fault& fault, const fs::path& folder) : m_faults(fault.faults) {
         if (fault.fillsDisk)
             m_limit.emplace(CFile::WRITE_CHUNK / 2);
-        if (fault.folder == TargetFolder::unwritable) {
+        if (fault.folder == Folder::unwritable) {
             m_lockedFolder = folder;
             fs::permissions(folder, fs::perms(0555));
             m_checks.emplace();
@@ -186,7 +176,7 @@ TEST_F(SaveFailure, ReportsAndLeavesTheOldFileTheNameAndNoTemporary) {
             SCOPED_TRACE(std::string(command.name) + ", " + fault.name);
             const fs::path folder = m_dir.path() / ("case" + std::to_string(++caseNumber));
             const std::string target = (folder / "target.spr").string();
-            if (fault.folder != TargetFolder::missing) {
+            if (fault.folder != Folder::missing) {
                 fs::create_directory(folder);
                 writeBytes(target, m_oldBytes);
             }
@@ -201,7 +191,7 @@ TEST_F(SaveFailure, ReportsAndLeavesTheOldFileTheNameAndNoTemporary) {
             EXPECT_NE(m_messages.texts[0].find("'" + target + "'"), std::string::npos);
             EXPECT_NE(m_messages.texts[0].find(fault.cause), std::string::npos);
             EXPECT_EQ(doc()->m_strFileName, name);
-            if (fault.folder == TargetFolder::missing) {
+            if (fault.folder == Folder::missing) {
                 EXPECT_FALSE(fs::exists(folder));
                 fs::create_directory(folder);
             } else {
