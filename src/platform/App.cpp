@@ -18,16 +18,6 @@ CWinApp*& currentApp() {
     return app;
 }
 
-// An object of the run-time class as a T, or null when the class makes something else.
-template <class T> std::unique_ptr<T> createAs(const CRuntimeClass* runtimeClass) {
-    std::unique_ptr<CObject> object(runtimeClass ? runtimeClass->CreateObject() : nullptr);
-    if (auto* typed = dynamic_cast<T*>(object.get())) {
-        object.release();
-        return std::unique_ptr<T>(typed);
-    }
-    return nullptr;
-}
-
 QString settingsKey(const std::string& section, const std::string& entry) {
     return QString::fromStdString(section + "/" + entry);
 }
@@ -122,8 +112,8 @@ bool CSingleDocTemplate::createDocument() {
     CWinApp* app = AfxGetApp();
     // Declared in this order so that on failure the frame, whose views refer to the document,
     // goes first.
-    std::unique_ptr<CDocument> document = createAs<CDocument>(m_pDocClass);
-    std::unique_ptr<CFrameWnd> frame = createAs<CFrameWnd>(m_pFrameClass);
+    std::unique_ptr<CDocument> document = createObjectAs<CDocument>(m_pDocClass);
+    std::unique_ptr<CFrameWnd> frame = createObjectAs<CFrameWnd>(m_pFrameClass);
     auto fail = [&] {
         if (frame && frame->GetSafeHwnd())
             frame->DestroyWindow();

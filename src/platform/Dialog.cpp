@@ -34,12 +34,6 @@ COLORREF colorOf(const QColor& color) {
     return RGB(BYTE(color.red()), BYTE(color.green()), BYTE(color.blue()));
 }
 
-// A dialog makes its controls' windows, so it gives them to the control objects; Attach is open
-// to window classes only, and this one passes it on.
-struct WindowBinder : CWnd {
-    static void bind(CWnd& control, QWidget* widget) { (control.*&WindowBinder::Attach)(widget); }
-};
-
 // The object that stands for a control until the dialog's program binds one of its own.
 std::unique_ptr<CWnd> makeStandIn(ControlKind kind) {
     switch (kind) {
@@ -230,7 +224,7 @@ bool CDialog::buildWindow(CWnd* owner, bool modal) {
         if (control.id != NO_ID) {
             std::unique_ptr<CWnd>& standIn = m_window->standIns[control.id];
             standIn = makeStandIn(control.kind);
-            WindowBinder::bind(*standIn, widget);
+            standIn->Attach(widget);
         }
         previous = widget;
     }
@@ -372,7 +366,7 @@ void DDX_Control(CDataExchange* pDX, int id, CWnd& control) {
     if (const auto found = dialog.m_window->standIns.find(UINT(id));
         found != dialog.m_window->standIns.end())
         found->second->m_hWnd = nullptr;
-    WindowBinder::bind(control, widget);
+    control.Attach(widget);
 }
 
 void DDX_LBIndex(CDataExchange* pDX, int id, int& index) {

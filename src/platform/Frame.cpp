@@ -306,15 +306,6 @@ void applyButtonTips(QToolBar& bar, DWORD style) {
     }
 }
 
-std::unique_ptr<CView> createView(const CRuntimeClass* viewClass) {
-    std::unique_ptr<CObject> object(viewClass ? viewClass->CreateObject() : nullptr);
-    if (auto* view = dynamic_cast<CView*>(object.get())) {
-        object.release();
-        return std::unique_ptr<CView>(view);
-    }
-    return nullptr;
-}
-
 } // namespace
 
 // CControlBar
@@ -488,7 +479,7 @@ bool CSplitterWnd::CreateView(int row, int column, const CRuntimeClass* viewClas
     auto* splitter = qobject_cast<QSplitter*>(m_hWnd);
     if (!splitter || row != 0 || column < 0 || column >= m_nColumns || m_panes[std::size_t(column)])
         return false;
-    std::unique_ptr<CView> view = createView(viewClass);
+    std::unique_ptr<CView> view = createObjectAs<CView>(viewClass);
     if (!view || !view->Create(this, AFX_IDW_PANE_FIRST + UINT(column), context))
         return false;
 
@@ -635,7 +626,7 @@ int CFrameWnd::OnCreate(CREATESTRUCT* cs) {
 bool CFrameWnd::OnCreateClient(CREATESTRUCT* /*cs*/, CCreateContext* context) {
     if (!context || !context->m_pNewViewClass)
         return true; // a frame without a view
-    std::unique_ptr<CView> view = createView(context->m_pNewViewClass);
+    std::unique_ptr<CView> view = createObjectAs<CView>(context->m_pNewViewClass);
     if (!view || !view->Create(this, AFX_IDW_PANE_FIRST, context))
         return false;
     if (QMainWindow* window = mainWindowOf(this))

@@ -12,6 +12,7 @@
 
 class QWidget;
 class CDC;
+class CDataExchange;
 class CFrameWnd;
 class CSurface;
 struct CCreateContext;
@@ -94,6 +95,9 @@ protected:
     // Shows the part of the screen surface that a CClientDC drew on.
     virtual void PresentRect(const CRect& client);
     friend class CClientDC;
+    // A dialog makes its controls' windows and gives them to the objects that stand for them.
+    friend class CDialog;
+    friend void DDX_Control(CDataExchange* pDX, int id, CWnd& control);
 
 private:
     struct Timers;
