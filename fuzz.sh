@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Fuzzes the file readers: builds the libFuzzer targets of fuzz/ with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer in build/fuzz, then runs every target at once for SECONDS seconds
-# (default 60) from its committed seeds in fuzz/corpus/<target>/. New inputs gather in
-# build/fuzz/corpus/<target>/, a failing input lands in build/fuzz/artifacts/. Exits non-zero
-# when any target fails.
+# (default 60) from its committed seeds in fuzz/corpus/<target>/, with the words of
+# fuzz/<target>.dict where there is one. New inputs gather in build/fuzz/corpus/<target>/, a
+# failing input lands in build/fuzz/artifacts/. Exits non-zero when any target fails.
 #   ./fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -23,10 +23,13 @@ mkdir -p "$build/artifacts" "$build/logs"
 declare -A pids
 for target in "${targets[@]}"; do
     mkdir -p "$build/corpus/$target"
+    dictionary=()
+    [[ -f "fuzz/$target.dict" ]] && dictionary=(-dict="fuzz/$target.dict")
     # The first folder takes what the run finds; the committed seeds are only read.
     "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1 \
-        "$build/corpus/$target" "fuzz/corpus/$target" >"$build/logs/$target.log" 2>&1 &
+        "${dictionary[@]}" "$build/corpus/$target" "fuzz/corpus/$target" \
+        >"$build/logs/$target.log" 2>&1 &
     pids[$target]=$!
 done
 

@@ -13,8 +13,11 @@
 
 namespace {
 
-// Reads the pixel at each corner that the bitmap gives an address for.
+// Reads the pixel at each corner that the bitmap gives an address for. A top-down file loads
+// with a negative height and has none.
 int cornerSum(const CDib& dib) {
+    if (dib.GetWidth() <= 0 || dib.GetHeight() <= 0)
+        return 0;
     const int right = dib.GetWidth() - 1;
     const int bottom = dib.GetHeight() - 1;
     int sum = 0;
