@@ -1,5 +1,6 @@
 #include "platform/File.h"
 
+#include "PermissionChecks.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +20,6 @@ const std::vector<std::uint8_t> kNew = {'n', 'e', 'w', ' ', 'd', 'a', 't', 'a'};
 
 void write(CFile& file, const std::vector<std::uint8_t>& bytes) {
     file.Write(bytes.data(), bytes.size());
-}
-
-// The names in a folder, to show that no temporary file is left behind.
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(CFile, WriteThenReadRoundTrips) {
@@ -90,12 +82,11 @@ TEST(CFile, OpenFailuresNameTheFileAndTheCause) {
 }
 
 TEST(CFile, UnwritableFolderIsAccessDenied) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root";
     TempDir dir;
     fs::create_directory(dir.path() / "locked");
     fs::permissions(dir.path() / "locked", fs::perms(0500));
     const std::string path = dir.file("locked/x.spr");
+    PermissionChecksApply checks;
     for (bool mirror : {false, true}) {
         try {
             if (mirror)

@@ -23,3 +23,5 @@ private:
 
 std::vector<std::uint8_t> readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// The names in a folder, sorted: tests show with it that no temporary file is left behind.
+std::vector<std::string> namesIn(const std::filesystem::path& folder);

@@ -5,6 +5,7 @@
 #include "EditorFixture.h"
 #include "FileDialogResponder.h"
 #include "FileSizeLimit.h"
+#include "PermissionChecks.h"
 
 #include "document/SprDoc.h"
 #include "platform/File.h"
@@ -14,34 +15,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <linux/capability.h>
 #include <optional>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// While it lives, the file permissions of a folder bind the calling thread even when it runs
-// as root: the capabilities that override them leave its effective set, which its permitted
-// set keeps, so they come back afterwards. No privilege is needed for either step.
-class PermissionChecksApply {
-public:
-    PermissionChecksApply() {
-        ::syscall(SYS_capget, &m_header, m_saved);
-        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
-        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH);
-        ::syscall(SYS_capset, &m_header, lowered);
-    }
-    ~PermissionChecksApply() { ::syscall(SYS_capset, &m_header, m_saved); }
-    PermissionChecksApply(const PermissionChecksApply&) = delete;
-    PermissionChecksApply& operator=(const PermissionChecksApply&) = delete;
-
-private:
-    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0}; // 0: this thread
-    __user_cap_data_struct m_saved[2]{};
-};
 
 enum class Folder { present, missing, unwritable };
 
@@ -114,14 +93,6 @@ const Command kCommands[] = {
     {"first Save", ID_SAVE_SPR, Naming::unsaved},
     {"Save As", ID_SAVE_SPR_AS, Naming::other},
 };
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class SaveFailure : public EditorFixture {
 protected:
