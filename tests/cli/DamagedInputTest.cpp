@@ -1,0 +1,112 @@
+// vomra-spr given damaged inputs: every command that reads the input refuses it with status 2
+// and a message naming it, and leaves every file as it was.
+
+#include "DamagedInputs.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string err;
+};
+
+std::string quoted(const std::string& word) {
+    std::string text = "'";
+    for (char c : word)
+        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return text + "'";
+}
+
+class DamagedInputCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeBytes(m_dir.file("good.spr"), validSetBytes());
+        writeBytes(m_dir.file("good.bmp"), validBitmapBytes());
+        ASSERT_EQ(run({"palette", "good.spr", "-o", "good.gpl"}).status, 0);
+    }
+
+    // The tool in the test's folder; a sanitizer's finding ends it with a status of its own.
+    ToolRun run(const std::vector<std::string>& words) const {
+        std::string command = "cd " + quoted(m_dir.path().string()) +
+                              " && ASAN_OPTIONS=exitcode=86 UBSAN_OPTIONS=exitcode=86 " +
+                              quoted(VOMRA_SPR_TOOL);
+        for (const std::string& word : words)
+            command += " " + quoted(word);
+        const std::string err = m_logs.file("err");
+        const int status = std::system((command + " >/dev/null 2>" + quoted(err)).c_str());
+        const std::vector<std::uint8_t> text = readBytes(err);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, {text.begin(), text.end()}};
+    }
+
+    // Every file and folder under the test's folder, with the bytes of each file.
+    std::map<std::string, std::vector<std::uint8_t>> contents() const {
+        std::map<std::string, std::vector<std::uint8_t>> entries;
+        for (const auto& entry : fs::recursive_directory_iterator(m_dir.path()))
+            entries[entry.path().string()] = entry.is_regular_file()
+                                                 ? readBytes(entry.path().string())
+                                                 : std::vector<std::uint8_t>{};
+        return entries;
+    }
+
+    // The commands that read input as a set, and, for a bitmap or a folder, as an image and
+    // as a palette too.
+    static std::vector<std::vector<std::string>> commandsReading(const std::string& input,
+                                                                 bool alsoImageAndPalette) {
+        std::vector<std::vector<std::string>> commands = {
+            {"info", input},
+            {"export", input, "--sheet", "sheet.png", "--meta", "sheet.json"},
+            {"export", input, "--frames", "frames"},
+            {"palette", input, "-o", "out.gpl"},
+            {"set-palette", input, "good.gpl", "-o", "out.spr"},
+        };
+        if (alsoImageAndPalette) {
+            commands.push_back({"import", input, "-o", "out.spr"});
+            commands.push_back({"set-palette", "good.spr", input, "-o", "out.spr"});
+        }
+        return commands;
+    }
+
+    TempDir m_dir;
+    TempDir m_logs;
+};
+
+} // namespace
+
+// The commands are sound: each takes the valid set and bitmap the damage is done to.
+TEST_F(DamagedInputCli, TheUndamagedInputsAreTaken) {
+    std::vector<std::vector<std::string>> commands = commandsReading("good.spr", false);
+    commands.push_back({"import", "good.bmp", "-o", "out.spr"});
+    commands.push_back({"set-palette", "good.spr", "good.bmp", "-o", "out.spr"});
+    for (const auto& words : commands) {
+        SCOPED_TRACE(testing::PrintToString(words));
+        const ToolRun result = run(words);
+        EXPECT_EQ(result.status, 0) << result.err;
+        fs::remove_all(m_dir.file("frames"));
+        fs::remove(m_dir.file("out.spr"));
+    }
+}
+
+TEST_F(DamagedInputCli, EveryCommandRefusesEveryDamagedInputAndWritesNothing) {
+    for (const DamagedInput& input : damagedInputs()) {
+        SCOPED_TRACE(input.name + ": " + input.what);
+        placeDamagedInput(input, m_dir.path());
+        const auto before = contents();
+        for (const auto& words : commandsReading(input.name, input.bitmap || input.folder)) {
+            SCOPED_TRACE(testing::PrintToString(words));
+            const ToolRun result = run(words);
+            EXPECT_EQ(result.status, 2) << result.err;
+            EXPECT_NE(result.err.find(input.name), std::string::npos) << result.err;
+            EXPECT_EQ(contents(), before);
+        }
+    }
+}
