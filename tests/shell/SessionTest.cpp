@@ -39,7 +39,7 @@
 namespace {
 
 constexpr unsigned DEFAULT_SEED = 20240917;
-constexpr int DEFAULT_STEPS = 3000;
+constexpr int DEFAULT_STEPS = 2000; // about 15 s under the sanitizers
 constexpr int MAX_PREVIEWS = 3;
 constexpr int SAVE_SLOTS = 3; // the session saves to and opens from a few names in turn
 
