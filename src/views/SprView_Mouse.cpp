@@ -29,14 +29,19 @@ CSprView::DropPlace CSprView::PlaceOver(int t, CPoint p) const {
 }
 
 // Takes the drag image off the sprite it covered and puts it over the sprite under sheet point
-// p, if there is one: the common part of moving and dropping.
+// p, if there is one: the common part of moving and dropping. A drag stays armed across New and
+// Open, so the sprite it covered may have left the set; the sheet was cleared or rebuilt then,
+// and there is nothing of that sprite to put back.
 std::optional<CSprView::DropPlace> CSprView::MoveDragImage(CPoint p) {
     CSprDoc* doc = GetDocument();
-    const CDib& covered = doc->m_dibSprite[std::size_t(m_nDragOver)];
-    const CRect area(doc->GetSheetPos(m_nDragOver), CSize(covered.GetWidth(), covered.GetHeight()));
-    if (fitsInside(doc->m_dibSheet, area))
-        covered.CopyTo(doc->m_dibSheet, area.left, area.top, area.Width(), area.Height(), 0, 0,
-                       BLIT_OPAQUE);
+    if (m_nDragOver <= doc->m_nLastSprite) {
+        const CDib& covered = doc->m_dibSprite[std::size_t(m_nDragOver)];
+        const CRect area(doc->GetSheetPos(m_nDragOver),
+                         CSize(covered.GetWidth(), covered.GetHeight()));
+        if (fitsInside(doc->m_dibSheet, area))
+            covered.CopyTo(doc->m_dibSheet, area.left, area.top, area.Width(), area.Height(), 0, 0,
+                           BLIT_OPAQUE);
+    }
     const int t = doc->SheetHitTest(p.x, p.y);
     if (t == -1)
         return std::nullopt;

@@ -125,6 +125,22 @@ TEST_F(SheetMouse, ReleaseOverAGapKeepsTheDragArmed) {
     EXPECT_EQ(sheet()->m_nGrabX, 0);
 }
 
+// A drag left armed over a sprite that a New then took out of the set: the next move must not put
+// that sprite's old picture back on the cleared sheet.
+TEST_F(SheetMouse, ADragArmedOverASpriteThatLeftTheSetRestoresNothing) {
+    addFilled(20, 20, 7); // at (5, 5)
+    addFilled(20, 20, 1); // at (30, 5)
+    addFilled(20, 20, 9); // at (55, 5)
+    press(sheet(), sheetClient({60, 10}), MK_RBUTTON);
+    release(sheet(), sheetClient({52, 10}), MK_RBUTTON); // over the gap: still armed
+    doc()->OnFileNew();
+    flushPendingPaints();
+    addFilled(20, 20, 3); // the new set's only sprite, at (5, 5)
+    move(sheet(), sheetClient({27, 10}), MK_RBUTTON);
+    EXPECT_EQ(*doc()->m_dibSheet.GetPixelAddress(60, 10), 0);
+    EXPECT_EQ(*doc()->m_dibSheet.GetPixelAddress(10, 10), 3);
+}
+
 TEST_F(SheetMouse, MovesWithOtherButtonsOrKeysDoNotMoveTheImage) {
     addFilled(20, 20, 7); // at (5, 5)
     addFilled(20, 20, 1); // at (30, 5)
