@@ -1,0 +1,188 @@
+// Memory of the editor, the real one, offscreen: its peak resident size after start-up, after
+// opening a set of 100 sprites of 200 x 200 and after one full repaint of both panes, next to
+// the bytes the set itself holds and the size of its file. Opening the set is timed next to one
+// read() of the same file.
+
+#include "document/SprDoc.h"
+#include "document/SprStore.h"
+#include "platform/App.h"
+#include "platform/View.h"
+#include "shell/MainFrm.h"
+#include "shell/SprApp.h"
+
+#include <QApplication>
+#include <QSettings>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int SIDE = 200;
+constexpr std::int64_t PIXEL_BYTES = std::int64_t(SPR_MAX_SPRITES) * SIDE * SIDE;
+constexpr std::int64_t SET_BYTES = PIXEL_BYTES + PALETTE_SIZE * 4;
+constexpr std::int64_t FILE_BYTES = 2 + SPR_MAX_SPRITES * 16 + SET_BYTES;
+
+// A size line of /proc/self/status in bytes: "VmHWM:" the peak resident size so far, "VmRSS:"
+// the resident size now.
+double statusBytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0)
+            return std::stod(line.substr(field.size())) * 1024;
+    throw std::runtime_error("no " + field + " in /proc/self/status");
+}
+
+double peakResidentBytes() {
+    return statusBytes("VmHWM:");
+}
+
+void put(std::ofstream& out, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i)
+        out.put(char(value >> (8 * i)));
+}
+
+// Writes the set a sprite at a time, so that making it leaves no mark on the peak.
+void writeHundredSprites(const std::string& path) {
+    std::ofstream out(path, std::ios::binary);
+    put(out, SPR_MAX_SPRITES - 1, 2);
+    std::vector<char> pixels(std::size_t(SIDE) * SIDE);
+    for (int i = 0; i < SPR_MAX_SPRITES; ++i) {
+        put(out, 1, 4); // used
+        put(out, SIDE, 2);
+        put(out, SIDE, 2);
+        put(out, SIDE / 2, 4); // centre
+        put(out, SIDE / 2, 4);
+        for (std::size_t p = 0; p < pixels.size(); ++p)
+            pixels[p] = char(p * 7 + std::size_t(i));
+        out.write(pixels.data(), std::streamsize(pixels.size()));
+    }
+    for (int i = 0; i < PALETTE_SIZE; ++i)
+        put(out, std::uint32_t(i * 0x010101), 4);
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + path);
+}
+
+// The editor started in a temporary working folder that holds the palette bitmap and the set,
+// with its settings there too.
+class Editor {
+public:
+    Editor() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vomra-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a temporary folder");
+        m_folder = pattern;
+        std::filesystem::copy_file(VOMRA_PALETTE_BITMAP, m_folder / "kelbrix.bmp");
+        writeHundredSprites(setPath());
+        std::filesystem::current_path(m_folder);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString((m_folder / "settings").string()));
+
+        static char name[] = "vomra";
+        static char* argv[] = {name, nullptr};
+        if (!AfxWinInit(m_app.get(), 1, argv) || !m_app->InitInstance())
+            throw std::runtime_error("the editor did not start");
+        flushPendingPaints();
+    }
+    ~Editor() {
+        m_app.reset();
+        std::error_code ignored;
+        std::filesystem::current_path(m_folder.parent_path(), ignored);
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    std::string setPath() const { return (m_folder / "hundred.spr").string(); }
+
+    // The set opened as the command line and a dropped file open it.
+    void openSet() {
+        if (!m_app->OpenDocumentFile(setPath().c_str()))
+            throw std::runtime_error("the set did not open");
+    }
+
+    // Both panes repainted whole, the sheet first, as a request to repaint all views asks.
+    void repaint() {
+        for (int column = 0; column < 2; ++column)
+            frame()->m_wndSplitter.GetPane(0, column)->Invalidate(true);
+        flushPendingPaints();
+    }
+
+private:
+    CMainFrame* frame() const { return static_cast<CMainFrame*>(m_app->m_pMainWnd); }
+
+    std::filesystem::path m_folder;
+    std::unique_ptr<CSprApp> m_app = std::make_unique<CSprApp>();
+};
+
+std::unique_ptr<Editor> g_editor;
+double g_peakAfterStartUp = 0;
+
+// One open and one repaint per iteration. The peaks are taken on the first, when the set first
+// comes in, and again after the last, when each open has replaced an open set: growth there
+// beyond the one replacement's own peak would be a leak. Counters are in bytes.
+void BM_OpenHundredSpritesPeakMemory(benchmark::State& state) {
+    double peakAfterOpen = 0;
+    double peakAfterRepaint = 0;
+    double residentAfterRepaint = 0;
+    for (auto _ : state) {
+        g_editor->openSet();
+        if (peakAfterOpen == 0)
+            peakAfterOpen = peakResidentBytes();
+        g_editor->repaint();
+        if (peakAfterRepaint == 0) {
+            peakAfterRepaint = peakResidentBytes();
+            residentAfterRepaint = statusBytes("VmRSS:");
+        }
+    }
+    state.counters["peak_startup"] = g_peakAfterStartUp;
+    state.counters["peak_open"] = peakAfterOpen;
+    state.counters["peak_repaint"] = peakAfterRepaint;
+    state.counters["peak_last"] = peakResidentBytes();
+    state.counters["rss_repaint"] = residentAfterRepaint;
+    state.counters["set_bytes"] = double(SET_BYTES);
+    state.counters["file_bytes"] = double(FILE_BYTES);
+    state.counters["growth_per_set_byte"] = (peakAfterRepaint - g_peakAfterStartUp) / SET_BYTES;
+    state.SetBytesProcessed(state.iterations() * FILE_BYTES);
+}
+
+// The physical reference for the time of an open: one read() of the whole file.
+void BM_RawRead_SetFile(benchmark::State& state) {
+    std::vector<char> buffer(static_cast<std::size_t>(FILE_BYTES));
+    for (auto _ : state) {
+        const int fd = ::open(g_editor->setPath().c_str(), O_RDONLY | O_CLOEXEC);
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        ::close(fd);
+        if (got != FILE_BYTES)
+            state.SkipWithError("short read");
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(state.iterations() * FILE_BYTES);
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenHundredSpritesPeakMemory)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawRead_SetFile)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    g_editor = std::make_unique<Editor>();
+    g_peakAfterStartUp = peakResidentBytes();
+    benchmark::RunSpecifiedBenchmarks();
+    g_editor.reset();
+    benchmark::Shutdown();
+    return 0;
+}
