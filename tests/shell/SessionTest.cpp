@@ -169,6 +169,7 @@ private:
     bool m_trace = settingOr("VOMRA_SESSION_TRACE", 0) != 0;
     // What each slot held when it was last written, to compare with what Open gives back.
     std::map<std::string, SetCopy> m_saved;
+    int m_reopens = 0; // Opens whose set was compared with the one saved
 };
 
 void Session::describe(const std::string& text) {
@@ -539,6 +540,7 @@ void Session::commandStep() {
     const auto opened = m_saved.find(m_chosenPath);
     if (id == ID_OPEN_SPR && m_messages.texts.size() == messages && opened != m_saved.end()) {
         EXPECT_EQ(copyOfSet(), opened->second) << "Open gave back another set";
+        ++m_reopens;
     }
 }
 
@@ -556,6 +558,7 @@ void Session::saveAndReopenStep() {
     frame()->OnCommand(ID_OPEN_SPR);
     ASSERT_EQ(m_messages.texts.size(), messages) << m_messages.texts.back();
     EXPECT_EQ(copyOfSet(), saved) << "the reopened set differs from the saved one";
+    ++m_reopens;
 }
 
 void Session::runRandomStep() {
@@ -643,8 +646,8 @@ void Session::runSteps(int steps) {
             return;
         }
     }
-    std::printf("session ended with %d sprites after %zu message boxes\n", doc()->m_nLastSprite + 1,
-                m_messages.texts.size());
+    std::printf("session ended with %d sprites, %zu message boxes, %d checked reopens\n",
+                doc()->m_nLastSprite + 1, m_messages.texts.size(), m_reopens);
 }
 
 // The last save and reopen: the set comes back as saved, and saving it again writes the same
