@@ -79,20 +79,6 @@ protected:
         EXPECT_EQ(*doc()->m_dibSheet.GetPixelAddress(5 + 2, 5 + 1), 6); // laid out on the sheet
     }
 
-    // Drops path on the main window as the desktop does, and lets the open run.
-    void drop(const std::string& path) const {
-        QWidget* window = frame()->GetSafeHwnd();
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
-        const QPoint at = window->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(window, &enter);
-        ASSERT_TRUE(enter.isAccepted());
-        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(window, &dropped);
-        QApplication::processEvents();
-    }
-
     std::string m_set;
     std::string m_damaged;
 };

@@ -106,20 +106,6 @@ protected:
         frame()->OnCommand(ID_OPEN_SPR);
     }
 
-    // Drops path on the main window as the desktop does, and lets the open run.
-    void drop(const std::string& path) const {
-        QWidget* window = frame()->GetSafeHwnd();
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
-        const QPoint at = window->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(window, &enter);
-        ASSERT_TRUE(enter.isAccepted());
-        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(window, &dropped);
-        QApplication::processEvents();
-    }
-
     void expectKnownSetOpened() const {
         ASSERT_TRUE(m_messages.texts.empty()) << m_messages.texts.front();
         EXPECT_EQ(doc()->m_strFileName, m_known.string());

@@ -11,7 +11,10 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QSettings>
 #include <QTest>
 
@@ -161,3 +164,16 @@ void EditorFixture::doubleClick(CView* view, CPoint client, UINT button) {
 }
 
 CPoint EditorFixture::sheetClient(CPoint p) const { return p - sheet()->GetScrollPosition(); }
+
+void EditorFixture::drop(const std::string& path) const {
+    QWidget* window = frame()->GetSafeHwnd();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    const QPoint at = window->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(window, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(window, &dropped);
+    QApplication::processEvents();
+}

@@ -57,6 +57,8 @@ protected:
     static void move(CView* view, CPoint client, UINT buttonsAndKeys);
     static void release(CView* view, CPoint client, UINT button, UINT keys = 0);
     static void doubleClick(CView* view, CPoint client, UINT button);
+    // Drops the file at path on the main window, as a file manager does.
+    void drop(const std::string& path) const;
     // The client point that shows sheet point p in the sheet pane as it is scrolled now.
     CPoint sheetClient(CPoint p) const;
 
