@@ -9,6 +9,8 @@
 #include "shell/SprApp.h"
 #include "views/View2.h"
 
+#include "BenchEditor.h"
+
 #include <QApplication>
 #include <QSettings>
 
@@ -31,33 +33,13 @@ constexpr int SIDE = 200;
 constexpr int ZOOM = 10;
 constexpr int BRUSH = 8;
 
-// The editor started in a temporary working folder that holds the palette bitmap, with its
-// settings there too, showing one 200 x 200 sprite at zoom 10 in a client of 1280 x 1000.
+// The editor showing one 200 x 200 sprite at zoom 10 in a client of 1280 x 1000.
 class Editor {
 public:
     Editor() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vomra-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a temporary folder");
-        m_folder = pattern;
-        std::filesystem::copy_file(VOMRA_PALETTE_BITMAP, m_folder / "kelbrix.bmp");
-        std::filesystem::current_path(m_folder);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString((m_folder / "settings").string()));
-
-        static char name[] = "vomra";
-        static char* argv[] = {name, nullptr};
-        if (!AfxWinInit(m_app.get(), 1, argv) || !m_app->InitInstance())
-            throw std::runtime_error("the editor did not start");
+        m_editor.start();
         showSprite(); // first, so that the client is measured inside the scroll bars
         fitClient();
-    }
-    ~Editor() {
-        m_app.reset();
-        std::error_code ignored;
-        std::filesystem::current_path(m_folder.parent_path(), ignored);
-        std::filesystem::remove_all(m_folder, ignored);
     }
 
     CSprDoc* doc() const { return view()->GetDocument(); }
@@ -69,7 +51,7 @@ public:
     }
 
 private:
-    CMainFrame* frame() const { return static_cast<CMainFrame*>(m_app->m_pMainWnd); }
+    CMainFrame* frame() const { return m_editor.frame(); }
 
     // Sizes the main window until the editor's client is the size measured, and repaints.
     void fitClient() {
@@ -106,8 +88,7 @@ private:
         d->m_infoPanel.m_comboBrush.SetCurSel(BRUSH - 1);
     }
 
-    std::filesystem::path m_folder;
-    std::unique_ptr<CSprApp> m_app = std::make_unique<CSprApp>();
+    BenchEditor m_editor;
 };
 
 std::unique_ptr<Editor> g_editor;

@@ -10,6 +10,8 @@
 #include "shell/MainFrm.h"
 #include "shell/SprApp.h"
 
+#include "BenchEditor.h"
+
 #include <QApplication>
 #include <QSettings>
 
@@ -73,40 +75,20 @@ void writeHundredSprites(const std::string& path) {
         throw std::runtime_error("cannot write " + path);
 }
 
-// The editor started in a temporary working folder that holds the palette bitmap and the set,
-// with its settings there too.
+// The editor with a set of 100 sprites of 200 x 200 in its working folder.
 class Editor {
 public:
     Editor() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vomra-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a temporary folder");
-        m_folder = pattern;
-        std::filesystem::copy_file(VOMRA_PALETTE_BITMAP, m_folder / "kelbrix.bmp");
         writeHundredSprites(setPath());
-        std::filesystem::current_path(m_folder);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString((m_folder / "settings").string()));
-
-        static char name[] = "vomra";
-        static char* argv[] = {name, nullptr};
-        if (!AfxWinInit(m_app.get(), 1, argv) || !m_app->InitInstance())
-            throw std::runtime_error("the editor did not start");
+        m_editor.start();
         flushPendingPaints();
     }
-    ~Editor() {
-        m_app.reset();
-        std::error_code ignored;
-        std::filesystem::current_path(m_folder.parent_path(), ignored);
-        std::filesystem::remove_all(m_folder, ignored);
-    }
 
-    std::string setPath() const { return (m_folder / "hundred.spr").string(); }
+    std::string setPath() const { return (m_editor.folder() / "hundred.spr").string(); }
 
     // The set opened as the command line and a dropped file open it.
     void openSet() {
-        if (!m_app->OpenDocumentFile(setPath().c_str()))
+        if (!m_editor.app().OpenDocumentFile(setPath().c_str()))
             throw std::runtime_error("the set did not open");
     }
 
@@ -118,10 +100,9 @@ public:
     }
 
 private:
-    CMainFrame* frame() const { return static_cast<CMainFrame*>(m_app->m_pMainWnd); }
+    CMainFrame* frame() const { return m_editor.frame(); }
 
-    std::filesystem::path m_folder;
-    std::unique_ptr<CSprApp> m_app = std::make_unique<CSprApp>();
+    BenchEditor m_editor;
 };
 
 std::unique_ptr<Editor> g_editor;
