@@ -46,8 +46,11 @@ std::vector<BYTE> pixelsOf(const CDib& image) {
 }
 
 DocumentState stateOf(CSprDoc* doc) {
-    DocumentState state{doc->m_strFileName, doc->m_nLastSprite, doc->m_nCurSprite,
-                        doc->m_bHasSprites};
+    DocumentState state;
+    state.fileName = doc->m_strFileName;
+    state.lastSprite = doc->m_nLastSprite;
+    state.currentSprite = doc->m_nCurSprite;
+    state.hasSprites = doc->m_bHasSprites;
     for (int i = 0; i <= doc->m_nLastSprite; ++i) {
         state.records.push_back(doc->m_store.records[std::size_t(i)]);
         state.images.push_back(pixelsOf(doc->m_dibSprite[std::size_t(i)]));
