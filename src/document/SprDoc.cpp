@@ -39,8 +39,6 @@ CSprDoc::CSprDoc() { makeEmptyRecord(m_store.records[0]); }
 
 CSprDoc::~CSprDoc() = default;
 
-bool CSprDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
-
 // The file name takes the path only once the file has been read.
 bool CSprDoc::OnOpenDocument(const char* path) {
     m_store.Read(path);

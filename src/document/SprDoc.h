@@ -35,7 +35,6 @@ public:
     CSprDoc();
     ~CSprDoc() override;
 
-    bool OnNewDocument() override;
     // Reads the SPR file at path and makes it the set, as Open does. A file that cannot be read
     // or is no SPR file throws CFileException and changes nothing.
     bool OnOpenDocument(const char* path) override;

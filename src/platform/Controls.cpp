@@ -583,13 +583,6 @@ void CListBox::SetColumnWidth(int width) {
         list->setColumnWidth(width);
 }
 
-std::uintptr_t CListBox::GetItemData(int index) const {
-    auto* list = widgetOf<ListBox>(*this);
-    if (!list || index < 0 || index >= list->count())
-        return std::uintptr_t(LB_ERR);
-    return std::uintptr_t(list->item(index)->data(Qt::UserRole).toULongLong());
-}
-
 void CListBox::DrawItem(DRAWITEMSTRUCT* /*pDrawItem*/) {}
 
 void CListBox::MeasureItem(MEASUREITEMSTRUCT* /*pMeasureItem*/) {}

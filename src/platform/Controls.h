@@ -73,7 +73,6 @@ public:
     int GetSel(int index) const; // multiple selection: 1 when selected
     int GetCaretIndex() const;
     void SetColumnWidth(int width);
-    std::uintptr_t GetItemData(int index) const;
 
     // Owner drawing.
     virtual void DrawItem(DRAWITEMSTRUCT* pDrawItem);

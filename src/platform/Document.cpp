@@ -11,15 +11,9 @@ CDocument::~CDocument() {
         view->m_pDocument = nullptr;
 }
 
-bool CDocument::OnNewDocument() {
-    m_strPathName.clear();
-    return true;
-}
+bool CDocument::OnNewDocument() { return true; }
 
-bool CDocument::OnOpenDocument(const char* path) {
-    SetPathName(path);
-    return true;
-}
+bool CDocument::OnOpenDocument(const char*) { return true; }
 
 void CDocument::AddView(CView* view) {
     m_views.push_back(view);
@@ -46,4 +40,3 @@ void CDocument::UpdateAllViews(CView* sender, std::intptr_t hint, CObject* pHint
             view->OnUpdate(sender, hint, pHint);
 }
 
-void CDocument::SetPathName(const std::string& path) { m_strPathName = path; }

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 class CView;
@@ -20,8 +19,8 @@ public:
 
     // The framework's preparation of a new document; true on success.
     virtual bool OnNewDocument();
-    // The framework's reading of the document from the file at path: this one reads nothing and
-    // takes path as the document's path. A file that cannot be read throws CFileException.
+    // The framework's reading of the document from the file at path; this one reads nothing.
+    // A file that cannot be read throws CFileException.
     virtual bool OnOpenDocument(const char* path);
 
     void AddView(CView* view);
@@ -32,10 +31,6 @@ public:
     // Calls OnUpdate of every view but sender, which by default invalidates the whole view.
     void UpdateAllViews(CView* sender, std::intptr_t hint = 0, CObject* pHint = nullptr);
 
-    const std::string& GetPathName() const { return m_strPathName; }
-    void SetPathName(const std::string& path);
-
 private:
     std::vector<CView*> m_views;
-    std::string m_strPathName;
 };

@@ -449,12 +449,6 @@ std::string CStatusBar::GetPaneText(int index) const {
     return pane->text().toStdString();
 }
 
-void CStatusBar::SetPaneText(int index, const std::string& text) {
-    auto* bar = qobject_cast<QStatusBar*>(m_hWnd);
-    if (QLabel* pane = bar ? bar->findChild<QLabel*>(paneName(index)) : nullptr)
-        pane->setText(QString::fromStdString(text));
-}
-
 // CSplitterWnd
 
 bool CSplitterWnd::CreateStatic(CWnd* parent, int rows, int columns, DWORD style, UINT /*id*/) {

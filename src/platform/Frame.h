@@ -58,7 +58,6 @@ public:
     // Pane 0 with id 0 is the message pane; the others show the strings of their ids.
     bool SetIndicators(const UINT* ids, int count);
     std::string GetPaneText(int index) const;
-    void SetPaneText(int index, const std::string& text);
 };
 
 class CSplitterWnd : public CWnd {
