@@ -35,10 +35,13 @@ QMessageBox::Icon messageBoxIcon(UINT type) {
     }
 }
 
+// A box with a Cancel button gives Cancel's answer to Esc and to its close box.
 QMessageBox::StandardButtons messageBoxButtons(UINT type) {
     switch (type & 0x0F) {
     case MB_OKCANCEL:
         return QMessageBox::Ok | QMessageBox::Cancel;
+    case MB_YESNOCANCEL:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case MB_YESNO:
         return QMessageBox::Yes | QMessageBox::No;
     default:

@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -433,9 +434,9 @@ TEST_F(Frame, StatusBarShowsIdleTextStatusTipsAndLockIndicators) {
     };
     for (const Step& step : steps) {
         QTest::keyClick(step.target, step.key);
-        EXPECT_EQ((std::vector<std::string>{bar.GetPaneText(1), bar.GetPaneText(2),
-                                            bar.GetPaneText(3)}),
-                  step.indicators);
+        EXPECT_EQ(
+            (std::vector<std::string>{bar.GetPaneText(1), bar.GetPaneText(2), bar.GetPaneText(3)}),
+            step.indicators);
         EXPECT_EQ(capsPane->width(), capsWidth);
     }
 }
@@ -518,28 +519,51 @@ TEST_F(Frame, FileErrorInAHandlerIsShownAndTheCommandAbandoned) {
     EXPECT_EQ(calls(), one("A", ID_VIEW_DOC_FRAME_APP));
 }
 
+// The ways a user answers a real message box.
+using Dismiss = void (*)(QMessageBox& box);
+
+template <QMessageBox::StandardButton button> void pressButton(QMessageBox& box) {
+    box.button(button)->click();
+}
+
+void pressEscape(QMessageBox& box) {
+    QTest::keyClick(&box, Qt::Key_Escape);
+}
+
+void closeBox(QMessageBox& box) {
+    box.windowHandle()->close(); // as the window manager's close box does
+}
+
 TEST_F(Frame, MessageBoxHasTheTitleIconAndButtonsOfItsType) {
     open();
     m_messages.reset(); // back to the real message box
+    constexpr auto yesNoCancel = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     struct Row {
         UINT type;
         QMessageBox::Icon icon;
         QMessageBox::StandardButtons buttons;
-        QMessageBox::StandardButton press;
+        Dismiss dismiss;
         int answer;
     };
     const Row rows[] = {
-        {MB_OK | MB_ICONINFORMATION, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok,
-         IDOK},
+        {MB_OK | MB_ICONINFORMATION, QMessageBox::Information, QMessageBox::Ok,
+         pressButton<QMessageBox::Ok>, IDOK},
         {MB_OKCANCEL | MB_ICONEXCLAMATION, QMessageBox::Warning,
-         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, IDCANCEL},
+         QMessageBox::Ok | QMessageBox::Cancel, pressButton<QMessageBox::Cancel>, IDCANCEL},
         {MB_YESNO | MB_ICONSTOP, QMessageBox::Critical, QMessageBox::Yes | QMessageBox::No,
-         QMessageBox::No, IDNO},
-        {MB_YESNO, QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
-         IDYES},
+         pressButton<QMessageBox::No>, IDNO},
+        {MB_YESNO, QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No,
+         pressButton<QMessageBox::Yes>, IDYES},
+        {MB_YESNOCANCEL | MB_ICONEXCLAMATION, QMessageBox::Warning, yesNoCancel,
+         pressButton<QMessageBox::Yes>, IDYES},
+        {MB_YESNOCANCEL, QMessageBox::NoIcon, yesNoCancel, pressButton<QMessageBox::No>, IDNO},
+        {MB_YESNOCANCEL, QMessageBox::NoIcon, yesNoCancel, pressButton<QMessageBox::Cancel>,
+         IDCANCEL},
+        {MB_YESNOCANCEL, QMessageBox::NoIcon, yesNoCancel, pressEscape, IDCANCEL},
+        {MB_YESNOCANCEL, QMessageBox::NoIcon, yesNoCancel, closeBox, IDCANCEL},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.type);
+        SCOPED_TRACE(testing::Message() << "row " << &row - rows);
         QMessageBox* seen = nullptr;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -553,7 +577,7 @@ TEST_F(Frame, MessageBoxHasTheTitleIconAndButtonsOfItsType) {
             EXPECT_EQ(box->icon(), row.icon);
             EXPECT_EQ(box->standardButtons(), row.buttons);
             EXPECT_EQ(box->parentWidget(), window());
-            box->button(row.press)->click();
+            row.dismiss(*box);
         });
         poll.start(10);
         EXPECT_EQ(AfxMessageBox("본문", row.type), row.answer);
