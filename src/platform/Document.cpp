@@ -1,5 +1,6 @@
 #include "platform/Document.h"
 
+#include "platform/MessageBox.h"
 #include "platform/View.h"
 
 #include <algorithm>
@@ -14,6 +15,23 @@ CDocument::~CDocument() {
 bool CDocument::OnNewDocument() { return true; }
 
 bool CDocument::OnOpenDocument(const char*) { return true; }
+
+bool CDocument::IsModified() const { return false; }
+
+bool CDocument::SaveModified() {
+    if (!IsModified())
+        return true;
+    switch (AfxMessageBox("변경된 내용을 저장하시겠습니까?", MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDYES:
+        return DoFileSave();
+    case IDNO:
+        return true;
+    default: // Cancel, Esc or the close box
+        return false;
+    }
+}
+
+bool CDocument::DoFileSave() { return true; }
 
 void CDocument::AddView(CView* view) {
     m_views.push_back(view);

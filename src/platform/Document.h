@@ -23,6 +23,17 @@ public:
     // A file that cannot be read throws CFileException.
     virtual bool OnOpenDocument(const char* path);
 
+    // Whether the document differs from the file it was last read from or saved to; this one
+    // never does.
+    virtual bool IsModified() const;
+    // Called before the document's changes could be lost. A modified document asks whether to
+    // save them and saves on Yes; true when the caller may go on (nothing to lose, saved, or not
+    // to be saved), false on Cancel or when the save did not happen.
+    virtual bool SaveModified();
+    // Saves the document; true when it was saved. This one has nothing to save and succeeds. A
+    // write that fails may throw CFileException.
+    virtual bool DoFileSave();
+
     void AddView(CView* view);
     void RemoveView(CView* view);
     POSITION GetFirstViewPosition() const;

@@ -1,6 +1,7 @@
 // The main frame on Qt: the command route and its enable rules, menus, keys, toolbar and status
-// bar, the splitter's panes, the window rectangle, closing, settings, start-up failures, file
-// errors from handlers and the message box, driven by real Qt events.
+// bar, the splitter's panes, the window rectangle, closing and the question about unsaved
+// changes, settings, start-up failures, file errors from handlers and the message box, driven by
+// real Qt events.
 
 #include "platform/Frame.h"
 #include "platform/App.h"
@@ -70,6 +71,8 @@ struct Knobs {
     bool openAllowed = true;
     bool failSecondView = false;
     bool failNewDocument = false;
+    bool modified = false; // the document has changes a close could lose
+    bool saves = true;     // what its save gives
     CRect initialRect; // empty: the frame is not moved while it is created
 };
 
@@ -81,6 +84,11 @@ Knobs& knobs() {
 class TestDoc : public CDocument {
 public:
     bool OnNewDocument() override { return !knobs().failNewDocument && CDocument::OnNewDocument(); }
+    bool IsModified() const override { return knobs().modified; }
+    bool DoFileSave() override {
+        record("doc save", 0);
+        return knobs().saves;
+    }
     void OnCommandId(UINT id) { record("doc", id); }
     void OnUpdateOpen(CCmdUI* pCmdUI) {
         pCmdUI->Enable(knobs().openAllowed);
@@ -121,6 +129,9 @@ public:
         return knobs().failSecondView ? -1 : CView::OnCreate(cs);
     }
 };
+
+const std::string SAVE_QUESTION = "변경된 내용을 저장하시겠습니까?";
+constexpr UINT SAVE_QUESTION_TYPE = MB_YESNOCANCEL | MB_ICONEXCLAMATION;
 
 const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 
@@ -471,6 +482,38 @@ TEST_F(Frame, ExitDestroysTheWindowAfterOnDestroyAndEndsTheEventLoop) {
     EXPECT_EQ(document->GetFirstViewPosition(), POSITION(0));
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
     EXPECT_TRUE(m_messages->texts.empty()); // nothing asks to save
+}
+
+TEST_F(Frame, SaveModifiedAsksOnlyAboutChangesAndFollowsTheAnswer) {
+    struct Row {
+        bool modified;
+        int answer;
+        bool saves; // what the document's save gives
+        bool result;
+        bool asks;
+        bool saved;
+    };
+    const Row rows[] = {
+        {false, IDCANCEL, false, true, false, false}, // nothing to lose: no question
+        {true, IDYES, true, true, true, true},
+        {true, IDYES, false, false, true, true}, // the save was cancelled or failed
+        {true, IDNO, false, true, true, false},
+        {true, IDCANCEL, true, false, true, false},
+    };
+    TestDoc document;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << &row - rows);
+        knobs().modified = row.modified;
+        knobs().saves = row.saves;
+        m_messages.emplace(row.answer);
+        calls().clear();
+        EXPECT_EQ(document.SaveModified(), row.result);
+        EXPECT_EQ(m_messages->texts,
+                  row.asks ? std::vector{SAVE_QUESTION} : std::vector<std::string>{});
+        EXPECT_EQ(m_messages->types,
+                  row.asks ? std::vector{SAVE_QUESTION_TYPE} : std::vector<UINT>{});
+        EXPECT_EQ(calls(), row.saved ? one("doc save", 0) : std::vector<std::string>{});
+    }
 }
 
 TEST_F(Frame, SettingsRoundTripAndUnreadableValuesGiveTheDefault) {

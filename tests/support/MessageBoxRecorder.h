@@ -9,8 +9,9 @@
 class MessageBoxRecorder {
 public:
     explicit MessageBoxRecorder(int answer = IDOK) {
-        m_previous = setMessageBoxPresenter([this, answer](const std::string& text, UINT) {
+        m_previous = setMessageBoxPresenter([this, answer](const std::string& text, UINT type) {
             texts.push_back(text);
+            types.push_back(type);
             return answer;
         });
     }
@@ -19,6 +20,7 @@ public:
     MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
 
     std::vector<std::string> texts;
+    std::vector<UINT> types; // of the same boxes, in the same order
 
 private:
     MessageBoxPresenter m_previous;
