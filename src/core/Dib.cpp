@@ -203,3 +203,9 @@ bool fitsInside(const CDib& dib, const CRect& rect) {
            rect.top <= rect.bottom && rect.right <= dib.GetWidth() &&
            rect.bottom <= dib.GetHeight();
 }
+
+void swap(CDib& a, CDib& b) noexcept {
+    std::swap(a.m_pInfo, b.m_pInfo);
+    std::swap(a.m_pBits, b.m_pBits);
+    std::swap(a.m_nBitsSize, b.m_nBitsSize);
+}

@@ -57,6 +57,9 @@ public:
     void Scale2xTo(CDib& dst, int dstX, int dstY, int srcX, int srcY, int srcWidth, int srcHeight,
                    int key) const;
 
+    // Exchanges the two bitmaps, pixels and colours, without copying either.
+    friend void swap(CDib& a, CDib& b) noexcept;
+
 private:
     struct Info {
         BITMAPINFOHEADER header;

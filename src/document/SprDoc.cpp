@@ -1,9 +1,11 @@
 #include "document/SprDoc.h"
 
 #include "platform/App.h"
+#include "platform/File.h"
 #include "platform/Frame.h"
 #include "platform/Ids.h"
 #include "platform/MessageBox.h"
+#include "platform/View.h"
 #include "res/resource.h"
 #include "shell/CenterDlg.h"
 #include "shell/PaletteDlg.h"
@@ -22,6 +24,10 @@ void makeEmptyRecord(SprRecord& record) {
     record.centerY = 0;
 }
 
+// The settings of the undo history: its memory budget in MiB.
+const char* const EDIT_SECTION = "Edit";
+const char* const UNDO_BUDGET_ENTRY = "UndoBudgetMiB";
+
 // The readouts that New empties.
 constexpr UINT READOUTS[] = {IDC_WIDTH,    IDC_HEIGHT,   IDC_CENTER_X,    IDC_CENTER_Y, IDC_CURSOR_X,
                              IDC_CURSOR_Y, IDC_COLOR_INDEX, IDC_RED,       IDC_GREEN,    IDC_BLUE};
@@ -33,22 +39,54 @@ BEGIN_MESSAGE_MAP(CSprDoc, CDocument)
     {ON_COMMAND, ID_SET_CENTER, &CSprDoc::OnSetCenter},
     {ON_UPDATE_COMMAND_UI, ID_SET_CENTER, &CSprDoc::OnUpdateSetCenter},
     {ON_COMMAND, ID_FILE_NEW, &CSprDoc::OnFileNew},
+    {ON_COMMAND, ID_EDIT_UNDO, &CSprDoc::OnEditUndo},
+    {ON_UPDATE_COMMAND_UI, ID_EDIT_UNDO, &CSprDoc::OnUpdateEditUndo},
+    {ON_COMMAND, ID_EDIT_REDO, &CSprDoc::OnEditRedo},
+    {ON_UPDATE_COMMAND_UI, ID_EDIT_REDO, &CSprDoc::OnUpdateEditRedo},
 END_MESSAGE_MAP()
 
-CSprDoc::CSprDoc() { makeEmptyRecord(m_store.records[0]); }
+CSprDoc::CSprDoc() {
+    makeEmptyRecord(m_store.records[0]);
+    if (CWinApp* app = AfxGetApp())
+        m_history.SetBudget(std::size_t(std::max(1, app->GetProfileInt(EDIT_SECTION,
+                                                                        UNDO_BUDGET_ENTRY, 64)))
+                            << 20);
+}
 
 CSprDoc::~CSprDoc() = default;
 
-// The file name takes the path only once the file has been read.
+// The file name takes the path only once the file has been read. The history starts again.
 bool CSprDoc::OnOpenDocument(const char* path) {
+    endStroke();
     m_store.Read(path);
     ApplyStore();
     m_strFileName = path;
+    m_history.Clear();
     UpdateAllViews(nullptr, HINT_SET_OPENED);
     return true;
 }
 
+// Saving is the sheet pane's Save command, which asks for a name when the set has none. A save
+// that fails is reported here, so that whatever asked for it (New, Open, closing the window)
+// stops without the set being lost.
+bool CSprDoc::DoFileSave() {
+    POSITION pos = GetFirstViewPosition();
+    if (!pos)
+        return false;
+    try {
+        GetNextView(pos)->SendMessage(WM_COMMAND, ID_SAVE_SPR);
+    } catch (const CFileException& e) {
+        AfxMessageBox(e.GetErrorMessage(), MB_ICONEXCLAMATION);
+        return false;
+    }
+    return !IsModified();
+}
+
 void CSprDoc::OnFileNew() {
+    if (!SaveModified())
+        return;
+    endStroke();
+    m_history.Clear();
     m_nRedraw = REDRAW_EMPTY;
     m_bHasSprites = 0;
     m_nCurSprite = 0;
@@ -72,25 +110,8 @@ void CSprDoc::OnAddSprite() {
         return;
     }
     CSpriteSizeDlg dlg;
-    if (dlg.DoModal() == IDOK) {
-        const int w = dlg.m_nWidth;
-        const int h = dlg.m_nHeight;
-        m_nCurWidth = w;
-        m_nCurHeight = h;
-        m_bHasSprites = 1;
-        if (hasSprites)
-            ++m_nLastSprite;
-        m_nCurSprite = m_nLastSprite;
-        SprRecord& record = currentRecord();
-        record.used = 1;
-        record.width = std::uint16_t(w);
-        record.height = std::uint16_t(h);
-        record.centerX = 0;
-        record.centerY = 0;
-        m_dibSprite[std::size_t(m_nCurSprite)].Create(w, h, m_palEntries.data());
-        m_nRedraw = REDRAW_REBUILD;
-        UpdateAllViews(nullptr);
-    }
+    if (dlg.DoModal() == IDOK)
+        addSprite(dlg.m_nWidth, dlg.m_nHeight);
     writeSizeReadouts();
 }
 
@@ -98,14 +119,11 @@ void CSprDoc::OnSetCenter() {
     if (m_store.records[0].width == 0) {
         AfxMessageBox("중심좌표를 지정할 스프라이트가 없습니다.", MB_OK);
     } else {
-        SprRecord& record = currentRecord();
         CCenterDlg dlg;
-        dlg.m_nMaxX = record.width;
-        dlg.m_nMaxY = record.height;
-        if (dlg.DoModal() == IDOK) {
-            record.centerX = dlg.m_nX;
-            record.centerY = dlg.m_nY;
-        }
+        dlg.m_nMaxX = currentRecord().width;
+        dlg.m_nMaxY = currentRecord().height;
+        if (dlg.DoModal() == IDOK)
+            setCenter(dlg.m_nX, dlg.m_nY);
     }
     writeCenterReadouts();
 }
@@ -118,8 +136,12 @@ void CSprDoc::PickColor(int which) {
     dlg.m_entries = m_palEntries;
     dlg.m_nIndex = color;
     if (dlg.DoModal() == IDOK) {
-        m_palEntries = dlg.m_entries;
+        setPalette(dlg.m_entries);
         color = dlg.m_nIndex;
+    } else if (dlg.m_entries != m_palEntries) {
+        // The colours the dialog changed on the screen go back to the set's own.
+        applyPaletteColors(m_palEntries.data());
+        UpdateAllViews(nullptr);
     }
 }
 
@@ -153,6 +175,18 @@ void CSprDoc::writeCenterReadouts() {
     const SprRecord& record = currentRecord();
     m_infoPanel.SetDlgItemText(IDC_CENTER_X, std::to_string(record.centerX));
     m_infoPanel.SetDlgItemText(IDC_CENTER_Y, std::to_string(record.centerY));
+}
+
+void CSprDoc::rebuildSheetCanvas() {
+    growCanvas(m_dibSheet, sheetExtent(sprites(), m_nColumns));
+    clearPixels(m_dibSheet);
+    for (int i = 0; i <= m_nLastSprite; ++i) {
+        const SprRecord& rec = m_store.records[std::size_t(i)];
+        const CRect area(GetSheetPos(i), CSize(rec.width, rec.height));
+        if (fitsInside(m_dibSheet, area))
+            m_dibSprite[std::size_t(i)].CopyTo(m_dibSheet, area.left, area.top, rec.width,
+                                               rec.height, 0, 0, BLIT_OPAQUE);
+    }
 }
 
 void CSprDoc::setCanvasColors(const PALETTEENTRY* entries) {

@@ -4,6 +4,7 @@
 // dialogs share: current sprite, drawing colours, zoom, grid, block selection and redraw mode.
 
 #include "core/Dib.h"
+#include "document/EditHistory.h"
 #include "document/SheetLayout.h"
 #include "document/SprStore.h"
 #include "platform/Document.h"
@@ -12,8 +13,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 
 // What the next repaint must do (m_nRedraw).
 constexpr int REDRAW_EMPTY = 0;   // the set is empty: the sheet shows its canvas, no outlines
@@ -23,9 +27,38 @@ constexpr int REDRAW_PALETTE = 4; // the colour tables changed
 
 constexpr int ZOOM_CANVAS_SIZE = 2000;
 
-// The hint of UpdateAllViews after a set was read from a file: the sheet lays it out again from
-// its origin.
+// The hints of UpdateAllViews.
+// A set was read from a file: the sheet lays it out again from its origin.
 constexpr std::intptr_t HINT_SET_OPENED = 1;
+// Cells of the current sprite were painted and both canvases hold them: the panes show them at
+// once, without repainting. The hint's object is a SpriteArea.
+constexpr std::intptr_t HINT_CELLS_PAINTED = 2;
+// Pixels of the current sprite changed and both canvases hold them: the panes repaint that area
+// alone. The hint's object is a SpriteArea.
+constexpr std::intptr_t HINT_AREA_CHANGED = 3;
+// A sprite changed in some other way (its size, its place, the set's palette): the panes repaint
+// and carry out the redraw mode. The hint's object is a SpriteArea.
+constexpr std::intptr_t HINT_SPRITE_CHANGED = 4;
+
+// What an editing operation changed: a rectangle of one sprite, in sprite pixels.
+struct SpriteArea : CObject {
+    SpriteArea(int index, CRect rect) : sprite(index), area(rect) {}
+    int sprite;
+    CRect area;
+};
+
+// The six whole-sprite pixel transforms.
+enum class SpriteTransform { MoveUp, MoveDown, MoveRight, MoveLeft, Flip, Mirror };
+
+// Where a captured block lands for the cell under the pointer: its top-left sprite pixel, and how
+// many of its cells, from its top-left corner, are shown or stamped. The block is centred on the
+// cell, moved right or down to start at column or row 0, and cut where it would pass the
+// sprite's right or bottom edge.
+struct BlockPlacement {
+    CPoint at;
+    CSize cells;
+};
+BlockPlacement placeBlock(CSize block, CPoint cell, CSize sprite);
 
 // The name of a set that was never saved or opened.
 inline constexpr const char* UNSAVED_FILE_NAME = "SPR.SPR";
@@ -44,6 +77,46 @@ public:
     void OnUpdateSetCenter(CCmdUI* pCmdUI);
     // Lets the user pick drawing colour which (1 or 2) in the palette dialog.
     void PickColor(int which);
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnUpdateEditRedo(CCmdUI* pCmdUI);
+
+    // Whether the set differs from the file it was last opened from or saved to.
+    bool IsModified() const override;
+    // Saves the set as the Save command does; false when it was not saved.
+    bool DoFileSave() override;
+    // The set as it is now is the one of its file.
+    void markSaved();
+
+    // The editing operations (SprDoc_Edit.cpp): the only writers of the set. Each changes the
+    // sprites, keeps both canvases in step, records one step of the undo history and tells the
+    // views what changed.
+    //
+    // A stroke: the press opens it, the square and every cell of the drag are painted into it,
+    // the release closes it as one step. Painting with no stroke open opens one.
+    void beginStroke();
+    // Paints the size x size square whose top-left pixel is cell with palette index color, moved
+    // left and up as a whole to end at the sprite's last column and row, and cut to a sprite
+    // smaller than the square.
+    void paintSquare(CPoint cell, int size, int color);
+    void endStroke();
+    // Stamps the captured block into the current sprite for the cell under the pointer.
+    void stampBlock(CPoint cell);
+    void transformSprite(SpriteTransform transform);
+    // Gives the current sprite a new size, its picture anchored at the top-left corner.
+    void resizeSprite(int width, int height);
+    // Gives the current sprite the size and the pixels of sprite source.
+    void copySpriteOnto(int source);
+    // Pastes the top-left size part of the dragged sprite into sprite target at offset.
+    void dropSprite(int target, CPoint offset, CSize size);
+    // Appends a blank sprite of width x height and makes it current.
+    void addSprite(int width, int height);
+    void setCenter(int x, int y);
+    // Makes entries the set's palette.
+    void setPalette(const std::array<PALETTEENTRY, PALETTE_SIZE>& entries);
+    void undo();
+    void redo();
 
     // The file mirror: fill m_store for a Write, take over the set a Read put there, and free the
     // pixel buffers after a Write.
@@ -71,6 +144,8 @@ public:
     void applyPaletteColors(const PALETTEENTRY* entries);
     // The same for the logical palette and the two canvases only.
     void setCanvasColors(const PALETTEENTRY* entries);
+    // Clears the sheet canvas (growing it to hold the layout) and copies every sprite onto it.
+    void rebuildSheetCanvas();
 
     int m_bGrid = 1;
     std::string m_strFileName = UNSAVED_FILE_NAME;
@@ -102,6 +177,28 @@ public:
     std::array<CDib, SPR_MAX_SPRITES> m_dibSprite;
     std::array<PALETTEENTRY, PALETTE_SIZE> m_palEntries{};
     SprStore m_store;
+    EditHistory m_history;
+
+private:
+    // Sets the current sprite and its size copies.
+    void selectSprite(int index);
+    // Writes pixels (area's rows, top-down) into area of sprite index as a step, unless they are
+    // what it holds already; false then.
+    bool commitArea(int index, const CRect& area, std::unique_ptr<BYTE[]> pixels);
+    // Puts area of the current sprite into both canvases again.
+    void refreshCanvases(const CRect& area);
+    // Shows the set after a step was undone or redone: the sprite it changed is current.
+    void showStep(const EditStep& step);
+    void notifyViews(std::intptr_t hint, int sprite, const CRect& area);
+
+    // The stroke that is open: its sprite, the rectangle it painted and the values its pixels
+    // had before it, by offset in the sprite.
+    struct Stroke {
+        int sprite = 0;
+        CRect area;
+        std::unordered_map<std::size_t, BYTE> before;
+    };
+    std::optional<Stroke> m_stroke;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -48,10 +48,34 @@ void CSprView::OnInitialUpdate() {
     doc->m_infoPanel.m_btnColor2.m_nIndex = doc->m_nColor2;
 }
 
+// Painted cells are shown at once, pixel by pixel, and a changed area of the current sprite is
+// repainted alone; anything else repaints the pane, on a scroll range that fits the layout.
 void CSprView::OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) {
-    if (hint == HINT_SET_OPENED) {
+    CSprDoc* doc = GetDocument();
+    const auto* change = static_cast<const SpriteArea*>(pHint);
+    switch (hint) {
+    case HINT_CELLS_PAINTED: {
+        const CDib& sprite = doc->m_dibSprite[std::size_t(change->sprite)];
+        const CPoint at = doc->GetSheetPos(change->sprite);
+        for (int y = change->area.top; y < change->area.bottom; ++y)
+            for (int x = change->area.left; x < change->area.right; ++x)
+                SetSheetPixel(at.x + x, at.y + y, *sprite.GetPixelAddress(x, y));
+        return;
+    }
+    case HINT_AREA_CHANGED: {
+        const CRect onSheet(doc->GetSheetPos(change->sprite) + change->area.TopLeft() -
+                                GetScrollPosition(),
+                            change->area.Size());
+        InvalidateRect(&onSheet, false);
+        return;
+    }
+    case HINT_SET_OPENED:
         ScrollToPosition(CPoint(0, 0));
         RebuildSheet();
+        break;
+    default:
+        SetSheetScrollSizes();
+        break;
     }
     CScrollView::OnUpdate(sender, hint, pHint);
 }
@@ -139,17 +163,7 @@ void CSprView::RebuildCurrentSprite() {
 }
 
 void CSprView::RebuildSheet() {
-    CSprDoc* doc = GetDocument();
-    CDib& sheet = doc->m_dibSheet;
-    CSprDoc::growCanvas(sheet, sheetExtent(doc->sprites(), doc->m_nColumns));
-    clearPixels(sheet);
-    for (int i = 0; i <= doc->m_nLastSprite; ++i) {
-        const SprRecord& rec = doc->m_store.records[std::size_t(i)];
-        const CRect area(doc->GetSheetPos(i), CSize(rec.width, rec.height));
-        if (fitsInside(sheet, area))
-            doc->m_dibSprite[std::size_t(i)].CopyTo(sheet, area.left, area.top, rec.width,
-                                                    rec.height, 0, 0, BLIT_OPAQUE);
-    }
+    GetDocument()->rebuildSheetCanvas();
     SetSheetScrollSizes();
 }
 

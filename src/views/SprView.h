@@ -19,7 +19,8 @@ public:
 
     void OnInitialUpdate() override;
     void OnDraw(CDC* dc) override;
-    // After a set was read (HINT_SET_OPENED) the sheet is laid out again, scrolled to its origin.
+    // After a set was read (HINT_SET_OPENED) the sheet is laid out again, scrolled to its origin;
+    // the editing hints show what changed.
     void OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) override;
     bool OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnBeginPrinting(CDC* dc, CPrintInfo* pInfo) override;
@@ -28,7 +29,8 @@ public:
     // Reads the palette bitmap into the palette entries, the logical palette and a new sheet
     // canvas. Always 1.
     int CreatePaletteAndCanvas();
-    // Clears the sheet canvas (growing it to hold the layout) and copies every sprite onto it.
+    // Clears the sheet canvas (growing it to hold the layout), copies every sprite onto it and
+    // fits the scroll range to it.
     void RebuildSheet();
     // Shows palette index nIndex at sheet pixel (x, y) on the screen only.
     void SetSheetPixel(int x, int y, int nIndex);
@@ -72,9 +74,6 @@ private:
     };
     DropPlace PlaceOver(int t, CPoint p) const;
     std::optional<DropPlace> MoveDragImage(CPoint p);
-    // Rewrites the current sprite's pixels: pixel (x, y) becomes pixel source(x, y) of the
-    // picture as it was.
-    template <class Source> void TransformCurrent(Source source);
     void WriteStore(const std::string& path);
     void DrawOutlines(CDC* dc);
 

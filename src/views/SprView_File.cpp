@@ -43,6 +43,7 @@ void CSprView::OnSaveSpr() {
         return;
     WriteStore(path);
     doc->m_strFileName = path;
+    doc->markSaved();
 }
 
 void CSprView::OnSaveSprAs() {
@@ -55,6 +56,6 @@ void CSprView::OnSaveSprAs() {
 // nothing. The command line and dropped files take the same path.
 void CSprView::OnOpenSpr() {
     const std::string path = chooseFile(true);
-    if (!path.empty())
+    if (!path.empty() && GetDocument()->SaveModified())
         GetDocument()->OnOpenDocument(path.c_str());
 }

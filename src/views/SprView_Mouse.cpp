@@ -99,36 +99,14 @@ void CSprView::OnRButtonUp(UINT, CPoint point) {
     const std::optional<DropPlace> place = MoveDragImage(SheetPoint(point));
     if (!place)
         return; // the drag stays armed
-    CSprDoc* doc = GetDocument();
-    doc->m_dibDrag.CopyTo(doc->m_dibSprite[std::size_t(place->sprite)],
-                          place->at.x - place->target.x, place->at.y - place->target.y,
-                          place->size.cx, place->size.cy, 0, 0, BLIT_OPAQUE);
     m_nGrabX = m_nGrabY = 0;
-    doc->m_nRedraw = REDRAW_REBUILD;
-    doc->UpdateAllViews(nullptr);
+    GetDocument()->dropSprite(place->sprite, place->at - place->target, place->size);
 }
 
 void CSprView::OnRButtonDblClk(UINT, CPoint point) {
     CSprDoc* doc = GetDocument();
     const CPoint p = SheetPoint(point);
     const int s = doc->SheetHitTest(p.x, p.y);
-    if (s == -1)
-        return;
-    const int c = doc->m_nCurSprite;
-    const SprRecord& source = doc->m_store.records[std::size_t(s)];
-    SprRecord& current = doc->currentRecord();
-    current.width = source.width;
-    current.height = source.height;
-    doc->m_nCurWidth = source.width;
-    doc->m_nCurHeight = source.height;
-    if (s != c) {
-        CDib& image = doc->m_dibSprite[std::size_t(c)];
-        image.Create(source.width, source.height, doc->m_palEntries.data());
-        doc->m_dibSprite[std::size_t(s)].CopyTo(image, 0, 0, source.width, source.height, 0, 0,
-                                               BLIT_OPAQUE);
-    }
-    doc->m_nRedraw = REDRAW_REBUILD;
-    clearPixels(doc->m_dibZoom);
-    RebuildSheet();
-    doc->UpdateAllViews(nullptr);
+    if (s != -1)
+        doc->copySpriteOnto(s);
 }

@@ -84,6 +84,26 @@ void CView2::OnDraw(CDC* dc) {
     }
 }
 
+void CView2::OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) {
+    const auto* change = static_cast<const SpriteArea*>(pHint);
+    const CSprDoc* doc = GetDocument();
+    const int z = doc->zoom();
+    if (hint == HINT_CELLS_PAINTED) {
+        const CDib& sprite = doc->m_dibSprite[std::size_t(change->sprite)];
+        for (int y = change->area.top; y < change->area.bottom; ++y)
+            for (int x = change->area.left; x < change->area.right; ++x)
+                PaintCell(x * z, y * z, *sprite.GetPixelAddress(x, y));
+    } else if (hint == HINT_AREA_CHANGED) {
+        const CRect& a = change->area;
+        // One pixel more on the right and below: the grid line that closes the area.
+        const CRect onScreen(CPoint(a.left * z, a.top * z) - GetScrollPosition(),
+                             CSize(a.Width() * z + 1, a.Height() * z + 1));
+        InvalidateRect(&onScreen, false);
+    } else {
+        CScrollView::OnUpdate(sender, hint, pHint);
+    }
+}
+
 void CView2::DrawGrid(CDC* dc) {
     const CSprDoc* doc = GetDocument();
     if (doc->m_bGrid != 1)

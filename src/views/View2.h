@@ -34,10 +34,11 @@ public:
     void OnRButtonDown(UINT flags, CPoint point) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
-    // Paints the cell whose top-left canvas corner is (x, y) in palette index nIndex: on the
-    // screen inside its grid lines, in the zoom canvas, and at the sprite's pixel on the sheet.
-    // The caller writes the sprite's own pixel.
+    // Shows the cell whose top-left canvas corner is (x, y) in palette index nIndex on the
+    // screen, inside its grid lines. The document has written the sprite and the canvases.
     void PaintCell(int x, int y, int nIndex);
+    // Painted cells are shown cell by cell, a changed area is repainted alone.
+    void OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) override;
 
     void OnPassToSheet(UINT id);
     void OnPlaySequence();
@@ -56,7 +57,7 @@ private:
     int BrushSize() const;
     CPoint CellUnder(CPoint client) const;
     void TrackPointer(CDC* dc, CPen* previousPen, UINT flags, CPoint point);
-    void PaintSquare(CPoint cell, int size, int color);
+    void PaintPress(CPoint cell, int color);
     void PickColor(CPoint cell, int& color, CColorButton& swatch);
     CRect OutlineRect() const;
     void DrawOutline(CDC* dc, CPoint cell);

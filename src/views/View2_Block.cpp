@@ -11,29 +11,6 @@
 
 namespace {
 
-// Where the block lands for the cell under the pointer: its top-left sprite pixel, and how many
-// of its cells, from its top-left corner, are shown or stamped.
-struct Placement {
-    CPoint at;
-    CSize cells;
-};
-
-// The block is centred on the cell, moved right or down to start at column or row 0, and cut
-// where it would pass the sprite's right or bottom edge (a block larger than the sprite is cut
-// on that side too).
-int placeAxis(int cell, int blockCells, int spriteCells, int& shown) {
-    const int at = std::max(cell - blockCells / 2, 0);
-    shown = blockCells - std::max(at + blockCells - spriteCells, 0);
-    return at;
-}
-
-Placement placeBlock(CSize block, CPoint cell, CSize sprite) {
-    Placement p;
-    p.at.x = placeAxis(cell.x, block.cx, sprite.cx, p.cells.cx);
-    p.at.y = placeAxis(cell.y, block.cy, sprite.cy, p.cells.cy);
-    return p;
-}
-
 CSize sizeOf(const CDib& dib) {
     return {dib.GetWidth(), dib.GetHeight()};
 }
@@ -131,6 +108,7 @@ void CView2::UpdateBand(CDC* dc, CPoint point) {
 }
 
 void CView2::OnLButtonUp(UINT flags, CPoint point) {
+    GetDocument()->endStroke();
     if (GetDocument()->m_bHasSprites == 1 && IsInSprite(point.x, point.y) == 1 && flags == MK_SHIFT)
         CaptureBlock(CellUnder(point));
     CScrollView::OnLButtonUp(flags, point);
@@ -205,7 +183,7 @@ void CView2::MovePreview(CDC* dc, CPen* previousPen, CPoint cell) {
         return;
     const int z = doc->zoom();
     const SprRecord& rec = doc->currentRecord();
-    const Placement p = placeBlock(sizeOf(doc->m_dibBlock), cell, {rec.width, rec.height});
+    const BlockPlacement p = placeBlock(sizeOf(doc->m_dibBlock), cell, {rec.width, rec.height});
     const CRect shown(CPoint(p.at.x * z, p.at.y * z), CSize(p.cells.cx * z, p.cells.cy * z));
     CDib image;
     image.Create(shown.Width(), shown.Height(), doc->m_palEntries.data());
@@ -223,27 +201,18 @@ void CView2::MovePreview(CDC* dc, CPen* previousPen, CPoint cell) {
     dc->SetROP2(mix);
 }
 
-// Stamps the block into the current sprite at the cell and brings both canvases and panes up to
-// date. Nothing is stamped on the sprite's first column or row.
+// Stamps the block into the current sprite at the cell. Nothing is stamped on the sprite's first
+// column or row.
 void CView2::PasteBlock(CPoint cell) {
     if (cell.x == 0 || cell.y == 0)
         return;
     MeasureBlockAtZoom();
-    CSprDoc* doc = GetDocument();
-    const int z = doc->zoom();
-    const SprRecord& rec = doc->currentRecord();
-    const CSize size(rec.width, rec.height);
-    CDib& sprite = doc->m_dibSprite[std::size_t(doc->m_nCurSprite)];
-    const Placement p = placeBlock(sizeOf(doc->m_dibBlock), cell, size);
-    copyPart(doc->m_dibBlock, CRect(CPoint(0, 0), p.cells), sprite, p.at);
-    magnify(sprite, size, z, doc->m_dibZoom);
-    copyPart(sprite, CRect(CPoint(0, 0), size), doc->m_dibSheet,
-             doc->GetSheetPos(doc->m_nCurSprite));
-    doc->UpdateAllViews(nullptr);
+    GetDocument()->stampBlock(cell);
 }
 
 void CView2::OnRButtonUp(UINT flags, CPoint point) {
     CSprDoc* doc = GetDocument();
+    doc->endStroke();
     if (doc->m_bPasteMode == 1) {
         doc->m_bPasteMode = 0;
         Invalidate(true);

@@ -1,15 +1,14 @@
-// The editor pane's mouse: which tool a flag word selects, the square brush and drag painting,
-// PaintCell, the colour pick, the brush outline that follows the pointer and the readouts of the
-// pixel under it. The block tools are in View2_Block.cpp.
+// The editor pane's mouse: which tool a flag word selects, the square brush and drag painting
+// (a stroke of the document from press to release), PaintCell, the colour pick, the brush outline
+// that follows the pointer and the readouts of the pixel under it. The block tools are in
+// View2_Block.cpp.
 
 #include "views/View2.h"
 
 #include "document/SprDoc.h"
 #include "res/resource.h"
-#include "views/SprView.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -22,11 +21,6 @@ constexpr UINT RIGHT_CTRL = MK_RBUTTON | MK_CONTROL;
 // The transient marks (brush outline, band) are this colour mixed in by exclusive or.
 constexpr COLORREF MARK_COLOR = RGB(255, 0, 0);
 
-CSprView* sheetView(CSprDoc* doc) {
-    POSITION pos = doc->GetFirstViewPosition();
-    return static_cast<CSprView*>(doc->GetNextView(pos));
-}
-
 CDib& currentSprite(CSprDoc* doc) {
     return doc->m_dibSprite[std::size_t(doc->m_nCurSprite)];
 }
@@ -35,14 +29,6 @@ CDib& currentSprite(CSprDoc* doc) {
 // so that the run ends at the last cell, but never before the first.
 int runStart(int pos, int size, int length) {
     return std::max(0, std::min(pos, length - size));
-}
-
-// Sets every canvas pixel of the z x z cell at (x, y).
-void fillCanvasCell(CDib& canvas, int x, int y, int z, BYTE index) {
-    if (!fitsInside(canvas, CRect(x, y, x + z, y + z)))
-        return;
-    for (int r = y; r < y + z; ++r)
-        std::memset(canvas.GetPixelAddress(x, r), index, std::size_t(z));
 }
 
 } // namespace
@@ -65,7 +51,7 @@ void CView2::OnLButtonDown(UINT flags, CPoint point) {
         const bool paste = doc->m_bPasteMode == 1;
         const CPoint cell = CellUnder(point);
         if (flags == MK_LBUTTON && !paste)
-            PaintSquare(cell, BrushSize(), doc->m_nColor1);
+            PaintPress(cell, doc->m_nColor1);
         else if (flags == LEFT_CTRL && !paste)
             PickColor(cell, doc->m_nColor1, doc->m_infoPanel.m_btnColor1);
         else if (flags == LEFT_SHIFT)
@@ -81,7 +67,7 @@ void CView2::OnRButtonDown(UINT flags, CPoint point) {
     if (doc->m_bHasSprites == 1 && doc->m_bPasteMode != 1 && IsInSprite(point.x, point.y) == 1) {
         const CPoint cell = CellUnder(point);
         if (flags == MK_RBUTTON)
-            PaintSquare(cell, BrushSize(), doc->m_nColor2);
+            PaintPress(cell, doc->m_nColor2);
         else if (flags == RIGHT_CTRL)
             PickColor(cell, doc->m_nColor2, doc->m_infoPanel.m_btnColor2);
     }
@@ -111,7 +97,8 @@ void CView2::TrackPointer(CDC* dc, CPen* previousPen, UINT flags, CPoint point) 
     if ((flags == MK_LBUTTON || flags == MK_RBUTTON) && !paste) {
         // Dragging paints only with the one-pixel brush, one cell per move.
         if (inside && BrushSize() == 1)
-            PaintSquare(CellUnder(point), 1, flags == MK_LBUTTON ? doc->m_nColor1 : doc->m_nColor2);
+            GetDocument()->paintSquare(CellUnder(point), 1,
+                                       flags == MK_LBUTTON ? doc->m_nColor1 : doc->m_nColor2);
     } else if (flags == LEFT_SHIFT && !paste) {
         if (inside)
             UpdateBand(dc, point);
@@ -126,46 +113,27 @@ void CView2::TrackPointer(CDC* dc, CPen* previousPen, UINT flags, CPoint point) 
     }
 }
 
-// Paints the size x size square whose top-left pixel is cell, moved left and up as a whole to
-// end at the sprite's last column and row, and cut to a sprite smaller than the square.
-void CView2::PaintSquare(CPoint cell, int size, int color) {
+// A press opens a stroke with the brush's square; the release closes it (OnLButtonUp,
+// OnRButtonUp).
+void CView2::PaintPress(CPoint cell, int color) {
     CSprDoc* doc = GetDocument();
-    const SprRecord& rec = doc->currentRecord();
-    const int z = doc->zoom();
-    const int left = runStart(cell.x, size, rec.width);
-    const int top = runStart(cell.y, size, rec.height);
-    const int right = std::min(left + size, int(rec.width));
-    const int bottom = std::min(top + size, int(rec.height));
-    CDib& sprite = currentSprite(doc);
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            PaintCell(x * z, y * z, color);
-            if (BYTE* pixel = sprite.GetPixelAddress(x, y))
-                *pixel = BYTE(color);
-        }
+    doc->beginStroke();
+    doc->paintSquare(cell, BrushSize(), color);
 }
 
+// The cell's first row and column carry the grid line and keep it.
 void CView2::PaintCell(int x, int y, int nIndex) {
     CSprDoc* doc = GetDocument();
     const int z = doc->zoom();
-    {
-        CClientDC dc(this);
-        OnPrepareDC(&dc);
-        CPalette* previous = dc.SelectPalette(&doc->m_palette, false);
-        dc.RealizePalette();
-        // The cell's first row and column carry the grid line and keep it.
-        const COLORREF color = PALETTEINDEX(WORD(nIndex));
-        for (int r = y + 1; r < y + z; ++r)
-            for (int c = x + 1; c < x + z; ++c)
-                dc.SetPixel(c, r, color);
-        dc.SelectPalette(previous, false);
-    }
-    fillCanvasCell(doc->m_dibZoom, x, y, z, BYTE(nIndex));
-
-    const CPoint at = doc->GetSheetPos(doc->m_nCurSprite) + CPoint(x / z, y / z);
-    sheetView(doc)->SetSheetPixel(at.x, at.y, nIndex);
-    if (BYTE* pixel = doc->m_dibSheet.GetPixelAddress(at.x, at.y))
-        *pixel = BYTE(nIndex);
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    CPalette* previous = dc.SelectPalette(&doc->m_palette, false);
+    dc.RealizePalette();
+    const COLORREF color = PALETTEINDEX(WORD(nIndex));
+    for (int r = y + 1; r < y + z; ++r)
+        for (int c = x + 1; c < x + z; ++c)
+            dc.SetPixel(c, r, color);
+    dc.SelectPalette(previous, false);
 }
 
 void CView2::PickColor(CPoint cell, int& color, CColorButton& swatch) {

@@ -151,30 +151,38 @@ TEST_F(SpriteCommand, PaletteReadoutsChangeFormAfterTheFirstSelectionChange) {
     EXPECT_EQ(doc()->m_infoPanel.m_btnColor1.m_nIndex, 38);
 }
 
-TEST_F(SpriteCommand, AConfirmedColourEditReachesEveryCopyOfThePalette) {
+// A colour edit shows at once everywhere; OK keeps it as one step, Cancel puts every copy of the
+// palette back.
+TEST_F(SpriteCommand, AColourEditReachesEveryCopyOfThePaletteAndCancelPutsItBack) {
     appendSprite(4, 4, [](int, int) { return 5; });
     appendSprite(4, 4, [](int, int) { return 5; });
     const PALETTEENTRY before = doc()->m_palEntries[5];
+    const PALETTEENTRY red{255, 0, 0, before.peFlags};
     for (bool ok : {false, true}) {
-        answerNextDialog([ok](DialogDriver& dialog) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        answerNextDialog([&](DialogDriver& dialog) {
             answerNextColorDialog(QColor(255, 0, 0));
             dialog.doubleClickItem(IDC_LIST, 5);
+            PALETTEENTRY shown;
+            doc()->m_palette.GetPaletteEntries(5, 1, &shown);
+            EXPECT_EQ(shown, red); // while the dialog is open
+            EXPECT_EQ(doc()->m_nRedraw, REDRAW_PALETTE);
             dialog.press(ok ? IDOK : IDCANCEL);
         });
         panel().press(IDC_COLOR2);
 
+        const PALETTEENTRY expected = ok ? red : before;
         PALETTEENTRY logical;
         doc()->m_palette.GetPaletteEntries(5, 1, &logical);
-        EXPECT_EQ(logical, (PALETTEENTRY{255, 0, 0, 0}));
+        EXPECT_EQ(logical, expected);
+        const RGBQUAD table{expected.peBlue, expected.peGreen, expected.peRed, 0};
         for (const CDib* dib : {&doc()->m_dibSheet, &doc()->m_dibZoom, &doc()->m_dibSprite[0],
                                 &doc()->m_dibSprite[1]})
-            EXPECT_EQ(dib->GetColorTable()[5], (RGBQUAD{0, 0, 255, 0}));
-        EXPECT_EQ(doc()->m_nRedraw, REDRAW_PALETTE);
-        // Only OK hands the dialog's entries to the document.
-        const PALETTEENTRY red{255, 0, 0, 0};
-        EXPECT_EQ(doc()->m_palEntries[5], ok ? red : before);
+            EXPECT_EQ(dib->GetColorTable()[5], table);
+        EXPECT_EQ(doc()->m_palEntries[5], expected);
         EXPECT_EQ(doc()->m_nColor2, ok ? 5 : 0);
         EXPECT_EQ(doc()->m_nColor1, 0);
+        EXPECT_EQ(doc()->m_history.CanUndo(), ok);
     }
     flushPendingPaints();
     EXPECT_EQ(doc()->m_nRedraw, REDRAW_NORMAL);

@@ -43,9 +43,18 @@ bool EditorFixture::startEditor(const std::vector<std::string>& arguments) {
     argv.push_back(nullptr);
     if (!AfxWinInit(m_app.get(), int(words.size()), argv.data()))
         return false;
-    setMessageBoxPresenter([this](const std::string& text, UINT) {
-        m_messages.texts.push_back(text);
-        return IDOK;
+    setMessageBoxPresenter([this](const std::string& text, UINT type) {
+        const UINT buttons = type & 0x0F;
+        if (buttons != MB_YESNO && buttons != MB_YESNOCANCEL) {
+            m_messages.texts.push_back(text);
+            return IDOK;
+        }
+        m_questions.push_back(text);
+        if (m_answers.empty())
+            return buttons == MB_YESNO ? IDYES : IDNO;
+        const int answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
     });
     if (!m_app->InitInstance())
         return false;

@@ -1,6 +1,8 @@
 #pragma once
 // The editor, started for real (offscreen) in a fresh temporary working folder that holds a
-// kelbrix.bmp, with its settings in that folder too. Message boxes are recorded and answered OK.
+// kelbrix.bmp, with its settings in that folder too. Message boxes are recorded and answered OK;
+// questions (Yes / No, Yes / No / Cancel) are recorded apart and answered from m_answers, or when
+// that is empty with No to "save the changes?" and Yes to "replace the file?".
 
 #include "MessageBoxRecorder.h"
 #include "TempDir.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -64,6 +67,8 @@ protected:
 
     TempDir m_dir;
     MessageBoxRecorder m_messages;
+    std::vector<std::string> m_questions;
+    std::deque<int> m_answers; // the answers to the next questions, first first
     std::unique_ptr<CSprApp> m_app;
 
 private:

@@ -1,0 +1,429 @@
+// The editing operations of the document, the one writer of the set, and the steps of the undo
+// history they record. Every operation changes the sprites, keeps the zoom and sheet canvases in
+// step, records one step and tells the views what changed; undo and redo swap a step back and
+// show the sprite it changed.
+
+#include "document/SprDoc.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+std::size_t areaBytes(const CRect& area) { return std::size_t(area.Width()) * area.Height(); }
+
+// The pixels of area of image, rows top-down.
+std::unique_ptr<BYTE[]> copyArea(const CDib& image, const CRect& area) {
+    auto pixels = std::make_unique<BYTE[]>(areaBytes(area));
+    for (int y = area.top; y < area.bottom; ++y)
+        std::memcpy(&pixels[std::size_t(y - area.top) * area.Width()],
+                    image.GetPixelAddress(area.left, y), std::size_t(area.Width()));
+    return pixels;
+}
+
+bool areaHolds(const CDib& image, const CRect& area, const BYTE* pixels) {
+    for (int y = area.top; y < area.bottom; ++y)
+        if (std::memcmp(pixels + std::size_t(y - area.top) * area.Width(),
+                        image.GetPixelAddress(area.left, y), std::size_t(area.Width())) != 0)
+            return false;
+    return true;
+}
+
+// The first of size cells along an axis of length cells that holds the cell at pos: moved back
+// so that the run ends at the last cell, but never before the first.
+int runStart(int pos, int size, int length) { return std::max(0, std::min(pos, length - size)); }
+
+// Sets every canvas pixel of the z x z cell at (x, y).
+void fillCanvasCell(CDib& canvas, int x, int y, int z, BYTE index) {
+    if (!fitsInside(canvas, CRect(x, y, x + z, y + z)))
+        return;
+    for (int r = y; r < y + z; ++r)
+        std::memset(canvas.GetPixelAddress(x, r), index, std::size_t(z));
+}
+
+int placeAxis(int cell, int blockCells, int spriteCells, int& shown) {
+    const int at = std::max(cell - blockCells / 2, 0);
+    shown = blockCells - std::max(at + blockCells - spriteCells, 0);
+    return at;
+}
+
+// Where pixel (x, y) of a w x h picture comes from, for each transform.
+CPoint transformSource(SpriteTransform transform, int x, int y, int w, int h) {
+    switch (transform) {
+    case SpriteTransform::MoveUp:
+        return {x, (y + 1) % h};
+    case SpriteTransform::MoveDown:
+        return {x, (y - 1 + h) % h};
+    case SpriteTransform::MoveRight:
+        return {(x - 1 + w) % w, y};
+    case SpriteTransform::MoveLeft:
+        return {(x + 1) % w, y};
+    case SpriteTransform::Flip:
+        return {x, h - 1 - y};
+    case SpriteTransform::Mirror:
+        return {w - 1 - x, y};
+    }
+    return {x, y};
+}
+
+} // namespace
+
+BlockPlacement placeBlock(CSize block, CPoint cell, CSize sprite) {
+    BlockPlacement p;
+    p.at.x = placeAxis(cell.x, block.cx, sprite.cx, p.cells.cx);
+    p.at.y = placeAxis(cell.y, block.cy, sprite.cy, p.cells.cy);
+    return p;
+}
+
+// A rectangle of one sprite's pixels.
+class AreaStep final : public EditStep {
+public:
+    AreaStep(int sprite, const CRect& area, std::unique_ptr<BYTE[]> pixels)
+        : EditStep(sprite), m_area(area), m_pixels(std::move(pixels)) {}
+
+    void Swap(CSprDoc& doc) override {
+        CDib& image = doc.m_dibSprite[std::size_t(Sprite())];
+        for (int y = m_area.top; y < m_area.bottom; ++y)
+            std::swap_ranges(&m_pixels[std::size_t(y - m_area.top) * m_area.Width()],
+                             &m_pixels[std::size_t(y - m_area.top + 1) * m_area.Width()],
+                             image.GetPixelAddress(m_area.left, y));
+    }
+    std::size_t Bytes() const override { return sizeof *this + areaBytes(m_area); }
+    CRect PixelArea() const override { return m_area; }
+
+private:
+    CRect m_area;
+    std::unique_ptr<BYTE[]> m_pixels; // rows top-down
+};
+
+// One sprite as a whole: its record and, when the step changes it, its image; with them the
+// set's count and current sprite, which Add changes.
+class SpriteStep final : public EditStep {
+public:
+    SpriteStep(const CSprDoc& doc, int sprite, bool withImage)
+        : EditStep(sprite), m_record(doc.m_store.records[std::size_t(sprite)]),
+          m_bImage(withImage), m_nLastSprite(doc.m_nLastSprite), m_bHasSprites(doc.m_bHasSprites),
+          m_nCurSprite(doc.m_nCurSprite) {}
+
+    // The other side, filled in by the operation before the step is first swapped.
+    SprRecord& Record() { return m_record; }
+    CDib& Image() { return m_image; }
+    int& LastSprite() { return m_nLastSprite; }
+    int& HasSprites() { return m_bHasSprites; }
+    int& CurSprite() { return m_nCurSprite; }
+
+    void Swap(CSprDoc& doc) override {
+        std::swap(doc.m_store.records[std::size_t(Sprite())], m_record);
+        if (m_bImage)
+            swap(doc.m_dibSprite[std::size_t(Sprite())], m_image);
+        std::swap(doc.m_nLastSprite, m_nLastSprite);
+        std::swap(doc.m_bHasSprites, m_bHasSprites);
+        std::swap(doc.m_nCurSprite, m_nCurSprite);
+    }
+    std::size_t Bytes() const override {
+        return sizeof *this + std::size_t(m_image.GetWidth()) * m_image.GetHeight();
+    }
+
+private:
+    SprRecord m_record;
+    CDib m_image;
+    bool m_bImage;
+    int m_nLastSprite;
+    int m_bHasSprites;
+    int m_nCurSprite;
+};
+
+// The set's palette.
+class PaletteStep final : public EditStep {
+public:
+    PaletteStep(int sprite, const std::array<PALETTEENTRY, PALETTE_SIZE>& entries)
+        : EditStep(sprite), m_entries(entries) {}
+
+    void Swap(CSprDoc& doc) override { std::swap(doc.m_palEntries, m_entries); }
+    std::size_t Bytes() const override { return sizeof *this; }
+
+private:
+    std::array<PALETTEENTRY, PALETTE_SIZE> m_entries;
+};
+
+void CSprDoc::notifyViews(std::intptr_t hint, int sprite, const CRect& area) {
+    SpriteArea change(sprite, area);
+    UpdateAllViews(nullptr, hint, &change);
+}
+
+void CSprDoc::selectSprite(int index) {
+    m_nCurSprite = index;
+    m_nCurWidth = currentRecord().width;
+    m_nCurHeight = currentRecord().height;
+}
+
+bool CSprDoc::commitArea(int index, const CRect& area, std::unique_ptr<BYTE[]> pixels) {
+    const CDib& image = m_dibSprite[std::size_t(index)];
+    if (area.IsRectEmpty() || !fitsInside(image, area) || areaHolds(image, area, pixels.get()))
+        return false;
+    endStroke();
+    auto step = std::make_unique<AreaStep>(index, area, std::move(pixels));
+    step->Swap(*this);
+    m_history.Push(std::move(step));
+    return true;
+}
+
+void CSprDoc::refreshCanvases(const CRect& area) {
+    const CDib& sprite = m_dibSprite[std::size_t(m_nCurSprite)];
+    const int z = zoom();
+    const CRect zoomed(area.left * z, area.top * z, area.right * z, area.bottom * z);
+    if (fitsInside(m_dibZoom, zoomed))
+        sprite.ScaleTo(m_dibZoom, zoomed.left, zoomed.top, zoomed.Width(), zoomed.Height(),
+                       area.left, area.top, area.Width(), area.Height(), BLIT_OPAQUE);
+    const CPoint at = GetSheetPos(m_nCurSprite) + area.TopLeft();
+    if (fitsInside(m_dibSheet, CRect(at, area.Size())))
+        sprite.CopyTo(m_dibSheet, at.x, at.y, area.Width(), area.Height(), area.left, area.top,
+                      BLIT_OPAQUE);
+}
+
+// Strokes
+
+void CSprDoc::beginStroke() {
+    endStroke();
+    m_stroke = Stroke{m_nCurSprite, CRect(), {}};
+}
+
+void CSprDoc::paintSquare(CPoint cell, int size, int color) {
+    if (!m_stroke || m_stroke->sprite != m_nCurSprite)
+        beginStroke();
+    const SprRecord& rec = currentRecord();
+    const int z = zoom();
+    const int left = runStart(cell.x, size, rec.width);
+    const int top = runStart(cell.y, size, rec.height);
+    const CRect square(left, top, std::min(left + size, int(rec.width)),
+                       std::min(top + size, int(rec.height)));
+    CDib& sprite = m_dibSprite[std::size_t(m_nCurSprite)];
+    if (square.IsRectEmpty() || !fitsInside(sprite, square))
+        return;
+    const CPoint sheet = GetSheetPos(m_nCurSprite);
+    for (int y = square.top; y < square.bottom; ++y)
+        for (int x = square.left; x < square.right; ++x) {
+            BYTE* pixel = sprite.GetPixelAddress(x, y);
+            m_stroke->before.try_emplace(std::size_t(y) * rec.width + std::size_t(x), *pixel);
+            *pixel = BYTE(color);
+            fillCanvasCell(m_dibZoom, x * z, y * z, z, BYTE(color));
+            if (BYTE* onSheet = m_dibSheet.GetPixelAddress(sheet.x + x, sheet.y + y))
+                *onSheet = BYTE(color);
+        }
+    CRect& painted = m_stroke->area;
+    painted = painted.IsRectEmpty() ? square : CRect(std::min(painted.left, square.left),
+                                                     std::min(painted.top, square.top),
+                                                     std::max(painted.right, square.right),
+                                                     std::max(painted.bottom, square.bottom));
+    notifyViews(HINT_CELLS_PAINTED, m_nCurSprite, square);
+}
+
+// The stroke's step holds the pixels of the rectangle it painted as they were before it.
+void CSprDoc::endStroke() {
+    if (!m_stroke)
+        return;
+    Stroke stroke = std::move(*m_stroke);
+    m_stroke.reset();
+    const CRect& area = stroke.area;
+    const CDib& sprite = m_dibSprite[std::size_t(stroke.sprite)];
+    if (area.IsRectEmpty())
+        return;
+    std::unique_ptr<BYTE[]> before = copyArea(sprite, area);
+    bool changed = false;
+    const std::size_t width = std::size_t(sprite.GetWidth());
+    for (const auto& [offset, value] : stroke.before) {
+        const std::size_t x = offset % width;
+        const std::size_t y = offset / width;
+        BYTE& old = before[(y - std::size_t(area.top)) * std::size_t(area.Width()) +
+                           (x - std::size_t(area.left))];
+        changed = changed || old != value;
+        old = value;
+    }
+    if (changed)
+        m_history.Push(std::make_unique<AreaStep>(stroke.sprite, area, std::move(before)));
+}
+
+// Block and whole-sprite operations
+
+void CSprDoc::stampBlock(CPoint cell) {
+    const SprRecord& rec = currentRecord();
+    const CSize size(rec.width, rec.height);
+    const CSize block(m_dibBlock.GetWidth(), m_dibBlock.GetHeight());
+    const BlockPlacement p = placeBlock(block, cell, size);
+    const CRect area(p.at, p.cells);
+    if (!fitsInside(m_dibBlock, CRect(CPoint(0, 0), p.cells)))
+        return;
+    commitArea(m_nCurSprite, area, copyArea(m_dibBlock, CRect(CPoint(0, 0), p.cells)));
+    // The whole sprite goes into both canvases again, and both panes repaint.
+    refreshCanvases(CRect(CPoint(0, 0), size));
+    notifyViews(HINT_SPRITE_CHANGED, m_nCurSprite, area);
+}
+
+void CSprDoc::transformSprite(SpriteTransform transform) {
+    const CDib& image = m_dibSprite[std::size_t(m_nCurSprite)];
+    const int w = currentRecord().width;
+    const int h = currentRecord().height;
+    const CRect whole(0, 0, w, h);
+    if (w > 0 && h > 0 && fitsInside(image, whole)) {
+        auto after = std::make_unique<BYTE[]>(areaBytes(whole));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const CPoint from = transformSource(transform, x, y, w, h);
+                after[std::size_t(y) * w + x] = *image.GetPixelAddress(from.x, from.y);
+            }
+        commitArea(m_nCurSprite, whole, std::move(after));
+    }
+    m_nRedraw = REDRAW_REBUILD;
+    notifyViews(HINT_SPRITE_CHANGED, m_nCurSprite, whole);
+}
+
+void CSprDoc::resizeSprite(int width, int height) {
+    endStroke();
+    const int index = m_nCurSprite;
+    const CDib& image = m_dibSprite[std::size_t(index)];
+    auto step = std::make_unique<SpriteStep>(*this, index, true);
+    step->Record().width = std::uint16_t(width);
+    step->Record().height = std::uint16_t(height);
+    CDib& resized = step->Image();
+    resized.Create(width, height, m_palEntries.data());
+    // The picture stays anchored at its top-left corner.
+    const CRect kept(0, 0, std::min(image.GetWidth(), width), std::min(image.GetHeight(), height));
+    if (fitsInside(image, kept) && fitsInside(resized, kept))
+        image.CopyTo(resized, 0, 0, kept.Width(), kept.Height(), 0, 0, BLIT_OPAQUE);
+    step->Swap(*this);
+    m_history.Push(std::move(step));
+    selectSprite(index);
+    clearPixels(m_dibZoom);
+    rebuildSheetCanvas();
+    m_nRedraw = REDRAW_REBUILD;
+    notifyViews(HINT_SPRITE_CHANGED, index, CRect(0, 0, width, height));
+}
+
+void CSprDoc::copySpriteOnto(int source) {
+    const int c = m_nCurSprite;
+    const SprRecord& from = m_store.records[std::size_t(source)];
+    const SprRecord& current = currentRecord();
+    if (source != c || from.width != current.width || from.height != current.height) {
+        endStroke();
+        auto step = std::make_unique<SpriteStep>(*this, c, source != c);
+        step->Record().width = from.width;
+        step->Record().height = from.height;
+        if (source != c) {
+            const CDib& image = m_dibSprite[std::size_t(source)];
+            step->Image().Create(from.width, from.height, m_palEntries.data());
+            if (fitsInside(image, CRect(0, 0, from.width, from.height)))
+                image.CopyTo(step->Image(), 0, 0, from.width, from.height, 0, 0, BLIT_OPAQUE);
+        }
+        step->Swap(*this);
+        m_history.Push(std::move(step));
+    }
+    selectSprite(c);
+    m_nRedraw = REDRAW_REBUILD;
+    clearPixels(m_dibZoom);
+    rebuildSheetCanvas();
+    notifyViews(HINT_SPRITE_CHANGED, c, CRect(0, 0, from.width, from.height));
+}
+
+void CSprDoc::dropSprite(int target, CPoint offset, CSize size) {
+    const CRect area(offset, size);
+    if (fitsInside(m_dibDrag, CRect(CPoint(0, 0), size)))
+        commitArea(target, area, copyArea(m_dibDrag, CRect(CPoint(0, 0), size)));
+    m_nRedraw = REDRAW_REBUILD;
+    notifyViews(HINT_SPRITE_CHANGED, target, area);
+}
+
+void CSprDoc::addSprite(int width, int height) {
+    endStroke();
+    const SprRecord& first = m_store.records[0];
+    const bool hasSprites = first.width != 0 && first.height != 0;
+    const int index = hasSprites ? m_nLastSprite + 1 : m_nLastSprite;
+    if (index >= SPR_MAX_SPRITES)
+        return;
+    auto step = std::make_unique<SpriteStep>(*this, index, true);
+    step->Record() = SprRecord{1, std::uint16_t(width), std::uint16_t(height), 0, 0, {}};
+    step->Image().Create(width, height, m_palEntries.data());
+    step->LastSprite() = index;
+    step->HasSprites() = 1;
+    step->CurSprite() = index;
+    step->Swap(*this);
+    m_history.Push(std::move(step));
+    selectSprite(index);
+    m_nRedraw = REDRAW_REBUILD;
+    notifyViews(HINT_SPRITE_CHANGED, index, CRect(0, 0, width, height));
+}
+
+// The centre shows only in the readouts, which the caller writes; nothing is repainted.
+void CSprDoc::setCenter(int x, int y) {
+    const SprRecord& record = currentRecord();
+    if (record.centerX == x && record.centerY == y)
+        return;
+    endStroke();
+    auto step = std::make_unique<SpriteStep>(*this, m_nCurSprite, false);
+    step->Record().centerX = x;
+    step->Record().centerY = y;
+    step->Swap(*this);
+    m_history.Push(std::move(step));
+}
+
+void CSprDoc::setPalette(const std::array<PALETTEENTRY, PALETTE_SIZE>& entries) {
+    if (entries == m_palEntries)
+        return;
+    endStroke();
+    auto step = std::make_unique<PaletteStep>(m_nCurSprite, entries);
+    step->Swap(*this);
+    m_history.Push(std::move(step));
+    applyPaletteColors(m_palEntries.data());
+    notifyViews(HINT_SPRITE_CHANGED, m_nCurSprite, CRect());
+}
+
+// Undo and redo
+
+void CSprDoc::undo() {
+    endStroke();
+    if (EditStep* step = m_history.Undo()) {
+        step->Swap(*this);
+        showStep(*step);
+    }
+}
+
+void CSprDoc::redo() {
+    endStroke();
+    if (EditStep* step = m_history.Redo()) {
+        step->Swap(*this);
+        showStep(*step);
+    }
+}
+
+// A change of the current sprite's pixels alone puts that area into the canvases and repaints
+// it; anything else shows the step's sprite from scratch, as selecting it does, on a sheet laid
+// out again in the set's colours.
+void CSprDoc::showStep(const EditStep& step) {
+    const CRect area = step.PixelArea();
+    if (!area.IsRectEmpty() && step.Sprite() == m_nCurSprite && m_nRedraw != REDRAW_EMPTY) {
+        refreshCanvases(area);
+        notifyViews(HINT_AREA_CHANGED, m_nCurSprite, area);
+        return;
+    }
+    selectSprite(std::clamp(step.Sprite(), 0, m_nLastSprite));
+    applyPaletteColors(m_palEntries.data());
+    rebuildSheetCanvas();
+    clearPixels(m_dibZoom);
+    m_nRedraw = m_bHasSprites ? REDRAW_REBUILD : REDRAW_EMPTY;
+    notifyViews(HINT_SPRITE_CHANGED, m_nCurSprite, area);
+}
+
+void CSprDoc::OnEditUndo() { undo(); }
+
+void CSprDoc::OnEditRedo() { redo(); }
+
+void CSprDoc::OnUpdateEditUndo(CCmdUI* pCmdUI) { pCmdUI->Enable(m_history.CanUndo()); }
+
+void CSprDoc::OnUpdateEditRedo(CCmdUI* pCmdUI) { pCmdUI->Enable(m_history.CanRedo()); }
+
+bool CSprDoc::IsModified() const { return m_stroke.has_value() || !m_history.IsAtSaved(); }
+
+void CSprDoc::markSaved() {
+    endStroke();
+    m_history.MarkSaved();
+}
