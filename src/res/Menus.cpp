@@ -17,6 +17,11 @@ constexpr MenuItem FILE_MENU[] = {
     {MF_STRING, ID_APP_EXIT, "종료(&X)"},
 };
 
+constexpr MenuItem EDIT_MENU[] = {
+    {MF_STRING, ID_EDIT_UNDO, "실행 취소(&U)\tCtrl+Z"},
+    {MF_STRING, ID_EDIT_REDO, "다시 실행(&R)\tCtrl+Y"},
+};
+
 constexpr MenuItem SPRITE_MENU[] = {
     {MF_STRING, ID_ADD_SPRITE, "추            가"},
     {MF_STRING, ID_SET_CENTER, "중심좌표지정"},
@@ -36,6 +41,7 @@ constexpr MenuItem HELP_MENU[] = {
 
 constexpr MenuItem MENU_BAR[] = {
     {MF_POPUP, 0, "파일(&F)", FILE_MENU},
+    {MF_POPUP, 0, "편집(&E)", EDIT_MENU},
     {MF_POPUP, 0, "스프라이트", SPRITE_MENU},
     {MF_POPUP, 0, "보기(&V)", VIEW_MENU},
     {MF_POPUP, 0, "도움말(&H)", HELP_MENU},

@@ -388,7 +388,7 @@ TEST_F(Frame, ToolbarButtonsComeFromTheResourceWithImagesTipsAndState) {
 
 TEST_F(Frame, MenusComeFromTheResourceAndAskTheRouteWhenTheyOpen) {
     open();
-    ASSERT_EQ(window()->menuBar()->actions().size(), 4);
+    ASSERT_EQ(window()->menuBar()->actions().size(), 5);
     QAction* newItem = menuItem(0, 0);
     EXPECT_EQ(newItem->text(), "새 파일(&N)\tCtrl+N");
     EXPECT_EQ(newItem->statusTip(), "새 문서 작성");
@@ -397,18 +397,18 @@ TEST_F(Frame, MenusComeFromTheResourceAndAskTheRouteWhenTheyOpen) {
     newItem->trigger();
     EXPECT_EQ(calls(), one("doc", ID_FILE_NEW));
 
-    QAction* toolbarItem = menuItem(2, 0);
-    QAction* gridItem = menuItem(2, 3); // checked in the resource; nobody here handles it
+    QAction* toolbarItem = menuItem(3, 0);
+    QAction* gridItem = menuItem(3, 3); // checked in the resource; nobody here handles it
     ASSERT_EQ(toolbarItem->data().toUInt(), ID_VIEW_TOOLBAR);
     ASSERT_EQ(gridItem->data().toUInt(), ID_GRID);
-    emit popup(2)->aboutToShow();
+    emit popup(3)->aboutToShow();
     EXPECT_TRUE(toolbarItem->isChecked());
     EXPECT_FALSE(gridItem->isEnabled());
     EXPECT_FALSE(gridItem->isCheckable());
 
     toolbarItem->trigger(); // hides the toolbar
     EXPECT_TRUE(window()->findChild<QToolBar*>()->isHidden());
-    emit popup(2)->aboutToShow();
+    emit popup(3)->aboutToShow();
     EXPECT_FALSE(toolbarItem->isChecked());
     EXPECT_FALSE(toolbarItem->isCheckable());
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-enum class Enabled { Always, WithSprites };
+enum class Enabled { Always, WithSprites, WithSteps };
 
 struct CommandRow {
     UINT id;
@@ -31,7 +31,7 @@ struct CommandRow {
     int item;           // place in the popup, separators not counted
     const char* text;   // menu text
     int button;         // toolbar position counting buttons from 1, or 0
-    const char* key;    // key of the keyboard table, or null
+    const char* key;    // keys of the keyboard table, separated by spaces, or null
     const char* tip;    // tooltip, or null
     const char* prompt; // status-bar prompt, or null
     Enabled enabled;
@@ -44,6 +44,8 @@ const CommandRow commands[] = {
     {32777, "파일(&F)",   2, "저장(&S)\tCtrl+S",      3, "Ctrl+S", nullptr, nullptr, Enabled::Always},
     {32778, "파일(&F)",   3, "다른 이름으로 저장(&A)...", 0, nullptr, nullptr, nullptr, Enabled::Always},
     {57665, "파일(&F)",   4, "종료(&X)",              0, nullptr, nullptr, "응용프로그램 종료; 문서 저장을 요구하는 프롬프트", Enabled::Always},
+    {57643, "편집(&E)",   0, "실행 취소(&U)\tCtrl+Z", 0, "Ctrl+Z", nullptr, "마지막 작업 실행 취소", Enabled::WithSteps},
+    {57644, "편집(&E)",   1, "다시 실행(&R)\tCtrl+Y", 0, "Ctrl+Y Ctrl+Shift+Z", nullptr, "이전에 실행 취소된 작업 다시 실행", Enabled::WithSteps},
     {32772, "스프라이트", 0, "추            가",      6, nullptr, nullptr, nullptr, Enabled::Always},
     {32779, "스프라이트", 1, "중심좌표지정",          0, nullptr, nullptr, nullptr, Enabled::WithSprites},
     {32783, "스프라이트", 2, "크 기    변 경",        4, nullptr, "크기 변경", nullptr, Enabled::WithSprites},
@@ -92,7 +94,8 @@ protected:
 };
 
 std::string keyName(const Accelerator& key) {
-    std::string name = (key.flags & FCONTROL) ? "Ctrl+" : (key.flags & FSHIFT) ? "Shift+" : "";
+    std::string name = std::string((key.flags & FCONTROL) ? "Ctrl+" : "") +
+                       ((key.flags & FSHIFT) ? "Shift+" : "");
     if (key.key >= VK_F1 && key.key < VK_F1 + 12)
         return name + "F" + std::to_string(key.key - VK_F1 + 1);
     return name + char(key.key);
@@ -100,17 +103,18 @@ std::string keyName(const Accelerator& key) {
 
 } // namespace
 
-TEST_F(CommandTable, MenuBarHasFourPopupsInOrder) {
+TEST_F(CommandTable, MenuBarHasItsPopupsInOrder) {
     QStringList titles;
     for (QAction* bar : window()->menuBar()->actions())
         titles << bar->text();
-    EXPECT_EQ(titles, QStringList({"파일(&F)", "스프라이트", "보기(&V)", "도움말(&H)"}));
+    EXPECT_EQ(titles,
+              QStringList({"파일(&F)", "편집(&E)", "스프라이트", "보기(&V)", "도움말(&H)"}));
 }
 
 TEST_F(CommandTable, EveryCommandIsWhereTheTableSays) {
     const AcceleratorResource* keys = findAcceleratorResource(IDR_MAINFRAME);
     ASSERT_NE(keys, nullptr);
-    EXPECT_EQ(keys->keys.size(), 6u);
+    EXPECT_EQ(keys->keys.size(), 9u);
     const std::vector<QAction*> buttons = toolbarButtons();
     ASSERT_EQ(buttons.size(), 13u);
     std::vector<UINT> buttonIds;
@@ -134,13 +138,11 @@ TEST_F(CommandTable, EveryCommandIsWhereTheTableSays) {
             QAction* button = buttons[std::size_t(row.button - 1)];
             EXPECT_EQ(button->toolTip(), row.tip ? QString::fromUtf8(row.tip) : QString());
         }
-        int keysFound = 0;
+        std::string keysFound;
         for (const Accelerator& key : keys->keys)
-            if (key.id == row.id) {
-                ++keysFound;
-                EXPECT_EQ(keyName(key), row.key);
-            }
-        EXPECT_EQ(keysFound, row.key ? 1 : 0);
+            if (key.id == row.id)
+                keysFound += (keysFound.empty() ? "" : " ") + keyName(key);
+        EXPECT_EQ(keysFound, row.key ? row.key : "");
     }
 }
 
@@ -152,7 +154,9 @@ TEST_F(CommandTable, EnablingFollowsTheSetFromEitherPane) {
             for (const CommandRow& row : commands) {
                 SCOPED_TRACE(::testing::Message() << row.id << " pane " << (pane == sheet())
                                                   << " sprites " << hasSprites);
-                const bool expected = row.enabled == Enabled::Always || hasSprites;
+                // Nothing has been done yet that could be undone or redone.
+                const bool expected = row.enabled == Enabled::Always ||
+                                      (row.enabled == Enabled::WithSprites && hasSprites);
                 EXPECT_EQ(frame()->QueryCommandState(row.id).m_bEnabled, expected);
             }
         }
