@@ -179,14 +179,16 @@ public:
     SprStore m_store;
     EditHistory m_history;
 
-private:
-    // Sets the current sprite and its size copies.
+    // Makes sprite index current and copies its size.
     void selectSprite(int index);
+
+private:
     // Writes pixels (area's rows, top-down) into area of sprite index as a step, unless they are
     // what it holds already; false then.
     bool commitArea(int index, const CRect& area, std::unique_ptr<BYTE[]> pixels);
-    // Puts area of the current sprite into both canvases again.
-    void refreshCanvases(const CRect& area);
+    // Puts area of sprite index onto the sheet canvas again, and into the zoom canvas when it is
+    // the current sprite.
+    void refreshCanvases(int index, const CRect& area);
     // Shows the set after a step was undone or redone: the sprite it changed is current.
     void showStep(const EditStep& step);
     void notifyViews(std::intptr_t hint, int sprite, const CRect& area);

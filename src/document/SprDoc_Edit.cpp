@@ -169,17 +169,19 @@ bool CSprDoc::commitArea(int index, const CRect& area, std::unique_ptr<BYTE[]> p
     return true;
 }
 
-void CSprDoc::refreshCanvases(const CRect& area) {
-    const CDib& sprite = m_dibSprite[std::size_t(m_nCurSprite)];
-    const int z = zoom();
-    const CRect zoomed(area.left * z, area.top * z, area.right * z, area.bottom * z);
-    if (fitsInside(m_dibZoom, zoomed))
-        sprite.ScaleTo(m_dibZoom, zoomed.left, zoomed.top, zoomed.Width(), zoomed.Height(),
-                       area.left, area.top, area.Width(), area.Height(), BLIT_OPAQUE);
-    const CPoint at = GetSheetPos(m_nCurSprite) + area.TopLeft();
+void CSprDoc::refreshCanvases(int index, const CRect& area) {
+    const CDib& sprite = m_dibSprite[std::size_t(index)];
+    if (!fitsInside(sprite, area))
+        return;
+    const CPoint at = GetSheetPos(index) + area.TopLeft();
     if (fitsInside(m_dibSheet, CRect(at, area.Size())))
         sprite.CopyTo(m_dibSheet, at.x, at.y, area.Width(), area.Height(), area.left, area.top,
                       BLIT_OPAQUE);
+    const int z = zoom();
+    const CRect zoomed(area.left * z, area.top * z, area.right * z, area.bottom * z);
+    if (index == m_nCurSprite && fitsInside(m_dibZoom, zoomed))
+        sprite.ScaleTo(m_dibZoom, zoomed.left, zoomed.top, zoomed.Width(), zoomed.Height(),
+                       area.left, area.top, area.Width(), area.Height(), BLIT_OPAQUE);
 }
 
 // Strokes
@@ -256,7 +258,7 @@ void CSprDoc::stampBlock(CPoint cell) {
         return;
     commitArea(m_nCurSprite, area, copyArea(m_dibBlock, CRect(CPoint(0, 0), p.cells)));
     // The whole sprite goes into both canvases again, and both panes repaint.
-    refreshCanvases(CRect(CPoint(0, 0), size));
+    refreshCanvases(m_nCurSprite, CRect(CPoint(0, 0), size));
     notifyViews(HINT_SPRITE_CHANGED, m_nCurSprite, area);
 }
 
@@ -272,7 +274,8 @@ void CSprDoc::transformSprite(SpriteTransform transform) {
                 const CPoint from = transformSource(transform, x, y, w, h);
                 after[std::size_t(y) * w + x] = *image.GetPixelAddress(from.x, from.y);
             }
-        commitArea(m_nCurSprite, whole, std::move(after));
+        if (commitArea(m_nCurSprite, whole, std::move(after)))
+            refreshCanvases(m_nCurSprite, whole);
     }
     m_nRedraw = REDRAW_REBUILD;
     notifyViews(HINT_SPRITE_CHANGED, m_nCurSprite, whole);
@@ -327,8 +330,9 @@ void CSprDoc::copySpriteOnto(int source) {
 
 void CSprDoc::dropSprite(int target, CPoint offset, CSize size) {
     const CRect area(offset, size);
-    if (fitsInside(m_dibDrag, CRect(CPoint(0, 0), size)))
-        commitArea(target, area, copyArea(m_dibDrag, CRect(CPoint(0, 0), size)));
+    if (fitsInside(m_dibDrag, CRect(CPoint(0, 0), size)) &&
+        commitArea(target, area, copyArea(m_dibDrag, CRect(CPoint(0, 0), size))))
+        refreshCanvases(target, area);
     m_nRedraw = REDRAW_REBUILD;
     notifyViews(HINT_SPRITE_CHANGED, target, area);
 }
@@ -349,6 +353,7 @@ void CSprDoc::addSprite(int width, int height) {
     step->Swap(*this);
     m_history.Push(std::move(step));
     selectSprite(index);
+    refreshCanvases(index, CRect(0, 0, width, height));
     m_nRedraw = REDRAW_REBUILD;
     notifyViews(HINT_SPRITE_CHANGED, index, CRect(0, 0, width, height));
 }
@@ -401,11 +406,12 @@ void CSprDoc::redo() {
 void CSprDoc::showStep(const EditStep& step) {
     const CRect area = step.PixelArea();
     if (!area.IsRectEmpty() && step.Sprite() == m_nCurSprite && m_nRedraw != REDRAW_EMPTY) {
-        refreshCanvases(area);
+        refreshCanvases(m_nCurSprite, area);
         notifyViews(HINT_AREA_CHANGED, m_nCurSprite, area);
         return;
     }
-    selectSprite(std::clamp(step.Sprite(), 0, m_nLastSprite));
+    // An undone Add has put back the sprite that was current before it.
+    selectSprite(step.Sprite() <= m_nLastSprite ? step.Sprite() : m_nCurSprite);
     applyPaletteColors(m_palEntries.data());
     rebuildSheetCanvas();
     clearPixels(m_dibZoom);

@@ -58,11 +58,9 @@ void CSprView::OnLButtonDown(UINT, CPoint point) {
     const int i = doc->SheetHitTest(p.x, p.y);
     if (i == -1)
         return;
-    doc->m_nCurSprite = i;
+    doc->selectSprite(i);
     clearPixels(doc->m_dibZoom);
     doc->m_nRedraw = REDRAW_REBUILD;
-    doc->m_nCurWidth = doc->currentRecord().width;
-    doc->m_nCurHeight = doc->currentRecord().height;
     doc->UpdateAllViews(nullptr);
 }
 

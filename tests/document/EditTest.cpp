@@ -1,0 +1,268 @@
+// The document's editing operations and its undo history, without the editor: each kind of
+// step done, undone and redone, compared by the SPR bytes the set would be saved as; the
+// modified flag; the history's memory budget.
+
+#include "TempDir.h"
+
+#include "document/SprDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Three sprites of different sizes with centres, pixels that differ from their neighbours and a
+// palette whose flags bytes are not 0, read in as Open does, with both canvases made.
+class Edit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < PALETTE_SIZE; ++i)
+            m_doc.m_store.filePalette[std::size_t(i)] = {BYTE(i), BYTE(255 - i), BYTE(i * 3),
+                                                         BYTE(i * 7 + 1)};
+        const CSize sizes[] = {{40, 32}, {33, 50}, {64, 40}};
+        for (std::size_t i = 0; i < std::size(sizes); ++i) {
+            SprRecord& record = m_doc.m_store.records[i];
+            record = {1, std::uint16_t(sizes[i].cx), std::uint16_t(sizes[i].cy), int(i) + 3, 7, {}};
+            record.pixels.resize(std::size_t(sizes[i].cx) * sizes[i].cy);
+            std::iota(record.pixels.begin(), record.pixels.end(), BYTE(10 * i + 1));
+        }
+        m_doc.m_store.lastIndex = std::uint16_t(std::size(sizes) - 1);
+        m_doc.ApplyStore();
+        m_doc.m_dibSheet.Create(SHEET_CANVAS_SIZE, SHEET_CANVAS_SIZE, m_doc.m_palEntries.data());
+        m_doc.m_dibZoom.Create(ZOOM_CANVAS_SIZE, ZOOM_CANVAS_SIZE, m_doc.m_palEntries.data());
+        m_doc.rebuildSheetCanvas();
+        m_doc.m_nZoom = 4;
+        showCurrent();
+    }
+
+    // What the panes' repaint does after the set changed: the current sprite magnified into the
+    // zoom canvas.
+    void showCurrent() {
+        const CDib& sprite = m_doc.m_dibSprite[std::size_t(m_doc.m_nCurSprite)];
+        const int z = m_doc.zoom();
+        clearPixels(m_doc.m_dibZoom);
+        sprite.ScaleTo(m_doc.m_dibZoom, 0, 0, sprite.GetWidth() * z, sprite.GetHeight() * z, 0, 0,
+                       sprite.GetWidth(), sprite.GetHeight(), BLIT_OPAQUE);
+        m_doc.m_nRedraw = REDRAW_NORMAL;
+    }
+
+    // The file Save would write now.
+    Bytes sprBytes() {
+        const std::string path = m_dir.file("set.spr");
+        m_doc.PrepareStore();
+        m_doc.m_store.Write(path);
+        m_doc.ReleaseStorePixels();
+        return readBytes(path);
+    }
+
+    // The sheet canvas holds every sprite where the layout puts it, and the zoom canvas the
+    // current sprite magnified (unless the next repaint rebuilds it).
+    void expectCanvasesInStep() {
+        const CDib& sheet = m_doc.m_dibSheet;
+        for (int i = 0; i <= m_doc.m_nLastSprite; ++i) {
+            const CDib& sprite = m_doc.m_dibSprite[std::size_t(i)];
+            const CPoint at = m_doc.GetSheetPos(i);
+            for (int y = 0; y < sprite.GetHeight(); ++y)
+                for (int x = 0; x < sprite.GetWidth(); ++x)
+                    ASSERT_EQ(*sheet.GetPixelAddress(at.x + x, at.y + y),
+                              *sprite.GetPixelAddress(x, y))
+                        << "sheet, sprite " << i << " pixel " << x << "," << y;
+        }
+        if (m_doc.m_nRedraw == REDRAW_REBUILD)
+            return; // the next repaint magnifies the current sprite afresh
+        const CDib& sprite = m_doc.m_dibSprite[std::size_t(m_doc.m_nCurSprite)];
+        const int z = m_doc.zoom();
+        for (int y = 0; y < sprite.GetHeight() * z; ++y)
+            for (int x = 0; x < sprite.GetWidth() * z; ++x)
+                ASSERT_EQ(*m_doc.m_dibZoom.GetPixelAddress(x, y),
+                          *sprite.GetPixelAddress(x / z, y / z))
+                    << "zoom canvas " << x << "," << y;
+    }
+
+    TempDir m_dir;
+    CSprDoc m_doc;
+};
+
+void stroke(CSprDoc& doc) {
+    doc.beginStroke();
+    doc.paintSquare({3, 4}, 1, 200);
+    doc.paintSquare({4, 4}, 1, 200);
+    doc.paintSquare({9, 20}, 1, 201);
+    doc.endStroke();
+}
+
+} // namespace
+
+TEST_F(Edit, EveryKindOfStepUndoesToTheBytesBeforeAndRedoesToTheBytesAfter) {
+    struct Case {
+        const char* name;
+        int current;                        // the sprite current when the step is done
+        std::function<void(CSprDoc&)> step; // one user gesture
+        int changed;                        // the sprite the step changed
+    };
+    const Case cases[] = {
+        {"stroke", 0, stroke, 0},
+        {"brush 8 at the corner", 1,
+         [](CSprDoc& d) {
+             d.beginStroke();
+             d.paintSquare({32, 49}, 8, 77);
+             d.endStroke();
+         },
+         1},
+        {"stamp", 0,
+         [](CSprDoc& d) {
+             d.m_dibBlock.Create(5, 3, d.m_palEntries.data());
+             clearPixels(d.m_dibBlock);
+             *d.m_dibBlock.GetPixelAddress(4, 2) = 99;
+             d.stampBlock({38, 30}); // cut at the right and bottom edges
+         },
+         0},
+        {"move up", 2, [](CSprDoc& d) { d.transformSprite(SpriteTransform::MoveUp); }, 2},
+        {"move down", 2, [](CSprDoc& d) { d.transformSprite(SpriteTransform::MoveDown); }, 2},
+        {"move right", 2, [](CSprDoc& d) { d.transformSprite(SpriteTransform::MoveRight); }, 2},
+        {"move left", 2, [](CSprDoc& d) { d.transformSprite(SpriteTransform::MoveLeft); }, 2},
+        {"flip", 1, [](CSprDoc& d) { d.transformSprite(SpriteTransform::Flip); }, 1},
+        {"mirror", 1, [](CSprDoc& d) { d.transformSprite(SpriteTransform::Mirror); }, 1},
+        {"resize larger", 0, [](CSprDoc& d) { d.resizeSprite(60, 40); }, 0},
+        {"resize smaller", 2, [](CSprDoc& d) { d.resizeSprite(32, 33); }, 2},
+        {"copy onto", 0, [](CSprDoc& d) { d.copySpriteOnto(2); }, 0},
+        {"drop", 0,
+         [](CSprDoc& d) {
+             d.m_dibDrag.Create(33, 50, d.m_palEntries.data());
+             d.m_dibSprite[1].CopyTo(d.m_dibDrag, 0, 0, 33, 50, 0, 0, BLIT_OPAQUE);
+             d.dropSprite(2, {10, 0}, {33, 40});
+         },
+         2},
+        {"add", 1, [](CSprDoc& d) { d.addSprite(50, 40); }, 3},
+        {"centre", 1, [](CSprDoc& d) { d.setCenter(12, 80); }, 1},
+        {"palette", 0,
+         [](CSprDoc& d) {
+             auto entries = d.m_palEntries;
+             entries[5] = {1, 2, 3, entries[5].peFlags};
+             entries[200].peRed ^= 0xFF;
+             d.setPalette(entries);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_doc.m_history.Clear();
+        m_doc.selectSprite(c.current);
+        showCurrent();
+        const Bytes before = sprBytes();
+        c.step(m_doc);
+        const Bytes after = sprBytes();
+        ASSERT_NE(after, before);
+        expectCanvasesInStep();
+        ASSERT_TRUE(m_doc.m_history.CanUndo());
+
+        m_doc.selectSprite(c.current == 0 ? 1 : 0); // the undo shows the sprite it changed
+        showCurrent();
+        m_doc.undo();
+        EXPECT_EQ(sprBytes(), before);
+        EXPECT_EQ(m_doc.m_nCurSprite, c.name == std::string("add") ? c.current : c.changed);
+        EXPECT_EQ(m_doc.m_nCurWidth, m_doc.currentRecord().width);
+        expectCanvasesInStep();
+        EXPECT_FALSE(m_doc.m_history.CanUndo());
+
+        showCurrent();
+        m_doc.redo();
+        EXPECT_EQ(sprBytes(), after);
+        EXPECT_EQ(m_doc.m_nCurSprite, c.changed);
+        expectCanvasesInStep();
+        EXPECT_FALSE(m_doc.m_history.CanRedo());
+        m_doc.undo(); // the next case starts from the same set
+    }
+}
+
+TEST_F(Edit, AddToAnEmptySetIsUndoneToTheEmptySet) {
+    m_doc.OnFileNew();
+    const Bytes empty = sprBytes();
+    m_doc.addSprite(32, 32);
+    EXPECT_EQ(m_doc.m_bHasSprites, 1);
+    m_doc.undo();
+    EXPECT_EQ(sprBytes(), empty);
+    EXPECT_EQ(m_doc.m_bHasSprites, 0);
+    EXPECT_EQ(m_doc.m_nRedraw, REDRAW_EMPTY);
+    m_doc.redo();
+    EXPECT_EQ(m_doc.m_nLastSprite, 0);
+    EXPECT_EQ(m_doc.m_store.records[0].width, 32);
+}
+
+TEST_F(Edit, AGestureThatChangesNothingIsNoStep) {
+    const BYTE under = *m_doc.m_dibSprite[0].GetPixelAddress(3, 4);
+    m_doc.beginStroke();
+    m_doc.paintSquare({3, 4}, 1, under);
+    m_doc.endStroke();
+    m_doc.setCenter(m_doc.currentRecord().centerX, m_doc.currentRecord().centerY);
+    m_doc.setPalette(m_doc.m_palEntries);
+    EXPECT_FALSE(m_doc.m_history.CanUndo());
+    EXPECT_FALSE(m_doc.IsModified());
+}
+
+TEST_F(Edit, TheModifiedFlagFollowsTheStepsAndTheSave) {
+    EXPECT_FALSE(m_doc.IsModified()); // as opened
+    stroke(m_doc);
+    EXPECT_TRUE(m_doc.IsModified());
+    m_doc.undo();
+    EXPECT_FALSE(m_doc.IsModified());
+    m_doc.redo();
+    m_doc.markSaved();
+    EXPECT_FALSE(m_doc.IsModified());
+    m_doc.undo(); // past the save
+    EXPECT_TRUE(m_doc.IsModified());
+    m_doc.redo();
+    EXPECT_FALSE(m_doc.IsModified());
+    m_doc.undo();
+    m_doc.transformSprite(SpriteTransform::Flip); // the saved state's branch goes
+    EXPECT_TRUE(m_doc.IsModified());
+    m_doc.undo();
+    EXPECT_TRUE(m_doc.IsModified());
+    m_doc.redo();
+    EXPECT_TRUE(m_doc.IsModified());
+}
+
+TEST_F(Edit, TheHistoryKeepsWhatFitsItsBudgetButAlwaysTheNewestStep) {
+    m_doc.m_history.SetBudget(3000);
+    for (int i = 0; i < 50; ++i)
+        m_doc.transformSprite(SpriteTransform::MoveRight); // 40 x 32 = 1280 bytes each
+    EXPECT_LE(m_doc.m_history.Bytes(), 3000u);
+    int undone = 0;
+    while (m_doc.m_history.CanUndo()) {
+        m_doc.undo();
+        ++undone;
+    }
+    EXPECT_EQ(undone, 2);
+    EXPECT_TRUE(m_doc.IsModified()); // the opened state is out of reach
+
+    m_doc.m_history.SetBudget(1000);
+    m_doc.resizeSprite(200, 200); // its 40 x 32 pixels are more than the budget on their own
+    EXPECT_TRUE(m_doc.m_history.CanUndo());
+    m_doc.undo();
+    EXPECT_EQ(m_doc.currentRecord().width, 40);
+    EXPECT_FALSE(m_doc.m_history.CanUndo());
+}
+
+TEST_F(Edit, UndoAndRedoWithNothingToDoChangeNothing) {
+    const Bytes before = sprBytes();
+    m_doc.undo();
+    m_doc.redo();
+    EXPECT_EQ(sprBytes(), before);
+    EXPECT_FALSE(m_doc.IsModified());
+}
+
+TEST_F(Edit, AStrokeIsOneStepFromPressToReleaseAndUndoClosesAnOpenOne) {
+    const Bytes before = sprBytes();
+    m_doc.beginStroke();
+    for (int x = 0; x < 40; ++x)
+        m_doc.paintSquare({x, 10}, 1, 5);
+    m_doc.undo(); // while the button is still down
+    EXPECT_EQ(sprBytes(), before);
+    EXPECT_FALSE(m_doc.m_history.CanUndo());
+}
