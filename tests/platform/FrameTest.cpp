@@ -82,14 +82,23 @@ Knobs& knobs() {
     return current;
 }
 
+// What the test document's save throws when it fails with a file error.
+CFileException saveFailure() {
+    return {CFileException::diskFull, "/full/walk.spr"};
+}
+
 class TestDoc : public CDocument {
 public:
     bool OnNewDocument() override { return !knobs().failNewDocument && CDocument::OnNewDocument(); }
+    bool OnOpenDocument(const char* path) override {
+        calls().push_back(std::string("doc open ") + path);
+        return true;
+    }
     bool IsModified() const override { return knobs().modified; }
     bool DoFileSave() override {
         record("doc save", 0);
         if (knobs().saveThrows)
-            throw CFileException(CFileException::diskFull, "/full/walk.spr");
+            throw saveFailure();
         return knobs().saves;
     }
     void OnCommandId(UINT id) { record("doc", id); }
@@ -523,8 +532,7 @@ TEST_F(Frame, ClosingAModifiedDocumentAsksAndOnlyNoOrASaveLetTheWindowGo) {
     open();
     knobs().modified = true;
     TestFrame* closing = frame();
-    const std::string saveError =
-        CFileException(CFileException::diskFull, "/full/walk.spr").GetErrorMessage();
+    const std::string saveError = saveFailure().GetErrorMessage();
     struct Step {
         bool byExit; // the Exit command, else the window's close box
         int answer;
@@ -561,6 +569,37 @@ TEST_F(Frame, ClosingAModifiedDocumentAsksAndOnlyNoOrASaveLetTheWindowGo) {
         EXPECT_EQ(m_app.m_pMainWnd == closing, step.staysOpen);
     }
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+TEST_F(Frame, OpeningAFileOverChangesAsksFirstAndReadsOnlyWhenTheyMayGo) {
+    open();
+    knobs().modified = true;
+    const std::string saveError = saveFailure().GetErrorMessage();
+    struct Row {
+        int answer;
+        bool saveThrows;
+        std::vector<std::string> calls; // what the document did
+    };
+    const std::string reading = "doc open /sets/run.spr";
+    const Row rows[] = {
+        {IDCANCEL, false, {}},
+        {IDNO, false, {reading}},
+        {IDYES, true, {"doc save 0"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << &row - rows);
+        knobs().saveThrows = row.saveThrows;
+        m_messages.emplace(row.answer);
+        calls().clear();
+        // The open path of dropped files and the command line.
+        CDocument* opened = m_app.OpenDocumentFile("/sets/run.spr");
+        EXPECT_EQ(calls(), row.calls);
+        EXPECT_EQ(opened, row.calls == std::vector{reading} ? m_template->GetDocument() : nullptr);
+        std::vector<std::string> texts{SAVE_QUESTION};
+        if (row.saveThrows)
+            texts.push_back(saveError);
+        EXPECT_EQ(m_messages->texts, texts);
+    }
 }
 
 TEST_F(Frame, SettingsRoundTripAndUnreadableValuesGiveTheDefault) {
