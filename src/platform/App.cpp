@@ -103,6 +103,8 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const char* path) {
     if (!path)
         return m_pDocument.get();
     try {
+        if (!m_pDocument->SaveModified())
+            return nullptr; // the user keeps the changes: nothing is read
         m_pDocument->OnOpenDocument(path);
     } catch (const CFileException& e) {
         AfxMessageBox(e.GetErrorMessage(), MB_ICONEXCLAMATION);

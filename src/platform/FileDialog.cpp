@@ -4,6 +4,7 @@
 #include "platform/Wnd.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -22,13 +23,21 @@ QStringList nameFilters(const std::string& filter) {
     return filters;
 }
 
+// Whether the save form may give path: a file that is there is replaced only when the user says
+// so.
+bool mayReplace(const std::string& path) {
+    return !QFileInfo::exists(QString::fromStdString(path)) ||
+           AfxMessageBox(path + "이(가) 이미 있습니다. 바꾸시겠습니까?",
+                         MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
 } // namespace
 
 CFileDialog::CFileDialog(bool openFileDialog, const char* defaultExt, const char* fileName,
-                         DWORD, const char* filter, CWnd* parent)
-    : m_bOpenFileDialog(openFileDialog), m_strDefaultExt(defaultExt ? defaultExt : ""),
-      m_strFileName(fileName ? fileName : ""), m_strFilter(filter ? filter : ""),
-      m_pParent(parent) {}
+                         DWORD flags, const char* filter, CWnd* parent)
+    : m_bOpenFileDialog(openFileDialog), m_dwFlags(flags),
+      m_strDefaultExt(defaultExt ? defaultExt : ""), m_strFileName(fileName ? fileName : ""),
+      m_strFilter(filter ? filter : ""), m_pParent(parent) {}
 
 int CFileDialog::DoModal() {
     QFileDialog dialog(m_pParent ? m_pParent->GetSafeHwnd() : nullptr);
@@ -36,6 +45,7 @@ int CFileDialog::DoModal() {
     dialog.setFileMode(m_bOpenFileDialog ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     // Our own chooser everywhere: the same behaviour on every desktop, and tests can answer it.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Replacing a file is asked below, through AfxMessageBox in the program's words.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     // Patterns match in any letter case, so "*.SPR" also shows "walk.spr".
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
@@ -45,8 +55,13 @@ int CFileDialog::DoModal() {
         dialog.setDefaultSuffix(QString::fromStdString(m_strDefaultExt));
     if (!m_strFileName.empty())
         dialog.selectFile(QString::fromStdString(m_strFileName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return IDCANCEL;
-    m_strPathName = dialog.selectedFiles().front().toStdString();
+    const bool asksBeforeReplacing = !m_bOpenFileDialog && (m_dwFlags & OFN_OVERWRITEPROMPT);
+    std::string path;
+    do {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return IDCANCEL;
+        path = dialog.selectedFiles().front().toStdString();
+    } while (asksBeforeReplacing && !mayReplace(path));
+    m_strPathName = path;
     return IDOK;
 }

@@ -7,12 +7,14 @@
 
 class CWnd;
 
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
 constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
 
 class CFileDialog {
 public:
     // filter: "Name|patterns|Name|patterns||", patterns separated by ';'. Patterns match in any
-    // letter case. The save form does not ask before replacing a file.
+    // letter case. With OFN_OVERWRITEPROMPT the save form asks before it gives a file that
+    // exists, and on No shows the chooser again; without it, it never asks.
     CFileDialog(bool openFileDialog, const char* defaultExt = nullptr,
                 const char* fileName = nullptr, DWORD flags = OFN_HIDEREADONLY,
                 const char* filter = nullptr, CWnd* parent = nullptr);
@@ -23,6 +25,7 @@ public:
 
 private:
     bool m_bOpenFileDialog;
+    DWORD m_dwFlags;
     std::string m_strDefaultExt;
     std::string m_strFileName;
     std::string m_strFilter;

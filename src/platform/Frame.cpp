@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QSessionManager>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSplitter>
@@ -45,8 +46,9 @@ QString firstLocalFile(const QMimeData& data) {
     return {};
 }
 
-// The main window. Closing it destroys the frame once the close event is over, so that the
-// widget is not deleted inside its own event handler.
+// The main window. Closing it runs the frame's OnClose once the close event is over, so that
+// neither the question about unsaved changes nor the widget's deletion happens inside the
+// window's own event handler.
 class FrameWindow final : public QMainWindow {
 public:
     explicit FrameWindow(CFrameWnd* frame) : m_pFrame(frame) {}
@@ -54,7 +56,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
-        QTimer::singleShot(0, this, [frame = m_pFrame] { frame->DestroyWindow(); });
+        QTimer::singleShot(0, this, [frame = m_pFrame] { frame->OnClose(); });
     }
 
     // Dropped files, while the frame accepts them: the first local file goes to the
@@ -162,6 +164,29 @@ private:
     const QEvent* m_lastEvent = nullptr;
     QPointer<QWidget> m_lastReceiver;
 };
+
+// Whether the document's changes may go: SaveModified asks the user. A file error while saving
+// is shown and keeps them, so that it never reaches Qt's event handling.
+bool changesMayGo(CDocument* document) {
+    try {
+        return !document || document->SaveModified();
+    } catch (const CFileException& e) {
+        AfxMessageBox(e.GetErrorMessage(), MB_ICONEXCLAMATION);
+        return false;
+    }
+}
+
+// The desktop session is ending. The main window's modified document asks about its changes
+// when the session lets it, and a Cancel or a save that does not happen keeps the session going.
+void commitData(CFrameWnd* frame, QSessionManager& manager) {
+    if (AfxGetMainWnd() != frame)
+        return;
+    CDocument* document = frame->GetActiveDocument();
+    if (document && document->IsModified() && manager.allowsInteraction() &&
+        !changesMayGo(document))
+        manager.cancel();
+    manager.release();
+}
 
 QMainWindow* mainWindowOf(const CWnd* wnd) {
     return wnd ? qobject_cast<QMainWindow*>(wnd->m_hWnd) : nullptr;
@@ -590,6 +615,8 @@ bool CFrameWnd::LoadFrame(UINT resourceId, CCreateContext* context) {
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, window,
                          [this] { OnIdleUpdateCmdUI(); });
+    QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, window,
+                     [this](QSessionManager& manager) { commitData(this, manager); });
     return true;
 }
 
@@ -726,6 +753,11 @@ bool CFrameWnd::DestroyWindow() {
         QCoreApplication::quit(); // ends the event loop, if it runs
     }
     return true;
+}
+
+void CFrameWnd::OnClose() {
+    if (changesMayGo(GetActiveDocument()))
+        DestroyWindow();
 }
 
 void CFrameWnd::OnAppExit() {

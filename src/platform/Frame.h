@@ -111,6 +111,10 @@ public:
     CCmdUI QueryCommandState(UINT id);
 
     bool DestroyWindow() override;
+    // The user closes the window (its close box, the window manager, Exit): the active document
+    // may first save its changes (CDocument::SaveModified); the window goes unless the user
+    // cancels or the save does not happen. Runs once the close event is over.
+    virtual void OnClose();
 
     void OnAppExit();
     void OnViewToolbar();

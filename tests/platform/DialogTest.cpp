@@ -1,18 +1,22 @@
 // Dialogs from the program's own templates, answered through their real controls: data exchange
 // and validation, up-down controls, digits-only edits, the modeless tool window, owner-drawn and
 // toggling list boxes, drop-down lists, owner-drawn buttons, drawing on a dialog's client area,
-// the colour chooser and the geometry of every template.
+// the colour chooser, the question before the file chooser replaces a file and the geometry of
+// every template.
 
 #include "platform/Dialog.h"
 #include "platform/Controls.h"
 #include "platform/DC.h"
+#include "platform/FileDialog.h"
 #include "platform/Ids.h"
 #include "platform/Resource.h"
 #include "platform/View.h"
 #include "res/resource.h"
 
 #include "DialogResponder.h"
+#include "FileDialogResponder.h"
 #include "MessageBoxRecorder.h"
+#include "TempDir.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -609,6 +613,47 @@ TEST(ColorDialog, GivesTheChosenColourOrCancels) {
     answerNextColorDialog(std::nullopt);
     EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
     EXPECT_EQ(cancelled.GetColor(), RGB(1, 2, 3));
+}
+
+TEST(FileDialog, SaveFormAsksBeforeReplacingOnlyWithTheOverwritePrompt) {
+    TempDir dir;
+    const std::string existing = dir.file("walk.spr");
+    writeBytes(existing, {1});
+    const std::string fresh = dir.file("run.spr");
+    constexpr DWORD prompt = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    struct Row {
+        DWORD flags;
+        std::string path;
+        int answer; // to the question, if one is asked
+        int result;
+        bool asks;
+    };
+    const Row rows[] = {
+        {prompt, existing, IDYES, IDOK, true},
+        {prompt, existing, IDNO, IDCANCEL, true}, // the chooser shows again and is cancelled
+        {prompt, fresh, IDNO, IDOK, false},
+        {OFN_HIDEREADONLY, existing, IDNO, IDOK, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << &row - rows);
+        std::vector<std::string> asked;
+        const MessageBoxPresenter previous =
+            setMessageBoxPresenter([&](const std::string& text, UINT type) {
+                asked.push_back(text);
+                EXPECT_EQ(type, MB_YESNO | MB_ICONEXCLAMATION);
+                if (row.answer == IDNO)
+                    answerNextFileDialog(std::nullopt); // the chooser that comes back
+                return row.answer;
+            });
+        CFileDialog dialog(false, nullptr, nullptr, row.flags, "SPR Files|*.SPR|All Files|*.*||");
+        answerNextFileDialog(row.path);
+        EXPECT_EQ(dialog.DoModal(), row.result);
+        EXPECT_EQ(dialog.GetPathName(), row.result == IDOK ? row.path : "");
+        EXPECT_EQ(asked, row.asks ? std::vector{row.path + "이(가) 이미 있습니다. 바꾸시겠습니까?"}
+                                  : std::vector<std::string>{});
+        QApplication::processEvents(); // an answer armed for a chooser that never came fails
+        setMessageBoxPresenter(previous);
+    }
 }
 
 } // namespace

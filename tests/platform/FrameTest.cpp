@@ -73,6 +73,7 @@ struct Knobs {
     bool failNewDocument = false;
     bool modified = false; // the document has changes a close could lose
     bool saves = true;     // what its save gives
+    bool saveThrows = false; // its save fails with a file error instead
     CRect initialRect; // empty: the frame is not moved while it is created
 };
 
@@ -81,12 +82,23 @@ Knobs& knobs() {
     return current;
 }
 
+// What the test document's save throws when it fails with a file error.
+CFileException saveFailure() {
+    return {CFileException::diskFull, "/full/walk.spr"};
+}
+
 class TestDoc : public CDocument {
 public:
     bool OnNewDocument() override { return !knobs().failNewDocument && CDocument::OnNewDocument(); }
+    bool OnOpenDocument(const char* path) override {
+        calls().push_back(std::string("doc open ") + path);
+        return true;
+    }
     bool IsModified() const override { return knobs().modified; }
     bool DoFileSave() override {
         record("doc save", 0);
+        if (knobs().saveThrows)
+            throw saveFailure();
         return knobs().saves;
     }
     void OnCommandId(UINT id) { record("doc", id); }
@@ -513,6 +525,80 @@ TEST_F(Frame, SaveModifiedAsksOnlyAboutChangesAndFollowsTheAnswer) {
         EXPECT_EQ(m_messages->types,
                   row.asks ? std::vector{SAVE_QUESTION_TYPE} : std::vector<UINT>{});
         EXPECT_EQ(calls(), row.saved ? one("doc save", 0) : std::vector<std::string>{});
+    }
+}
+
+TEST_F(Frame, ClosingAModifiedDocumentAsksAndOnlyNoOrASaveLetTheWindowGo) {
+    open();
+    knobs().modified = true;
+    TestFrame* closing = frame();
+    const std::string saveError = saveFailure().GetErrorMessage();
+    struct Step {
+        bool byExit; // the Exit command, else the window's close box
+        int answer;
+        bool saves;
+        bool saveThrows;
+        bool staysOpen;
+    };
+    const Step steps[] = {
+        {false, IDCANCEL, true, false, true}, // Cancel keeps the window and the program
+        {true, IDCANCEL, true, false, true},
+        {false, IDYES, false, false, true}, // the save was cancelled or failed
+        {true, IDYES, true, true, true},    // the file error is shown
+        {false, IDNO, true, false, false},  // the changes go with the window
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "step " << &step - steps);
+        knobs().saves = step.saves;
+        knobs().saveThrows = step.saveThrows;
+        m_messages.emplace(step.answer);
+        if (step.byExit)
+            closing->SendMessage(WM_COMMAND, ID_APP_EXIT);
+        else
+            closing->GetSafeHwnd()->windowHandle()->close();
+        QApplication::processEvents(); // the deferred OnClose
+        std::vector<std::string> texts{SAVE_QUESTION};
+        std::vector<UINT> types{SAVE_QUESTION_TYPE};
+        if (step.saveThrows) {
+            texts.push_back(saveError);
+            types.push_back(MB_ICONEXCLAMATION);
+        }
+        EXPECT_EQ(m_messages->texts, texts);
+        EXPECT_EQ(m_messages->types, types);
+        EXPECT_EQ(closing->GetSafeHwnd() && closing->GetSafeHwnd()->isVisible(), step.staysOpen);
+        EXPECT_EQ(m_app.m_pMainWnd == closing, step.staysOpen);
+    }
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+TEST_F(Frame, OpeningAFileOverChangesAsksFirstAndReadsOnlyWhenTheyMayGo) {
+    open();
+    knobs().modified = true;
+    const std::string saveError = saveFailure().GetErrorMessage();
+    struct Row {
+        int answer;
+        bool saveThrows;
+        std::vector<std::string> calls; // what the document did
+    };
+    const std::string reading = "doc open /sets/run.spr";
+    const Row rows[] = {
+        {IDCANCEL, false, {}},
+        {IDNO, false, {reading}},
+        {IDYES, true, {"doc save 0"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << &row - rows);
+        knobs().saveThrows = row.saveThrows;
+        m_messages.emplace(row.answer);
+        calls().clear();
+        // The open path of dropped files and the command line.
+        CDocument* opened = m_app.OpenDocumentFile("/sets/run.spr");
+        EXPECT_EQ(calls(), row.calls);
+        EXPECT_EQ(opened, row.calls == std::vector{reading} ? m_template->GetDocument() : nullptr);
+        std::vector<std::string> texts{SAVE_QUESTION};
+        if (row.saveThrows)
+            texts.push_back(saveError);
+        EXPECT_EQ(m_messages->texts, texts);
     }
 }
 
