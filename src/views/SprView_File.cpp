@@ -12,9 +12,12 @@ namespace {
 
 constexpr const char* SPR_FILTER = "SPR Files|*.SPR|All Files|*.*||";
 
-// The path chosen in the file dialog's open or save form, or empty when it was cancelled.
+// The path chosen in the file dialog's open or save form, or empty when it was cancelled. The
+// save form asks before it names a file that exists.
 std::string chooseFile(bool open) {
-    CFileDialog dialog(open, nullptr, nullptr, OFN_HIDEREADONLY, SPR_FILTER);
+    CFileDialog dialog(open, nullptr, nullptr,
+                       open ? OFN_HIDEREADONLY : OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       SPR_FILTER);
     return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::string();
 }
 
