@@ -213,3 +213,15 @@ TEST_F(FileCommand, ASpriteTooLargeForTheZoomCanvasIsShownAtALowerZoom) {
     const CDib& zoom = doc()->m_dibZoom;
     EXPECT_EQ(*zoom.GetPixelAddress(299 * 6, 249 * 6), 1 + (299 + 249) % 200);
 }
+
+TEST_F(FileCommand, SaveAsAsksBeforeReplacingAFileThatExists) {
+    makeThreeSprites();
+    const std::string b = m_dir.file("b.spr");
+    saveAs(b); // a new file: no question
+    EXPECT_TRUE(m_questions.empty());
+    const auto first = readBytes(b);
+    doc()->transformSprite(SpriteTransform::Mirror);
+    saveAs(b); // answered Yes
+    EXPECT_EQ(m_questions, std::vector<std::string>{b + "이(가) 이미 있습니다. 바꾸시겠습니까?"});
+    EXPECT_NE(readBytes(b), first);
+}
