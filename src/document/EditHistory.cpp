@@ -8,20 +8,21 @@ void EditHistory::SetBudget(std::size_t bytes) {
 
 void EditHistory::Push(std::unique_ptr<EditStep> step) {
     while (CanRedo()) {
-        m_nBytes -= m_steps.back()->Bytes();
+        m_nBytes -= m_steps.back().bytes;
         m_steps.pop_back();
     }
     if (m_nSaved > std::ptrdiff_t(m_nDone))
         m_nSaved = UNREACHABLE; // the saved state was on the branch that went
-    m_nBytes += step->Bytes();
-    m_steps.push_back(std::move(step));
+    const std::size_t bytes = step->Bytes() + sizeof(Entry);
+    m_nBytes += bytes;
+    m_steps.push_back({std::move(step), bytes});
     ++m_nDone;
     while (m_nBytes > m_nBudget && m_steps.size() > 1)
         DropOldest();
 }
 
 void EditHistory::DropOldest() {
-    m_nBytes -= m_steps.front()->Bytes();
+    m_nBytes -= m_steps.front().bytes;
     m_steps.pop_front();
     --m_nDone;
     // The state before the dropped step can no longer be reached.
@@ -32,13 +33,13 @@ void EditHistory::DropOldest() {
 EditStep* EditHistory::Undo() {
     if (!CanUndo())
         return nullptr;
-    return m_steps[--m_nDone].get();
+    return m_steps[--m_nDone].step.get();
 }
 
 EditStep* EditHistory::Redo() {
     if (!CanRedo())
         return nullptr;
-    return m_steps[m_nDone++].get();
+    return m_steps[m_nDone++].step.get();
 }
 
 void EditHistory::Clear() {

@@ -22,7 +22,8 @@ public:
     EditStep& operator=(const EditStep&) = delete;
 
     virtual void Swap(CSprDoc& doc) = 0;
-    // The memory the step holds, itself included.
+    // The memory the step holds now, itself included; the history counts it as it is when the
+    // step is added.
     virtual std::size_t Bytes() const = 0;
     // The rectangle of the sprite's pixels the step changed, for a step that changed nothing
     // else; empty for every other step.
@@ -64,7 +65,11 @@ private:
 
     void DropOldest();
 
-    std::deque<std::unique_ptr<EditStep>> m_steps;
+    struct Entry {
+        std::unique_ptr<EditStep> step;
+        std::size_t bytes; // as the budget counts it
+    };
+    std::deque<Entry> m_steps;
     std::size_t m_nDone = 0;      // steps [0, m_nDone) are done, the rest undone
     std::ptrdiff_t m_nSaved = 0;  // m_nDone when the set was its file's, or UNREACHABLE
     std::size_t m_nBytes = 0;

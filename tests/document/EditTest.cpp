@@ -249,6 +249,19 @@ TEST_F(Edit, TheHistoryKeepsWhatFitsItsBudgetButAlwaysTheNewestStep) {
     EXPECT_FALSE(m_doc.m_history.CanUndo());
 }
 
+// A resize's step holds the smaller picture while done and the larger one while undone; the
+// budget counts it as it was added.
+TEST_F(Edit, AStepThatGrowsWhenUndoneIsCountedAsItWasAdded) {
+    m_doc.resizeSprite(200, 200);
+    const std::size_t counted = m_doc.m_history.Bytes();
+    m_doc.undo();
+    m_doc.transformSprite(SpriteTransform::Flip); // drops the undone resize
+    EXPECT_LT(m_doc.m_history.Bytes(), counted + 40 * 32);
+    m_doc.undo();
+    m_doc.redo();
+    EXPECT_TRUE(m_doc.m_history.CanUndo());
+}
+
 TEST_F(Edit, UndoAndRedoWithNothingToDoChangeNothing) {
     const Bytes before = sprBytes();
     m_doc.undo();

@@ -1,8 +1,10 @@
 // A long scripted session against the real main window: random but legal steps drawn from a
 // fixed seed (mouse gestures with every flag word over both panes, every command of the command
 // table, zoom, brush, scrolling, dialogs answered with valid and invalid values, previews, saves
-// and reopens), with the document's invariants checked after each step, and a last save and
-// reopen that must give back the same set and the same bytes.
+// and reopens, undo and redo by key and by menu, even in the middle of a stroke), with the
+// document's invariants checked after each step. At the end, undoing everything must give back
+// the set the history started from and redoing everything the last set, and a last save and
+// reopen must give back the same set and the same bytes.
 //
 // VOMRA_SESSION_STEPS sets the number of steps, VOMRA_SESSION_SEED the seed, and
 // VOMRA_SESSION_TRACE=1 prints every step before it runs (to find the step of a crash).
@@ -24,6 +26,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QPointer>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -55,6 +58,7 @@ constexpr UINT COMMANDS[] = {
     ID_SET_CENTER, ID_RESIZE,        ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_GRID,
     ID_APP_ABOUT,  ID_PLAY_SEQUENCE, ID_FLIP,         ID_MIRROR,          ID_MOVE_LEFT,
     ID_MOVE_RIGHT, ID_MOVE_DOWN,     ID_MOVE_UP,      ID_NEXT_PANE,       ID_PREV_PANE,
+    ID_EDIT_UNDO,  ID_EDIT_REDO,
 };
 
 // The set as a file holds it.
@@ -110,6 +114,9 @@ private:
 class Session : public EditorFixture {
 protected:
     void SetUp() override {
+        // A history that drops nothing, so that undoing everything reaches its start.
+        QSettings(QString::fromUtf8("Vomra 1.0 Beta"), QString::fromUtf8("Vomra 1.0 Beta"))
+            .setValue("Edit/UndoBudgetMiB", 4096);
         ASSERT_TRUE(startEditor());
         flushPendingPaints(); // the first paint of the sheet brings up the panel
     }
@@ -120,7 +127,9 @@ protected:
     }
 
     void runSteps(int steps);
+    void checkUndoAndRedoOfEverything();
     void finishWithSaveAndReopen();
+    int undoneAndRedone() const { return m_undoneAndRedone; }
 
     std::mt19937 m_random{DEFAULT_SEED};
 
@@ -144,6 +153,8 @@ private:
     void previewStep();
     void commandStep();
     void saveAndReopenStep();
+    void undoRedoStep();
+    void pressUndoOrRedoKey(bool undo);
 
     void armDialogFor(UINT id);
     void answerSizeDialog();
@@ -170,6 +181,8 @@ private:
     // What each slot held when it was last written, to compare with what Open gives back.
     std::map<std::string, SetCopy> m_saved;
     int m_reopens = 0; // Opens whose set was compared with the one saved
+    SetCopy m_historyStart; // the set the history starts from: New, Open, or everything undone
+    int m_undoneAndRedone = 0; // steps undone and redone by checkUndoAndRedoOfEverything
 };
 
 void Session::describe(const std::string& text) {
@@ -254,6 +267,8 @@ void Session::mouseGesture() {
         if (chance(20))
             keys = randomKeys();
         move(pane, at, button | keys);
+        if (chance(3))
+            pressUndoOrRedoKey(chance(70)); // with the button still down
     }
     release(pane, randomPointIn(pane), button, keys);
 }
@@ -493,6 +508,10 @@ const char* commandName(UINT id) {
         return "Next pane";
     case ID_PREV_PANE:
         return "Previous pane";
+    case ID_EDIT_UNDO:
+        return "Undo";
+    case ID_EDIT_REDO:
+        return "Redo";
     default:
         return "?";
     }
@@ -532,6 +551,8 @@ void Session::commandStep() {
     while ((id == ID_FILE_NEW || id == ID_OPEN_SPR) && !chance(25))
         id = pickOf(COMMANDS);
     describe(std::string("command ") + commandName(id));
+    if (id == ID_FILE_NEW || id == ID_OPEN_SPR)
+        checkUndoAndRedoOfEverything(); // before the history starts again
     const std::size_t messages = m_messages.texts.size();
     const std::string saved = runCommand(id);
     if (!saved.empty())
@@ -548,6 +569,7 @@ void Session::commandStep() {
 void Session::saveAndReopenStep() {
     const std::string path = slotPath(pick(0, SAVE_SLOTS - 1));
     describe("save as and reopen " + path);
+    checkUndoAndRedoOfEverything();
     const std::size_t messages = m_messages.texts.size();
     answerNextFileDialog(path);
     frame()->OnCommand(ID_SAVE_SPR_AS);
@@ -559,6 +581,31 @@ void Session::saveAndReopenStep() {
     ASSERT_EQ(m_messages.texts.size(), messages) << m_messages.texts.back();
     EXPECT_EQ(copyOfSet(), saved) << "the reopened set differs from the saved one";
     ++m_reopens;
+}
+
+void Session::pressUndoOrRedoKey(bool undo) {
+    QWidget* window = frame()->GetSafeHwnd();
+    if (undo)
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    else if (chance(50))
+        QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier);
+    else
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+// A few undos or redos in a row, by key or by the Edit menu's commands.
+void Session::undoRedoStep() {
+    const bool undo = chance(60);
+    const int count = pick(1, 4);
+    const bool byKey = chance(50);
+    describe(std::string(undo ? "undo" : "redo") + " x" + std::to_string(count) +
+             (byKey ? " by key" : " by menu"));
+    for (int i = 0; i < count; ++i) {
+        if (byKey)
+            pressUndoOrRedoKey(undo);
+        else
+            frame()->OnCommand(undo ? ID_EDIT_UNDO : ID_EDIT_REDO);
+    }
 }
 
 void Session::runRandomStep() {
@@ -579,7 +626,9 @@ void Session::runRandomStep() {
         previewStep();
     else if (kind <= 65)
         saveAndReopenStep();
-    else if (kind <= 72) {
+    else if (kind <= 72)
+        undoRedoStep();
+    else if (kind <= 78) {
         // Add often enough that the set keeps growing.
         describe("command Add");
         runCommand(ID_ADD_SPRITE);
@@ -636,10 +685,14 @@ void Session::runSteps(int steps) {
     m_random.seed(seed);
     std::printf("session seed %u, %d steps\n", seed, steps);
     UnansweredDialogGuard guard;
+    m_historyStart = copyOfSet();
     for (m_stepNumber = 1; m_stepNumber <= steps; ++m_stepNumber) {
         runRandomStep();
         flushPendingPaints();
         checkInvariants();
+        // With nothing to undo the set is where the history starts.
+        if (!doc()->m_history.CanUndo())
+            m_historyStart = copyOfSet();
         if (HasFailure()) {
             ADD_FAILURE() << "session seed " << seed << " failed at step " << m_stepNumber << ": "
                           << m_step;
@@ -648,6 +701,26 @@ void Session::runSteps(int steps) {
     }
     std::printf("session ended with %d sprites, %zu message boxes, %d checked reopens\n",
                 doc()->m_nLastSprite + 1, m_messages.texts.size(), m_reopens);
+}
+
+// Redoes whatever is undone, then undoes everything (which must give back the set the history
+// started from) and redoes everything again (which must give back the set before).
+void Session::checkUndoAndRedoOfEverything() {
+    while (doc()->m_history.CanRedo())
+        frame()->OnCommand(ID_EDIT_REDO);
+    const SetCopy tip = copyOfSet();
+    int steps = 0;
+    for (; doc()->m_history.CanUndo(); ++steps)
+        frame()->OnCommand(ID_EDIT_UNDO);
+    flushPendingPaints();
+    checkInvariants();
+    EXPECT_EQ(copyOfSet(), m_historyStart) << "undoing all " << steps << " steps";
+    while (doc()->m_history.CanRedo())
+        frame()->OnCommand(ID_EDIT_REDO);
+    flushPendingPaints();
+    checkInvariants();
+    EXPECT_EQ(copyOfSet(), tip) << "redoing all " << steps << " steps";
+    m_undoneAndRedone += steps;
 }
 
 // The last save and reopen: the set comes back as saved, and saving it again writes the same
@@ -676,5 +749,7 @@ TEST_F(Session, RandomLegalStepsKeepTheDocumentSoundAndTheSetSurvivesSaveAndReop
     runSteps(int(settingOr("VOMRA_SESSION_STEPS", DEFAULT_STEPS)));
     if (HasFailure())
         return;
+    checkUndoAndRedoOfEverything();
+    std::printf("undid and redid %d steps in all\n", undoneAndRedone());
     finishWithSaveAndReopen();
 }
