@@ -1,6 +1,8 @@
 // Speed of the editor pane, the real one, offscreen: a full repaint of a 1280 x 1000 client at
-// zoom 10 with the grid on over a 200 x 200 sprite, next to memcpy of the same surface bytes,
-// and a press with the 8-pixel brush, next to that repaint.
+// zoom 10 with the grid on over a 200 x 200 sprite, next to memcpy of the same surface bytes;
+// a press with the 8-pixel brush, and the undo and the redo of a stroke over the whole sprite,
+// next to that repaint; and the undo history's bytes after 1000 presses of the 8-pixel brush,
+// next to the bytes of the 1000 squares they painted.
 
 #include "document/SprDoc.h"
 #include "platform/App.h"
@@ -135,11 +137,71 @@ void BM_EditorBrush8Press(benchmark::State& state) {
     reportClient(state);
 }
 
+// One stroke over every pixel of the sprite: its step holds the whole 200 x 200 rectangle. Each
+// call paints other colours than the last, so that the stroke changes every square.
+void paintWholeSprite(CSprDoc* doc) {
+    static int pass = 0;
+    ++pass;
+    doc->beginStroke();
+    for (int y = 0; y < SIDE; y += BRUSH)
+        for (int x = 0; x < SIDE; x += BRUSH)
+            doc->paintSquare(CPoint(x, y), BRUSH, (x + y + pass) % 251 + 1);
+    doc->endStroke();
+    flushPendingPaints();
+}
+
+// The undo (or the redo) alone: the sprite and both canvases made as they were. The repaint of
+// the area that it asks for is the reference, BM_EditorRepaint; it runs outside the timing.
+void undoOrRedo(benchmark::State& state, bool undo) {
+    CSprDoc* doc = g_editor->doc();
+    doc->m_history.Clear();
+    paintWholeSprite(doc);
+    if (!undo)
+        doc->undo();
+    for (auto _ : state) {
+        undo ? doc->undo() : doc->redo();
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        undo ? doc->redo() : doc->undo();
+        flushPendingPaints();
+        state.ResumeTiming();
+    }
+    doc->m_history.Clear();
+}
+
+void BM_EditorUndoWholeSpriteStroke(benchmark::State& state) { undoOrRedo(state, true); }
+
+void BM_EditorRedoWholeSpriteStroke(benchmark::State& state) { undoOrRedo(state, false); }
+
+// 1000 presses and releases with the 8-pixel brush, each a step of 8 x 8 pixels.
+void BM_HistoryBytesAfter1000Brush8Presses(benchmark::State& state) {
+    constexpr int PRESSES = 1000;
+    CView2* view = g_editor->view();
+    CSprDoc* doc = g_editor->doc();
+    for (auto _ : state) {
+        doc->m_history.Clear();
+        for (int i = 0; i < PRESSES; ++i) {
+            doc->m_nColor1 = 1 + i % 255; // every press changes what it covers
+            const CPoint at(15 + 10 * (i % 100), 15 + 10 * (i / 100 % 10));
+            view->OnLButtonDown(MK_LBUTTON, at);
+            view->OnLButtonUp(0, at);
+        }
+    }
+    const double squares = double(PRESSES) * BRUSH * BRUSH;
+    state.counters["history_bytes"] = double(doc->m_history.Bytes());
+    state.counters["squares_bytes"] = squares;
+    state.counters["ratio"] = double(doc->m_history.Bytes()) / squares;
+    doc->m_history.Clear();
+}
+
 } // namespace
 
 BENCHMARK(BM_Memcpy_EditorSurface);
 BENCHMARK(BM_EditorRepaint);
 BENCHMARK(BM_EditorBrush8Press);
+BENCHMARK(BM_EditorUndoWholeSpriteStroke);
+BENCHMARK(BM_EditorRedoWholeSpriteStroke);
+BENCHMARK(BM_HistoryBytesAfter1000Brush8Presses)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
