@@ -70,8 +70,8 @@ private:
         std::size_t bytes; // as the budget counts it
     };
     std::deque<Entry> m_steps;
-    std::size_t m_nDone = 0;      // steps [0, m_nDone) are done, the rest undone
-    std::ptrdiff_t m_nSaved = 0;  // m_nDone when the set was its file's, or UNREACHABLE
+    std::size_t m_nDone = 0;     // steps [0, m_nDone) are done, the rest undone
+    std::ptrdiff_t m_nSaved = 0; // m_nDone when the set was its file's, or UNREACHABLE
     std::size_t m_nBytes = 0;
     std::size_t m_nBudget = DEFAULT_BUDGET;
 };

@@ -45,12 +45,13 @@ BEGIN_MESSAGE_MAP(CSprDoc, CDocument)
     {ON_UPDATE_COMMAND_UI, ID_EDIT_REDO, &CSprDoc::OnUpdateEditRedo},
 END_MESSAGE_MAP()
 
+// The history keeps as many steps as fit the budget of the settings, in MiB.
 CSprDoc::CSprDoc() {
     makeEmptyRecord(m_store.records[0]);
-    if (CWinApp* app = AfxGetApp())
-        m_history.SetBudget(std::size_t(std::max(1, app->GetProfileInt(EDIT_SECTION,
-                                                                        UNDO_BUDGET_ENTRY, 64)))
-                            << 20);
+    if (CWinApp* app = AfxGetApp()) {
+        const int mebibytes = app->GetProfileInt(EDIT_SECTION, UNDO_BUDGET_ENTRY, 64);
+        m_history.SetBudget(std::size_t(std::max(1, mebibytes)) << 20);
+    }
 }
 
 CSprDoc::~CSprDoc() = default;

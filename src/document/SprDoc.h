@@ -60,6 +60,11 @@ struct BlockPlacement {
 };
 BlockPlacement placeBlock(CSize block, CPoint cell, CSize sprite);
 
+// The pixels a brush of size x size paints for the cell under the pointer on a sprite: the square
+// whose top-left pixel is the cell, moved left and up as a whole to end at the sprite's last
+// column and row, and cut to a sprite smaller than the square.
+CRect brushSquare(CPoint cell, int size, CSize sprite);
+
 // The name of a set that was never saved or opened.
 inline constexpr const char* UNSAVED_FILE_NAME = "SPR.SPR";
 
@@ -96,9 +101,7 @@ public:
     // A stroke: the press opens it, the square and every cell of the drag are painted into it,
     // the release closes it as one step. Painting with no stroke open opens one.
     void beginStroke();
-    // Paints the size x size square whose top-left pixel is cell with palette index color, moved
-    // left and up as a whole to end at the sprite's last column and row, and cut to a sprite
-    // smaller than the square.
+    // Paints the brushSquare of cell and size with palette index color.
     void paintSquare(CPoint cell, int size, int color);
     void endStroke();
     // Stamps the captured block into the current sprite for the cell under the pointer.

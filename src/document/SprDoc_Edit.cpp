@@ -69,6 +69,12 @@ CPoint transformSource(SpriteTransform transform, int x, int y, int w, int h) {
 
 } // namespace
 
+CRect brushSquare(CPoint cell, int size, CSize sprite) {
+    const int left = runStart(cell.x, size, sprite.cx);
+    const int top = runStart(cell.y, size, sprite.cy);
+    return {left, top, std::min(left + size, int(sprite.cx)), std::min(top + size, int(sprite.cy))};
+}
+
 BlockPlacement placeBlock(CSize block, CPoint cell, CSize sprite) {
     BlockPlacement p;
     p.at.x = placeAxis(cell.x, block.cx, sprite.cx, p.cells.cx);
@@ -196,10 +202,7 @@ void CSprDoc::paintSquare(CPoint cell, int size, int color) {
         beginStroke();
     const SprRecord& rec = currentRecord();
     const int z = zoom();
-    const int left = runStart(cell.x, size, rec.width);
-    const int top = runStart(cell.y, size, rec.height);
-    const CRect square(left, top, std::min(left + size, int(rec.width)),
-                       std::min(top + size, int(rec.height)));
+    const CRect square = brushSquare(cell, size, CSize(rec.width, rec.height));
     CDib& sprite = m_dibSprite[std::size_t(m_nCurSprite)];
     if (square.IsRectEmpty() || !fitsInside(sprite, square))
         return;

@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Resource.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QSettings>
@@ -62,12 +63,22 @@ int messageBoxAnswer(int button) {
     }
 }
 
+// The answers of a question read in the program's language.
+void nameQuestionButtons(QMessageBox& box) {
+    const std::pair<QMessageBox::StandardButton, const char*> names[] = {
+        {QMessageBox::Yes, "예(&Y)"}, {QMessageBox::No, "아니요(&N)"}, {QMessageBox::Cancel, "취소"}};
+    for (const auto& [button, name] : names)
+        if (QAbstractButton* shown = box.button(button))
+            shown->setText(QString::fromUtf8(name));
+}
+
 // Message boxes as real modal windows over the main window, captioned with the program's title.
 int showQtMessageBox(const std::string& text, UINT type) {
     CWnd* mainWnd = AfxGetMainWnd();
     QMessageBox box(messageBoxIcon(type), QString::fromStdString(AfxLoadString(AFX_IDS_APP_TITLE)),
                     QString::fromStdString(text), messageBoxButtons(type),
                     mainWnd ? mainWnd->GetSafeHwnd() : nullptr);
+    nameQuestionButtons(box);
     return messageBoxAnswer(box.exec());
 }
 

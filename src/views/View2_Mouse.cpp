@@ -25,12 +25,6 @@ CDib& currentSprite(CSprDoc* doc) {
     return doc->m_dibSprite[std::size_t(doc->m_nCurSprite)];
 }
 
-// The first of size cells along an axis of length cells that holds the cell at pos: moved back
-// so that the run ends at the last cell, but never before the first.
-int runStart(int pos, int size, int length) {
-    return std::max(0, std::min(pos, length - size));
-}
-
 } // namespace
 
 int CView2::BrushSize() const {
@@ -166,8 +160,9 @@ void CView2::DrawOutline(CDC* dc, CPoint cell) {
     const int z = doc->zoom();
     if (m_nOutlineX != 0 || m_nOutlineY != 0)
         dc->Rectangle(OutlineRect());
-    m_nOutlineX = runStart(cell.x, n, rec.width) * z;
-    m_nOutlineY = runStart(cell.y, n, rec.height) * z;
+    const CPoint corner = brushSquare(cell, n, CSize(rec.width, rec.height)).TopLeft();
+    m_nOutlineX = corner.x * z;
+    m_nOutlineY = corner.y * z;
     m_nOutlineSize = n;
     dc->Rectangle(OutlineRect());
 }

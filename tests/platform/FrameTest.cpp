@@ -706,6 +706,13 @@ TEST_F(Frame, MessageBoxHasTheTitleIconAndButtonsOfItsType) {
             EXPECT_EQ(box->icon(), row.icon);
             EXPECT_EQ(box->standardButtons(), row.buttons);
             EXPECT_EQ(box->parentWidget(), window());
+            // A question's answers read in the program's language.
+            const std::pair<QMessageBox::StandardButton, QString> names[] = {
+                {QMessageBox::Yes, "예(&Y)"}, {QMessageBox::No, "아니요(&N)"},
+                {QMessageBox::Cancel, "취소"}};
+            for (const auto& [button, name] : names)
+                if (row.buttons & button)
+                    EXPECT_EQ(box->button(button)->text(), name);
             row.dismiss(*box);
         });
         poll.start(10);
