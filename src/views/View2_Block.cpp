@@ -83,12 +83,11 @@ void CView2::UpdateBand(CDC* dc, CPoint point) {
         OnVScroll(SB_LINEUP, 0, nullptr);
         step = BAND_LEFT_OR_UP;
     }
-    if (step.scrollCase) {
-        // The uncovered strip is painted before the band goes on top of it, so none of the
-        // band is painted over; the band is drawn under the new scroll position.
-        UpdateWindow();
-        OnPrepareDC(dc);
-    }
+    // Whatever waits to be repainted (the strip a scroll uncovered, above all) is painted before
+    // the band goes on top of it, so none of the band is painted over; the band is drawn under
+    // the scroll position it now has.
+    UpdateWindow();
+    OnPrepareDC(dc);
 
     const CPoint cell = CellUnder(point);
     CRect& band = doc->m_rcBand;

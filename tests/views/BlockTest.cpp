@@ -70,8 +70,10 @@ protected:
         editor()->OnDraw(&dc);
         return picture;
     }
-    // The screen is the repainted picture with exactly the band's outline mixed in.
+    // The screen, once every pending repaint has run, is the repainted picture with exactly the
+    // band's outline mixed in.
     void expectCleanScreenWithBand() {
+        flushPendingPaints();
         const CSurface& shown = editor()->GetScreen();
         const CSurface clean = repainted();
         const CPoint scroll = editor()->GetScrollPosition();
@@ -306,4 +308,27 @@ TEST_F(Block, BandAfterAnAutoScrollLeavesNothingBehind) {
     move(editor(), CPoint(1, 6 * z + 2), MK_LBUTTON | MK_SHIFT); // back into the first column
     EXPECT_EQ(editor()->GetScrollPosition().x, 0);
     expectCleanScreenWithBand();
+
+    // The same downwards and back up: the band's bottom edge stays whole.
+    move(editor(), CPoint(6 * z + 2, client.Height() - 1), MK_LBUTTON | MK_SHIFT);
+    EXPECT_EQ(editor()->GetScrollPosition().y, z);
+    expectCleanScreenWithBand();
+    move(editor(), CPoint(6 * z + 2, client.Height() - 1), MK_LBUTTON | MK_SHIFT);
+    EXPECT_EQ(editor()->GetScrollPosition().y, 2 * z);
+    expectCleanScreenWithBand();
+    move(editor(), CPoint(6 * z + 2, 1), MK_LBUTTON | MK_SHIFT);
+    EXPECT_EQ(editor()->GetScrollPosition().y, z);
+    expectCleanScreenWithBand();
+}
+
+// A repaint that is still to come when the band is drawn runs first, so it cannot paint over
+// any part of the band.
+TEST_F(Block, ARepaintPendingWhenTheBandIsDrawnLeavesItWhole) {
+    showSprite(60, 60);
+    press(editor(), at(2, 3), MK_LBUTTON, MK_SHIFT);
+    for (CPoint cell : {CPoint(10, 11), CPoint(12, 9), CPoint(1, 1)}) {
+        editor()->Invalidate(false);
+        move(editor(), at(cell.x, cell.y), MK_LBUTTON | MK_SHIFT);
+        expectCleanScreenWithBand();
+    }
 }
