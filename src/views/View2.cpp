@@ -99,8 +99,10 @@ void CView2::OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) {
         const CRect onScreen(CPoint(a.left * z, a.top * z) - GetScrollPosition(),
                              CSize(a.Width() * z + 1, a.Height() * z + 1));
         InvalidateRect(&onScreen, false);
+        SavePreviewedPixels(); // the preview, where it still shows, covers the new pixels
     } else {
         CScrollView::OnUpdate(sender, hint, pHint);
+        ForgetPreviewedPixels(); // the repaint takes the preview off the screen
     }
 }
 

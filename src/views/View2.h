@@ -68,6 +68,10 @@ private:
     void CaptureBlock(CPoint cell);
     void MeasureBlockAtZoom();
     void MovePreview(CDC* dc, CPen* previousPen, CPoint cell);
+    // The zoom-canvas pixels under the preview, which the next move puts back: taken from the
+    // canvas as it is now, or dropped when the preview is no longer on the screen.
+    void SavePreviewedPixels();
+    void ForgetPreviewedPixels();
     void PasteBlock(CPoint cell);
 
     DECLARE_MESSAGE_MAP()

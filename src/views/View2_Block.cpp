@@ -168,6 +168,18 @@ void CView2::MeasureBlockAtZoom() {
                      std::min(cells.cy, doc->m_dibZoom.GetHeight() / z));
     doc->m_dibBlockZoom.Create(kept.cx * z, kept.cy * z, doc->m_palEntries.data());
     magnify(doc->m_dibBlock, kept, z, doc->m_dibBlockZoom);
+    ForgetPreviewedPixels();
+}
+
+void CView2::SavePreviewedPixels() {
+    CSprDoc* doc = GetDocument();
+    CDib& saved = doc->m_dibPreview;
+    copyPart(doc->m_dibZoom, CRect(CPoint(doc->m_nPreviewX, doc->m_nPreviewY), sizeOf(saved)),
+             saved, {0, 0});
+}
+
+void CView2::ForgetPreviewedPixels() {
+    CSprDoc* doc = GetDocument();
     doc->m_dibPreview.Create(0, 0, doc->m_palEntries.data());
 }
 
@@ -188,9 +200,9 @@ void CView2::MovePreview(CDC* dc, CPen* previousPen, CPoint cell) {
     image.Create(shown.Width(), shown.Height(), doc->m_palEntries.data());
     copyPart(doc->m_dibBlockZoom, CRect(CPoint(0, 0), shown.Size()), image, {0, 0});
     doc->m_dibPreview.Create(shown.Width(), shown.Height(), doc->m_palEntries.data());
-    copyPart(doc->m_dibZoom, shown, doc->m_dibPreview, {0, 0});
     doc->m_nPreviewX = shown.left;
     doc->m_nPreviewY = shown.top;
+    SavePreviewedPixels();
     image.Draw(dc, shown.left, shown.top);
 
     CPen* markPen = dc->SelectObject(previousPen);

@@ -5,6 +5,8 @@
 #include "EditorFixture.h"
 
 #include "document/SprDoc.h"
+#include "platform/Ids.h"
+#include "shell/MainFrm.h"
 #include "platform/Surface.h"
 #include "views/SprView.h"
 #include "views/View2.h"
@@ -172,6 +174,30 @@ TEST_F(Block, PreviewAndStampLandCentredAndCutAtTheEdge) {
                     << x << "," << y;
             }
         leavePasteMode();
+    }
+}
+
+// The stamp replaces what the preview saved: moving on puts back the stamped cells, and so does
+// a move after the stamp was undone.
+TEST_F(Block, AStampStaysOnTheScreenWhenThePreviewMovesOn) {
+    showSprite(40, 40);
+    capture({20, 20}, {22, 22});
+    for (bool undo : {false, true}) {
+        SCOPED_TRACE(undo ? "undone" : "stamped");
+        move(editor(), at(10, 10), 0);
+        press(editor(), at(10, 10), MK_LBUTTON);
+        release(editor(), at(10, 10), MK_LBUTTON);
+        if (undo)
+            frame()->OnCommand(ID_EDIT_UNDO);
+        flushPendingPaints();
+        move(editor(), at(14, 14), 0); // the preview now covers cells 13 to 15
+        for (const CPoint cell : {CPoint(9, 9), CPoint(10, 10), CPoint(11, 11)}) {
+            const int shown = undo ? pattern(cell.x, cell.y) : pattern(cell.x + 11, cell.y + 11);
+            EXPECT_EQ(screenPixel(editor(), at(cell.x, cell.y).x, at(cell.x, cell.y).y),
+                      colorOf(shown))
+                << cell.x << "," << cell.y;
+        }
+        move(editor(), at(30, 30), 0);
     }
 }
 
