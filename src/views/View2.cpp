@@ -106,11 +106,12 @@ void CView2::OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) {
     }
 }
 
+// At zoom 1 every pixel would lie on a grid line: the grid waits for a larger zoom.
 void CView2::DrawGrid(CDC* dc) {
     const CSprDoc* doc = GetDocument();
-    if (doc->m_bGrid != 1)
-        return;
     const int z = doc->zoom();
+    if (doc->m_bGrid != 1 || z == 1)
+        return;
     const int w = doc->m_nCurWidth;
     const int h = doc->m_nCurHeight;
     for (int k = 0; k <= w; ++k) {

@@ -47,19 +47,26 @@ TEST_F(EditorView, GridLiesOnTheFirstRowAndColumnOfEveryCellAndPastTheLast) {
         }
 }
 
-TEST_F(EditorView, NoGridWhenItIsOffAndAllGridAtZoomOne) {
+// At zoom 1 grid lines would cover every pixel: the sprite shows without them, and the grid
+// comes back at the next zoom.
+TEST_F(EditorView, NoGridWhenItIsOffNorAtZoomOne) {
     doc()->m_bGrid = 0;
     showSprite(4, 3, 8, [](int, int) { return 15; });
     EXPECT_EQ(screenPixel(editor(), 0, 0), colorOf(15));
     EXPECT_EQ(screenPixel(editor(), 8, 5), colorOf(15));
 
     doc()->m_bGrid = 1;
-    doc()->m_nZoom = 1;
-    doc()->m_nRedraw = REDRAW_REBUILD;
-    doc()->UpdateAllViews(nullptr);
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(screenPixel(editor(), x, y), BLACK) << x << "," << y;
+    for (int zoom : {1, 2}) {
+        doc()->m_nZoom = zoom;
+        doc()->m_nRedraw = REDRAW_REBUILD;
+        doc()->UpdateAllViews(nullptr);
+        for (int y = 0; y < 3 * zoom; ++y)
+            for (int x = 0; x < 4 * zoom; ++x) {
+                const bool onGrid = zoom > 1 && (x % zoom == 0 || y % zoom == 0);
+                EXPECT_EQ(screenPixel(editor(), x, y), onGrid ? BLACK : colorOf(15))
+                    << "zoom " << zoom << " at " << x << "," << y;
+            }
+    }
 }
 
 TEST_F(EditorView, NothingIsDrawnWithoutSprites) {
