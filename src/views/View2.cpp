@@ -64,9 +64,12 @@ void CView2::OnInitialUpdate() {
     SetCellScrollSizes(CSize(0, 0));
 }
 
+// The zoom box shows the zoom the sprite is shown at: the chosen one, or less for a sprite that
+// does not fit the zoom canvas at it.
 void CView2::OnDraw(CDC* dc) {
     CSprDoc* doc = GetDocument();
     const int z = doc->zoom();
+    doc->m_infoPanel.m_comboZoom.SetCurSel(z - 1);
     CRect client;
     GetClientRect(&client);
     // With this total the largest scroll position is a whole number of cells.

@@ -205,6 +205,21 @@ TEST_F(SpriteCommand, ZoomChoiceRebuildsOnlyWhenTheSetHasSprites) {
     EXPECT_EQ(*doc()->m_dibZoom.GetPixelAddress(20, 0), 0);
 }
 
+// A sprite that does not fit the zoom canvas at the chosen zoom shows at less, and the box says
+// so; the next sprite that fits shows at the chosen zoom again.
+TEST_F(SpriteCommand, ZoomBoxShowsTheZoomTheSpriteIsShownAt) {
+    appendSprite(40, 40, [](int, int) { return 9; });
+    appendSprite(300, 300, [](int, int) { return 9; });
+    doc()->m_nRedraw = REDRAW_REBUILD;
+    doc()->UpdateAllViews(nullptr);
+    flushPendingPaints();
+    EXPECT_EQ(panel().text(IDC_ZOOM), "6x");
+    EXPECT_EQ(doc()->m_nZoom, 8);
+    click(sheet(), sheetClient(doc()->GetSheetPos(0) + CPoint(5, 5)));
+    flushPendingPaints();
+    EXPECT_EQ(panel().text(IDC_ZOOM), "8x");
+}
+
 TEST_F(SpriteCommand, PanelStartsAtTheScreenCornerWithItsDefaultsAndNewEmptiesIt) {
     QWidget* window = doc()->m_infoPanel.GetSafeHwnd();
     ASSERT_NE(window, nullptr);
