@@ -165,6 +165,16 @@ int CSprDoc::zoom() const {
     return z;
 }
 
+void CSprDoc::setZoom(int z) {
+    m_nZoom = std::clamp(z, 1, 10);
+    m_infoPanel.m_comboZoom.SetCurSel(zoom() - 1);
+    if (m_bHasSprites != 1)
+        return;
+    clearPixels(m_dibZoom);
+    m_nRedraw = REDRAW_REBUILD;
+    UpdateAllViews(nullptr);
+}
+
 void CSprDoc::writeSizeReadouts() {
     const SprRecord& record = currentRecord();
     m_infoPanel.SetDlgItemText(IDC_WIDTH, std::to_string(record.width));

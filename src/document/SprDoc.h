@@ -139,6 +139,9 @@ public:
     // The magnification the editor shows the current sprite at: m_nZoom, or less for a sprite
     // that does not fit the zoom canvas at m_nZoom (at least 1).
     int zoom() const;
+    // Shows the editor at magnification z (kept within 1 to 10), as the panel's zoom box does:
+    // with sprites in the set the zoom canvas is cleared and the views rebuild it.
+    void setZoom(int z);
     // Writes the current sprite's size and centre into the panel's readouts.
     void writeSizeReadouts();
     void writeCenterReadouts();

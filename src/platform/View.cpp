@@ -25,8 +25,7 @@
 namespace {
 
 constexpr std::uint32_t kWindowColor = 0xFFFFFF;
-constexpr int kWheelNotch = 120; // angle delta of one notch
-constexpr int kLinesPerNotch = 3;
+constexpr int kMostNotches = 200; // of one wheel event, so that its delta fits a short
 
 // The live views in creation order: the order in which pending repaints run.
 std::vector<CView*>& liveViews() {
@@ -210,27 +209,28 @@ protected:
                                   clientPoint(event));
     }
 
+    // Whole notches go to OnMouseWheel, what is short of one waits for the next event. A wheel
+    // turned sideways counts as one turned with Shift.
     void wheelEvent(QWheelEvent* event) override {
-        auto* view = dynamic_cast<CScrollView*>(m_pOwner);
-        if (!view) {
-            event->ignore(); // a view that does not scroll leaves the wheel to its parent
+        if (!m_pOwner) {
+            event->ignore();
             return;
         }
         const QPoint delta = event->angleDelta();
-        const bool horizontal =
+        const bool sideways =
             (event->modifiers() & Qt::ShiftModifier) || (delta.y() == 0 && delta.x() != 0);
         QPoint& rest = m_pOwner->m_screen->wheelRest;
-        int& axisRest = horizontal ? rest.rx() : rest.ry();
+        int& axisRest = sideways ? rest.rx() : rest.ry();
         axisRest += delta.y() != 0 ? delta.y() : delta.x();
-        const int notches = axisRest / kWheelNotch;
-        axisRest -= notches * kWheelNotch;
-        const UINT code = notches > 0 ? SB_LINEUP : SB_LINEDOWN;
-        for (int i = 0; i < std::abs(notches) * kLinesPerNotch; ++i) {
-            if (horizontal)
-                view->OnHScroll(code, 0, nullptr);
-            else
-                view->OnVScroll(code, 0, nullptr);
-        }
+        const int notches = std::clamp(axisRest / WHEEL_DELTA, -kMostNotches, kMostNotches);
+        axisRest -= notches * WHEEL_DELTA;
+        if (notches == 0)
+            return;
+        const UINT flags =
+            keyStateFlags(event->buttons(), event->modifiers()) | (sideways ? MK_SHIFT : 0);
+        const QPoint at = event->position().toPoint();
+        if (!m_pOwner->OnMouseWheel(flags, short(notches * WHEEL_DELTA), CPoint(at.x(), at.y())))
+            event->ignore(); // a view that does not scroll leaves the wheel to its parent
     }
 
 private:
@@ -466,6 +466,24 @@ void CScrollView::OnVScroll(UINT code, UINT position, CScrollBar* /*bar*/) {
     CPoint target = m_scrollPosition;
     target.y = steppedPosition(target.y, code, position, m_line.cy, m_page.cy, scrollRange().y);
     scrollTo(clampToRange(target));
+}
+
+bool CScrollView::OnMouseWheel(UINT flags, short zDelta, CPoint /*point*/) {
+    CRect client;
+    GetClientRect(&client);
+    const int extent = (flags & MK_SHIFT) ? client.Width() : client.Height();
+    ScrollByWheel(flags, zDelta, std::max(1, extent / 10));
+    return true;
+}
+
+void CScrollView::ScrollByWheel(UINT flags, short zDelta, int distancePerNotch) {
+    const bool sideways = (flags & MK_SHIFT) != 0;
+    const int from = sideways ? m_scrollPosition.x : m_scrollPosition.y;
+    const int to = std::max(0, from - zDelta / WHEEL_DELTA * distancePerNotch);
+    if (sideways)
+        OnHScroll(SB_THUMBPOSITION, UINT(to), nullptr);
+    else
+        OnVScroll(SB_THUMBPOSITION, UINT(to), nullptr);
 }
 
 void CScrollView::clientResized() {

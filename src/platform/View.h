@@ -110,6 +110,14 @@ public:
     // 0 .. total - client. Scrolling shifts the screen and repaints the uncovered strip at once.
     virtual void OnHScroll(UINT code, UINT position, CScrollBar* bar);
     virtual void OnVScroll(UINT code, UINT position, CScrollBar* bar);
+    // A notch of the wheel scrolls a tenth of the client, sideways with Shift.
+    bool OnMouseWheel(UINT flags, short zDelta, CPoint point) override;
+
+protected:
+    // Scrolls by distancePerNotch for each notch of zDelta, towards the origin for a wheel turned
+    // away from the user, sideways with MK_SHIFT in flags, as one thumb position: one shift of
+    // the pane.
+    void ScrollByWheel(UINT flags, short zDelta, int distancePerNotch);
 
 private:
     void clientResized() override;

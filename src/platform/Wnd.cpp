@@ -233,6 +233,9 @@ void CWnd::PostNcDestroy() {}
 
 void CWnd::OnTimer(UINT_PTR /*id*/) {}
 void CWnd::OnLButtonDown(UINT /*flags*/, CPoint /*point*/) {}
+bool CWnd::OnMouseWheel(UINT /*flags*/, short /*zDelta*/, CPoint /*point*/) {
+    return false;
+}
 void CWnd::OnLButtonUp(UINT /*flags*/, CPoint /*point*/) {}
 void CWnd::OnLButtonDblClk(UINT flags, CPoint point) {
     OnLButtonDown(flags, point);

@@ -25,6 +25,9 @@ struct CREATESTRUCT {
 
 using UINT_PTR = std::uintptr_t;
 
+// The wheel's delta for one notch.
+constexpr int WHEEL_DELTA = 120;
+
 class CWnd : public CCmdTarget {
 public:
     CWnd();
@@ -84,6 +87,9 @@ public:
     virtual void OnRButtonUp(UINT flags, CPoint point);
     virtual void OnRButtonDblClk(UINT flags, CPoint point);
     virtual void OnMouseMove(UINT flags, CPoint point);
+    // zDelta: WHEEL_DELTA for each notch turned away from the user, negative towards. False
+    // leaves the wheel to the parent window.
+    virtual bool OnMouseWheel(UINT flags, short zDelta, CPoint point);
 
     QWidget* m_hWnd = nullptr; // the widget; null until the window is created
 

@@ -49,12 +49,4 @@ void CInfoPanel::PickInto(int which, CColorButton& swatch) {
     Invalidate(true);
 }
 
-void CInfoPanel::OnSelChangeZoom() {
-    CSprDoc* doc = activeSprDoc();
-    doc->m_nZoom = m_comboZoom.GetCurSel() + 1;
-    if (doc->m_bHasSprites != 1)
-        return;
-    clearPixels(doc->m_dibZoom);
-    doc->m_nRedraw = REDRAW_REBUILD;
-    doc->UpdateAllViews(nullptr);
-}
+void CInfoPanel::OnSelChangeZoom() { activeSprDoc()->setZoom(m_comboZoom.GetCurSel() + 1); }

@@ -149,6 +149,16 @@ void CView2::OnVScroll(UINT code, UINT position, CScrollBar* bar) {
     CScrollView::OnVScroll(code, z * (position / z), bar);
 }
 
+bool CView2::OnMouseWheel(UINT flags, short zDelta, CPoint /*point*/) {
+    constexpr int CELLS_PER_NOTCH = 3;
+    CSprDoc* doc = GetDocument();
+    if (flags & MK_CONTROL)
+        doc->setZoom(doc->zoom() + (zDelta > 0 ? 1 : -1));
+    else
+        ScrollByWheel(flags, zDelta, CELLS_PER_NOTCH * doc->zoom());
+    return true;
+}
+
 void CView2::OnPassToSheet(UINT id) {
     POSITION pos = GetDocument()->GetFirstViewPosition();
     GetDocument()->GetNextView(pos)->SendMessage(WM_COMMAND, id);

@@ -20,6 +20,8 @@ public:
     void OnDraw(CDC* dc) override;
     void OnHScroll(UINT code, UINT position, CScrollBar* bar) override;
     void OnVScroll(UINT code, UINT position, CScrollBar* bar) override;
+    // A notch scrolls three cells; with Ctrl it changes the zoom one step.
+    bool OnMouseWheel(UINT flags, short zDelta, CPoint point) override;
 
     // Reads the palette bitmap into the palette entries and creates the zoom canvas. False when
     // the palette bitmap is not one.

@@ -476,23 +476,34 @@ TEST_F(ViewTest, ScrollBarActionsReachTheHandlerWhichAloneDecides) {
     }
 }
 
-TEST_F(ViewTest, WheelNotchScrollsThreeLines) {
+// A notch scrolls a tenth of the client (sideways with Shift or a sideways wheel) as one step.
+TEST_F(ViewTest, WheelNotchScrollsATenthOfTheClientInOneStep) {
     auto view = makeScrollingView();
     QWidget* viewport = viewportOf(*view);
+    const CRect client = clientOf(*view);
+    const int down = client.Height() / 10;
+    const int across = client.Width() / 10;
     struct Case {
         QPoint angleDelta;
         Qt::KeyboardModifiers modifiers;
         CPoint position;
     } cases[] = {
-        {{0, -120}, {}, {0, 24}},  {{0, -240}, {}, {0, 72}},
-        {{0, 120}, {}, {0, 48}},   {{0, -120}, Qt::ShiftModifier, {30, 48}},
-        {{-120, 0}, {}, {60, 48}}, {{0, -60}, {}, {60, 48}}, // half a notch: nothing yet
-        {{0, -60}, {}, {60, 72}},
+        {{0, -120}, {}, {0, down}},
+        {{0, -240}, {}, {0, 3 * down}},
+        {{0, 120}, {}, {0, 2 * down}},
+        {{0, -120}, Qt::ShiftModifier, {across, 2 * down}},
+        {{-120, 0}, {}, {2 * across, 2 * down}},
+        {{0, -60}, {}, {2 * across, 2 * down}}, // half a notch: nothing yet
+        {{0, -60}, {}, {2 * across, 3 * down}},
+        {{0, 1200}, {}, {2 * across, 0}}, // stops at the origin
     };
     for (const Case& c : cases) {
+        flushPendingPaints();
+        view->clipBoxes.clear();
         sendWheel(viewport, c.angleDelta, c.modifiers);
         EXPECT_EQ(view->GetScrollPosition(), c.position)
             << c.angleDelta.x() << ", " << c.angleDelta.y();
+        EXPECT_LE(view->clipBoxes.size(), 1u); // one shift, one strip repainted
     }
     EXPECT_EQ(pixelsOffPattern(*view), 0);
 }

@@ -7,6 +7,10 @@
 #include "views/SprView.h"
 #include "views/View2.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QWheelEvent>
+
 namespace {
 
 constexpr std::uint32_t BLACK = 0x000000;
@@ -28,6 +32,14 @@ protected:
         return surfaceColor(RGB(e.peRed, e.peGreen, e.peBlue));
     }
 };
+
+void turnWheel(CView* view, int notches, Qt::KeyboardModifiers modifiers = {}) {
+    QWidget* viewport = qobject_cast<QAbstractScrollArea*>(view->GetSafeHwnd())->viewport();
+    const QPointF at(20, 20);
+    QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &event);
+}
 
 } // namespace
 
@@ -108,4 +120,26 @@ TEST_F(EditorView, ScrollPositionsStayWholeCells) {
     const CPoint scroll = editor()->GetScrollPosition();
     EXPECT_EQ(screenPixel(editor(), 3, 3),
               colorOf((scroll.x / 7 + scroll.y / 7) % 200));
+}
+
+// Over the editor a notch scrolls three cells, sideways with Shift, and with Ctrl changes the
+// zoom one step as the zoom box does; over the sheet it scrolls a tenth of the pane.
+TEST_F(EditorView, WheelScrollsCellsAndChangesTheZoomWithCtrl) {
+    showSprite(200, 200, 7, [](int x, int y) { return (x + y) % 200; });
+    turnWheel(editor(), -2);
+    EXPECT_EQ(editor()->GetScrollPosition(), CPoint(0, 6 * 7));
+    turnWheel(editor(), -1, Qt::ShiftModifier);
+    EXPECT_EQ(editor()->GetScrollPosition(), CPoint(3 * 7, 6 * 7));
+    turnWheel(editor(), 1, Qt::ControlModifier);
+    EXPECT_EQ(doc()->m_nZoom, 8);
+    EXPECT_EQ(doc()->m_nRedraw, REDRAW_REBUILD);
+    flushPendingPaints();
+    EXPECT_EQ(doc()->m_infoPanel.m_comboZoom.GetCurSel(), 7);
+    turnWheel(editor(), -1, Qt::ControlModifier);
+    EXPECT_EQ(doc()->m_nZoom, 7);
+
+    CRect client;
+    sheet()->GetClientRect(&client);
+    turnWheel(sheet(), -1);
+    EXPECT_EQ(sheet()->GetScrollPosition().y, client.Height() / 10);
 }
