@@ -32,9 +32,14 @@ private:
     int m_rowHeight = 0;
 };
 
+// Strictly inside along one axis: past the first pixel and before the end; a sprite one pixel
+// across has only its first, which then counts as inside.
+bool insideAlong(int start, int length, int at) {
+    return length == 1 ? at == start : start < at && at < start + length;
+}
+
 bool holdsStrictly(CPoint corner, const SprRecord& sprite, int x, int y) {
-    return corner.x < x && x < corner.x + sprite.width && corner.y < y &&
-           y < corner.y + sprite.height;
+    return insideAlong(corner.x, sprite.width, x) && insideAlong(corner.y, sprite.height, y);
 }
 
 } // namespace

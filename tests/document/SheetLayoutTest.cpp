@@ -61,6 +61,7 @@ TEST(SheetLayoutTest, PositionsFollowReadingOrderWithGaps) {
     }
 }
 
+// Strictly inside, but a sprite one pixel across counts its one column or row as inside.
 TEST(SheetLayoutTest, HitTestAcceptsOnlyPointsStrictlyInside) {
     struct Case {
         const char* what;
@@ -85,6 +86,11 @@ TEST(SheetLayoutTest, HitTestAcceptsOnlyPointsStrictlyInside) {
         {"second row of eight", squares(8, 32), 50, 50, 7},
         {"empty set, where a sprite would be", squares(1, 0), 5, 5, -1},
         {"empty set, inside", squares(1, 0), 6, 6, -1},
+        {"a sprite one pixel wide, its column", setOf({{1, 10}}), 5, 8, 0},
+        {"a sprite one pixel wide, its top row", setOf({{1, 10}}), 5, 5, -1},
+        {"a sprite one pixel wide, right of it", setOf({{1, 10}}), 6, 8, -1},
+        {"a sprite one pixel high, its row", setOf({{10, 1}}), 8, 5, 0},
+        {"a one-pixel sprite", setOf({{1, 1}}), 5, 5, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,9 +127,7 @@ TEST(SheetLayoutTest, MixedSizesMatchTheRowRuleAndHitTheirOwnArea) {
         const CPoint p = sheetPosition(set, SHEET_COLUMNS, i);
         EXPECT_EQ(p, positionByRows(set, SHEET_COLUMNS, i));
         const SprRecord& r = set[std::size_t(i)];
-        const int expected = r.width > 1 && r.height > 1 ? i : -1;
-        EXPECT_EQ(sheetHitTest(set, SHEET_COLUMNS, p.x + r.width - 1, p.y + r.height - 1),
-                  expected);
+        EXPECT_EQ(sheetHitTest(set, SHEET_COLUMNS, p.x + r.width - 1, p.y + r.height - 1), i);
         EXPECT_EQ(sheetHitTest(set, SHEET_COLUMNS, p.x + r.width, p.y + r.height - 1), -1);
     }
 }
