@@ -89,17 +89,22 @@ void CPlayDlg::OnTimer(UINT_PTR id) {
     CDialog::OnTimer(id);
 }
 
-// Draws the sprite of the current entry (sprite 0 while the sequence is empty) at its own size,
-// over whatever the previous frame left there, and moves on to the next entry.
+// Draws the sprite of the current entry (sprite 0 while the sequence is empty, and for an entry
+// whose sprite has left the set since it was picked) at its own size, over whatever the previous
+// frame left there, and moves on to the next entry.
 void CPlayDlg::ShowNextFrame() {
     const CSprDoc* doc = activeSprDoc();
-    const int sprite = m_nCount > 0 ? m_nSeq[std::size_t(m_nPos)] : 0;
+    int sprite = m_nCount > 0 ? m_nSeq[std::size_t(m_nPos)] : 0;
+    if (sprite > doc->m_nLastSprite)
+        sprite = 0;
     const SprRecord& record = doc->m_store.records[std::size_t(sprite)];
     const int w = record.width;
     const int h = record.height;
+    const CDib& image = doc->m_dibSprite[std::size_t(sprite)];
     CDib frame;
     frame.Create(w, h, doc->m_palEntries.data());
-    doc->m_dibSprite[std::size_t(sprite)].CopyTo(frame, 0, 0, w, h, 0, 0, BLIT_OPAQUE);
+    if (fitsInside(image, CRect(0, 0, w, h)))
+        image.CopyTo(frame, 0, 0, w, h, 0, 0, BLIT_OPAQUE);
     CClientDC dc(this);
     frame.Draw(&dc, m_rcPreview.left + FRAME_OFFSET.x, m_rcPreview.top + FRAME_OFFSET.y);
     m_nPos = m_nCount == 0 || m_nPos == m_nCount - 1 ? 0 : m_nPos + 1;

@@ -6,6 +6,7 @@
 #include "EditorFixture.h"
 
 #include "document/SprDoc.h"
+#include "platform/Ids.h"
 #include "res/resource.h"
 #include "shell/MainFrm.h"
 #include "shell/PlayDlg.h"
@@ -242,4 +243,20 @@ TEST_F(PlayDlgTest, TwoPreviewsPlayApartAndClosingOneRebuildsTheViews) {
 
     EXPECT_EQ(openPreviews(), std::vector<CPlayDlg*>{second});
     EXPECT_EQ(nextFrames(second, 2), Frames({5, 5}));
+}
+
+// Entries picked before New or an undone Add name sprites the set no longer has: they show
+// sprite 0.
+TEST_F(PlayDlgTest, EntriesWhoseSpriteLeftTheSetShowSpriteZero) {
+    doc()->addSprite(SPRITE_SIZE, SPRITE_SIZE); // sprite 6, all index 0
+    CPlayDlg* preview = openPreview();
+    ASSERT_NE(preview, nullptr);
+    for (int item : {6, 2})
+        click(preview, item);
+    press(preview, IDC_PLAY);
+    frame()->OnCommand(ID_EDIT_UNDO);
+    EXPECT_EQ(doc()->m_nLastSprite, SPRITES - 1);
+    EXPECT_EQ(nextFrames(preview, 4), Frames({0, 2, 0, 2}));
+    frame()->OnCommand(ID_FILE_NEW);
+    EXPECT_EQ(nextFrames(preview, 2), Frames({-1, -1})); // the empty sprite 0 shows nothing
 }
