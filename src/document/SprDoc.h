@@ -39,6 +39,9 @@ constexpr std::intptr_t HINT_AREA_CHANGED = 3;
 // A sprite changed in some other way (its size, its place, the set's palette): the panes repaint
 // and carry out the redraw mode. The hint's object is a SpriteArea.
 constexpr std::intptr_t HINT_SPRITE_CHANGED = 4;
+// As HINT_SPRITE_CHANGED, for a sprite that has just become current and may lie outside the
+// sheet pane's view (one added, or shown by undo and redo): the sheet scrolls it into view.
+constexpr std::intptr_t HINT_SPRITE_SHOWN = 5;
 
 // What an editing operation changed: a rectangle of one sprite, in sprite pixels.
 struct SpriteArea : CObject {

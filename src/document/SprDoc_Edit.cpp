@@ -358,7 +358,7 @@ void CSprDoc::addSprite(int width, int height) {
     selectSprite(index);
     refreshCanvases(index, CRect(0, 0, width, height));
     m_nRedraw = REDRAW_REBUILD;
-    notifyViews(HINT_SPRITE_CHANGED, index, CRect(0, 0, width, height));
+    notifyViews(HINT_SPRITE_SHOWN, index, CRect(0, 0, width, height));
 }
 
 // The centre shows only in the readouts, which the caller writes; nothing is repainted.
@@ -419,7 +419,7 @@ void CSprDoc::showStep(const EditStep& step) {
     rebuildSheetCanvas();
     clearPixels(m_dibZoom);
     m_nRedraw = m_bHasSprites ? REDRAW_REBUILD : REDRAW_EMPTY;
-    notifyViews(HINT_SPRITE_CHANGED, m_nCurSprite, area);
+    notifyViews(HINT_SPRITE_SHOWN, m_nCurSprite, area);
 }
 
 void CSprDoc::OnEditUndo() { undo(); }

@@ -73,11 +73,34 @@ void CSprView::OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) {
         ScrollToPosition(CPoint(0, 0));
         RebuildSheet();
         break;
+    case HINT_SPRITE_SHOWN:
+        SetSheetScrollSizes();
+        ScrollIntoView(change->sprite);
+        break;
     default:
         SetSheetScrollSizes();
         break;
     }
     CScrollView::OnUpdate(sender, hint, pHint);
+}
+
+// Scrolls as little as shows the sprite with its outline, its top-left corner first where the
+// pane is smaller than the sprite.
+void CSprView::ScrollIntoView(int sprite) {
+    CSprDoc* doc = GetDocument();
+    const SprRecord& rec = doc->m_store.records[std::size_t(sprite)];
+    const CPoint at = doc->GetSheetPos(sprite);
+    const CRect outlined(at.x - 1, at.y - 1, at.x + rec.width + 1, at.y + rec.height + 1);
+    CRect client;
+    GetClientRect(&client);
+    auto axis = [](int scroll, int first, int end, int extent) {
+        if (end > scroll + extent)
+            scroll = end - extent;
+        return std::min(scroll, first);
+    };
+    const CPoint scroll = GetScrollPosition();
+    ScrollToPosition(CPoint(axis(scroll.x, outlined.left, outlined.right, client.Width()),
+                            axis(scroll.y, outlined.top, outlined.bottom, client.Height())));
 }
 
 // Printing is the framework's: one page on which the sheet draws itself as on the screen.

@@ -64,6 +64,7 @@ private:
     void ShowInfoPanel();
     void RebuildCurrentSprite();
     void SetSheetScrollSizes();
+    void ScrollIntoView(int sprite);
     CPoint SheetPoint(CPoint client) const;
     bool DragArmed() const { return m_nGrabX != 0 && m_nGrabY != 0; }
     struct DropPlace {

@@ -106,3 +106,19 @@ TEST_F(SheetView, SheetPixelLandsWhereTheNextRepaintShowsIt) {
     EXPECT_EQ(screenPixel(sheet(), 30, 7), colorOf(12));
     EXPECT_EQ(screenPixel(sheet(), 31, 7), colorOf(9));
 }
+
+// A sprite added below or right of what the pane shows is scrolled into view, outline and all.
+TEST_F(SheetView, AnAddedSpriteIsScrolledIntoView) {
+    for (int i = 0; i < 60; ++i)
+        appendSprite(60, 60, [](int, int) { return 3; });
+    repaintIn(REDRAW_REBUILD);
+    ASSERT_EQ(sheet()->GetScrollPosition(), CPoint(0, 0));
+    doc()->addSprite(60, 60);
+    const CPoint at = doc()->GetSheetPos(doc()->m_nCurSprite);
+    CRect client;
+    sheet()->GetClientRect(&client);
+    CRect shown(sheet()->GetScrollPosition(), client.Size());
+    EXPECT_GT(sheet()->GetScrollPosition().y, 0);
+    EXPECT_TRUE(shown.PtInRect(at - CPoint(1, 1)));
+    EXPECT_TRUE(shown.PtInRect(at + CPoint(60, 60)));
+}
