@@ -157,7 +157,7 @@ void CSprDoc::growCanvas(CDib& canvas, CSize needed) {
 }
 
 int CSprDoc::zoom() const {
-    const SprRecord& record = m_store.records[std::size_t(m_nCurSprite)];
+    const SprRecord& record = currentRecord();
     int z = m_nZoom;
     while (z > 1 && (record.width * z > m_dibZoom.GetWidth() ||
                      record.height * z > m_dibZoom.GetHeight()))

@@ -135,7 +135,11 @@ public:
 
     // Records 0 to m_nLastSprite.
     std::span<const SprRecord> sprites() const;
+    // The current sprite's record and image.
     SprRecord& currentRecord() { return m_store.records[std::size_t(m_nCurSprite)]; }
+    const SprRecord& currentRecord() const { return m_store.records[std::size_t(m_nCurSprite)]; }
+    CDib& currentImage() { return m_dibSprite[std::size_t(m_nCurSprite)]; }
+    const CDib& currentImage() const { return m_dibSprite[std::size_t(m_nCurSprite)]; }
     // Makes canvas at least as large as needed, keeping its colours; a canvas that grows is
     // cleared to index 0.
     static void growCanvas(CDib& canvas, CSize needed);

@@ -203,7 +203,7 @@ void CSprDoc::paintSquare(CPoint cell, int size, int color) {
     const SprRecord& rec = currentRecord();
     const int z = zoom();
     const CRect square = brushSquare(cell, size, CSize(rec.width, rec.height));
-    CDib& sprite = m_dibSprite[std::size_t(m_nCurSprite)];
+    CDib& sprite = currentImage();
     if (square.IsRectEmpty() || !fitsInside(sprite, square))
         return;
     const CPoint sheet = GetSheetPos(m_nCurSprite);
@@ -266,7 +266,7 @@ void CSprDoc::stampBlock(CPoint cell) {
 }
 
 void CSprDoc::transformSprite(SpriteTransform transform) {
-    const CDib& image = m_dibSprite[std::size_t(m_nCurSprite)];
+    const CDib& image = currentImage();
     const int w = currentRecord().width;
     const int h = currentRecord().height;
     const CRect whole(0, 0, w, h);

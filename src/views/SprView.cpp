@@ -168,7 +168,7 @@ void CSprView::ShowInfoPanel() {
 void CSprView::RebuildCurrentSprite() {
     CSprDoc* doc = GetDocument();
     const SprRecord& rec = doc->currentRecord();
-    const CDib& sprite = doc->m_dibSprite[std::size_t(doc->m_nCurSprite)];
+    const CDib& sprite = doc->currentImage();
     const int w = rec.width;
     const int h = rec.height;
 

@@ -53,7 +53,7 @@ bool CView2::CreateZoomCanvas() {
 
 void CView2::SetCellScrollSizes(CSize extra) {
     const CSprDoc* doc = GetDocument();
-    const SprRecord& rec = doc->m_store.records[std::size_t(doc->m_nCurSprite)];
+    const SprRecord& rec = doc->currentRecord();
     const int z = doc->zoom();
     SetScrollSizes(MM_TEXT, CSize(rec.width * z + extra.cx, rec.height * z + extra.cy),
                    CSize(10 * z, 10 * z), CSize(z, z));

@@ -145,7 +145,7 @@ void CView2::CaptureBlock(CPoint cell) {
     doc->m_dibBlockZoom.Create(zoomed.cx, zoomed.cy, doc->m_palEntries.data());
     doc->m_dibBlock.Create(cells.cx, cells.cy, doc->m_palEntries.data());
     copyPart(doc->m_dibZoom, block, doc->m_dibBlockZoom, {0, 0});
-    copyPart(doc->m_dibSprite[std::size_t(doc->m_nCurSprite)],
+    copyPart(doc->currentImage(),
              CRect(CPoint(block.left / z, block.top / z), cells), doc->m_dibBlock, {0, 0});
 }
 

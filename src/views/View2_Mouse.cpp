@@ -21,10 +21,6 @@ constexpr UINT RIGHT_CTRL = MK_RBUTTON | MK_CONTROL;
 // The transient marks (brush outline, band) are this colour mixed in by exclusive or.
 constexpr COLORREF MARK_COLOR = RGB(255, 0, 0);
 
-CDib& currentSprite(CSprDoc* doc) {
-    return doc->m_dibSprite[std::size_t(doc->m_nCurSprite)];
-}
-
 } // namespace
 
 int CView2::BrushSize() const {
@@ -132,7 +128,7 @@ void CView2::PaintCell(int x, int y, int nIndex) {
 
 void CView2::PickColor(CPoint cell, int& color, CColorButton& swatch) {
     CSprDoc* doc = GetDocument();
-    const BYTE* pixel = currentSprite(doc).GetPixelAddress(cell.x, cell.y);
+    const BYTE* pixel = doc->currentImage().GetPixelAddress(cell.x, cell.y);
     if (!pixel)
         return;
     color = *pixel;
@@ -143,7 +139,7 @@ void CView2::PickColor(CPoint cell, int& color, CColorButton& swatch) {
 // The outline on the screen now: the grid lines around its cells, cut to the sprite.
 CRect CView2::OutlineRect() const {
     const CSprDoc* doc = GetDocument();
-    const SprRecord& rec = doc->m_store.records[std::size_t(doc->m_nCurSprite)];
+    const SprRecord& rec = doc->currentRecord();
     const int z = doc->zoom();
     const int right = std::min(m_nOutlineX + m_nOutlineSize * z, rec.width * z);
     const int bottom = std::min(m_nOutlineY + m_nOutlineSize * z, rec.height * z);
@@ -156,7 +152,7 @@ void CView2::DrawOutline(CDC* dc, CPoint cell) {
     const int n = BrushSize();
     if (n <= 1)
         return;
-    const SprRecord& rec = doc->m_store.records[std::size_t(doc->m_nCurSprite)];
+    const SprRecord& rec = doc->currentRecord();
     const int z = doc->zoom();
     if (m_nOutlineX != 0 || m_nOutlineY != 0)
         dc->Rectangle(OutlineRect());
@@ -176,7 +172,7 @@ void CView2::RemoveOutline(CDC* dc) {
 
 void CView2::WriteReadouts(CPoint cell) {
     CSprDoc* doc = GetDocument();
-    const BYTE* pixel = currentSprite(doc).GetPixelAddress(cell.x, cell.y);
+    const BYTE* pixel = doc->currentImage().GetPixelAddress(cell.x, cell.y);
     if (!pixel)
         return;
     const PALETTEENTRY& entry = doc->m_palEntries[*pixel];

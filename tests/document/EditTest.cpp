@@ -44,7 +44,7 @@ protected:
     // What the panes' repaint does after the set changed: the current sprite magnified into the
     // zoom canvas.
     void showCurrent() {
-        const CDib& sprite = m_doc.m_dibSprite[std::size_t(m_doc.m_nCurSprite)];
+        const CDib& sprite = m_doc.currentImage();
         const int z = m_doc.zoom();
         clearPixels(m_doc.m_dibZoom);
         sprite.ScaleTo(m_doc.m_dibZoom, 0, 0, sprite.GetWidth() * z, sprite.GetHeight() * z, 0, 0,
@@ -76,7 +76,7 @@ protected:
         }
         if (m_doc.m_nRedraw == REDRAW_REBUILD)
             return; // the next repaint magnifies the current sprite afresh
-        const CDib& sprite = m_doc.m_dibSprite[std::size_t(m_doc.m_nCurSprite)];
+        const CDib& sprite = m_doc.currentImage();
         const int z = m_doc.zoom();
         for (int y = 0; y < sprite.GetHeight() * z; ++y)
             for (int x = 0; x < sprite.GetWidth() * z; ++x)

@@ -663,7 +663,7 @@ void Session::checkInvariants() {
     ASSERT_LT(d->m_nLastSprite, SPR_MAX_SPRITES);
     ASSERT_GE(d->m_nCurSprite, 0);
     ASSERT_LE(d->m_nCurSprite, d->m_nLastSprite);
-    const SprRecord& current = d->m_store.records[std::size_t(d->m_nCurSprite)];
+    const SprRecord& current = d->currentRecord();
     EXPECT_EQ(d->m_nCurWidth, current.width);
     EXPECT_EQ(d->m_nCurHeight, current.height);
     EXPECT_GE(d->m_nZoom, 1);

@@ -41,7 +41,7 @@ protected:
     static CPoint at(int x, int y, int z = ZOOM) { return {x * z + z / 2, y * z + z / 2}; }
 
     BYTE spritePixel(int x, int y) const {
-        return *doc()->m_dibSprite[std::size_t(doc()->m_nCurSprite)].GetPixelAddress(x, y);
+        return *doc()->currentImage().GetPixelAddress(x, y);
     }
     BYTE zoomPixel(int x, int y) const { return *doc()->m_dibZoom.GetPixelAddress(x, y); }
     BYTE sheetCanvasPixel(CPoint p) const { return *doc()->m_dibSheet.GetPixelAddress(p.x, p.y); }

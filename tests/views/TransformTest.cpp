@@ -19,7 +19,7 @@ protected:
 
     // The current sprite as rows of letters, top row first: index 1 is 'a'.
     std::string picture() const {
-        const CDib& image = doc()->m_dibSprite[std::size_t(doc()->m_nCurSprite)];
+        const CDib& image = doc()->currentImage();
         std::string rows;
         for (int y = 0; y < image.GetHeight(); ++y) {
             if (y)
