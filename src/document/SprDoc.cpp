@@ -153,7 +153,23 @@ void CSprDoc::growCanvas(CDib& canvas, CSize needed) {
         return;
     PALETTEENTRY colors[PALETTE_SIZE] = {};
     canvas.GetColors(0, PALETTE_SIZE, colors);
-    canvas.Create(std::max(width, needed.cx), std::max(height, needed.cy), colors);
+    CDib grown;
+    if (grown.Create(std::max(width, needed.cx), std::max(height, needed.cy), colors))
+        swap(canvas, grown);
+}
+
+CSize CSprDoc::sheetLayoutSize() const {
+    const CSize extent = sheetExtent(sprites(), m_nColumns);
+    return {std::max(extent.cx, SHEET_CANVAS_SIZE), std::max(extent.cy, SHEET_CANVAS_SIZE)};
+}
+
+CSize CSprDoc::sheetCanvasSize() const {
+    CSize size = sheetLayoutSize();
+    if (std::int64_t(size.cx) * size.cy > SHEET_CANVAS_BUDGET)
+        size.cy = int(std::max<std::int64_t>(SHEET_CANVAS_SIZE, SHEET_CANVAS_BUDGET / size.cx));
+    if (std::int64_t(size.cx) * size.cy > SHEET_CANVAS_BUDGET)
+        size.cx = int(SHEET_CANVAS_BUDGET / size.cy);
+    return size;
 }
 
 int CSprDoc::zoom() const {
@@ -189,7 +205,7 @@ void CSprDoc::writeCenterReadouts() {
 }
 
 void CSprDoc::rebuildSheetCanvas() {
-    growCanvas(m_dibSheet, sheetExtent(sprites(), m_nColumns));
+    growCanvas(m_dibSheet, sheetCanvasSize());
     clearPixels(m_dibSheet);
     for (int i = 0; i <= m_nLastSprite; ++i) {
         const SprRecord& rec = m_store.records[std::size_t(i)];

@@ -148,6 +148,7 @@ void CSprView::OnDraw(CDC* dc) {
     }
     if (doc->m_nRedraw == REDRAW_NORMAL || doc->m_nRedraw == REDRAW_REBUILD) {
         doc->m_dibSheet.Draw(dc, 0, 0);
+        DrawSpritesBeyondCanvas(dc);
         DrawOutlines(dc);
     }
 }
@@ -163,8 +164,8 @@ void CSprView::ShowInfoPanel() {
 }
 
 // Copies the current sprite onto the sheet canvas and magnifies it into a cleared zoom canvas.
-// A layout that has outgrown the sheet canvas is laid out again on a larger one; a sprite larger
-// than the zoom canvas grows it.
+// A layout that has outgrown the sheet canvas is laid out again on a larger one, as far as its
+// budget allows; a sprite larger than the zoom canvas grows it.
 void CSprView::RebuildCurrentSprite() {
     CSprDoc* doc = GetDocument();
     const SprRecord& rec = doc->currentRecord();
@@ -173,9 +174,10 @@ void CSprView::RebuildCurrentSprite() {
     const int h = rec.height;
 
     const CRect sheetArea(doc->GetSheetPos(doc->m_nCurSprite), CSize(w, h));
+    const CSize canvas(doc->m_dibSheet.GetWidth(), doc->m_dibSheet.GetHeight());
     if (fitsInside(doc->m_dibSheet, sheetArea))
         sprite.CopyTo(doc->m_dibSheet, sheetArea.left, sheetArea.top, w, h, 0, 0, BLIT_OPAQUE);
-    else
+    else if (doc->sheetCanvasSize() != canvas)
         RebuildSheet();
 
     CSprDoc::growCanvas(doc->m_dibZoom, CSize(w, h));
@@ -190,12 +192,22 @@ void CSprView::RebuildSheet() {
     SetSheetScrollSizes();
 }
 
-// The scroll range covers the whole canvas, one pixel short of it as at start-up.
+// The scroll range covers the whole layout, one pixel short of it as at start-up.
 void CSprView::SetSheetScrollSizes() {
-    const CDib& sheet = GetDocument()->m_dibSheet;
-    const int width = std::max(sheet.GetWidth(), SHEET_CANVAS_SIZE);
-    const int height = std::max(sheet.GetHeight(), SHEET_CANVAS_SIZE);
-    SetScrollSizes(MM_TEXT, CSize(width - 1, height - 1), CSize(10, 10), CSize(1, 1));
+    const CSize layout = GetDocument()->sheetLayoutSize();
+    SetScrollSizes(MM_TEXT, CSize(layout.cx - 1, layout.cy - 1), CSize(10, 10), CSize(1, 1));
+}
+
+// Sprites the sheet canvas cannot hold, in a layout larger than its budget, are drawn from their
+// own images where the layout puts them.
+void CSprView::DrawSpritesBeyondCanvas(CDC* dc) {
+    const CSprDoc* doc = GetDocument();
+    for (int i = 0; i <= doc->m_nLastSprite; ++i) {
+        const SprRecord& rec = doc->m_store.records[std::size_t(i)];
+        const CRect area(doc->GetSheetPos(i), CSize(rec.width, rec.height));
+        if (!fitsInside(doc->m_dibSheet, area))
+            doc->m_dibSprite[std::size_t(i)].Draw(dc, area.left, area.top);
+    }
 }
 
 void CSprView::DrawOutlines(CDC* dc) {

@@ -76,6 +76,7 @@ private:
     DropPlace PlaceOver(int t, CPoint p) const;
     std::optional<DropPlace> MoveDragImage(CPoint p);
     void WriteStore(const std::string& path);
+    void DrawSpritesBeyondCanvas(CDC* dc);
     void DrawOutlines(CDC* dc);
 
     DECLARE_MESSAGE_MAP()

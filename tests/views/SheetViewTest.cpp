@@ -122,3 +122,28 @@ TEST_F(SheetView, AnAddedSpriteIsScrolledIntoView) {
     EXPECT_TRUE(shown.PtInRect(at - CPoint(1, 1)));
     EXPECT_TRUE(shown.PtInRect(at + CPoint(60, 60)));
 }
+
+// A layout far larger than the sheet canvas may be is still shown, scrolled and picked from:
+// the canvas keeps to its budget and the sprites beyond it are drawn from their images.
+TEST_F(SheetView, AHugeLayoutIsShownAndPickedWithinTheCanvasBudget) {
+    appendSprite(20000, 1, [](int x, int) { return 1 + x % 200; });
+    appendSprite(1, 20000, [](int, int y) { return 1 + y % 200; });
+    sheet()->RebuildSheet();
+    repaintIn(REDRAW_REBUILD);
+    const CDib& canvas = doc()->m_dibSheet;
+    EXPECT_LE(std::int64_t(canvas.GetWidth()) * canvas.GetHeight(), SHEET_CANVAS_BUDGET);
+
+    const CPoint tall = doc()->GetSheetPos(1); // (20010, 5)
+    sheet()->ScrollToPosition(tall + CPoint(-50, 15000));
+    for (const CPoint p : {tall + CPoint(0, 15100), CPoint(19990, 5)}) {
+        if (p.y == 5)
+            sheet()->ScrollToPosition(CPoint(19900, 0));
+        const CPoint client = sheetClient(p);
+        const int expected = p.y == 5 ? 1 + (p.x - 5) % 200 : 1 + (p.y - 5) % 200;
+        EXPECT_EQ(screenPixel(sheet(), client.x, client.y), colorOf(expected))
+            << p.x << "," << p.y;
+    }
+    sheet()->ScrollToPosition(tall + CPoint(-50, 15000));
+    click(sheet(), sheetClient(tall + CPoint(0, 15100)));
+    EXPECT_EQ(doc()->m_nCurSprite, 1);
+}
