@@ -12,6 +12,8 @@
 #include "shell/SpriteSizeDlg.h"
 
 #include <algorithm>
+#include <new>
+#include <utility>
 #include <string>
 
 namespace {
@@ -56,11 +58,20 @@ CSprDoc::CSprDoc() {
 
 CSprDoc::~CSprDoc() = default;
 
-// The file name takes the path only once the file has been read. The history starts again.
+// The file name takes the path only once the file has been read. The set read goes into the
+// store only once it has been read whole, and is taken back out if memory cannot hold its
+// images: a file that cannot be opened leaves the set as it was. The history starts again.
 bool CSprDoc::OnOpenDocument(const char* path) {
     endStroke();
-    m_store.Read(path);
-    ApplyStore();
+    SprStore incoming;
+    incoming.Read(path);
+    std::swap(m_store, incoming);
+    try {
+        ApplyStore();
+    } catch (const std::bad_alloc&) {
+        std::swap(m_store, incoming);
+        throw;
+    }
     m_strFileName = path;
     m_history.Clear();
     UpdateAllViews(nullptr, HINT_SET_OPENED);

@@ -204,6 +204,10 @@ public:
     void selectSprite(int index);
 
 private:
+    // Records a step that holds the state after it, and swaps it in.
+    void commit(std::unique_ptr<EditStep> step);
+    // A blank image in the set's colours; std::bad_alloc when memory cannot hold it.
+    void createOrThrow(CDib& image, int width, int height) const;
     // Writes pixels (area's rows, top-down) into area of sprite index as a step, unless they are
     // what it holds already; false then.
     bool commitArea(int index, const CRect& area, std::unique_ptr<BYTE[]> pixels);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace {
@@ -153,6 +154,18 @@ private:
     std::array<PALETTEENTRY, PALETTE_SIZE> m_entries;
 };
 
+// The history takes the step first: when it has no room for it, the set stays as it was.
+void CSprDoc::commit(std::unique_ptr<EditStep> step) {
+    EditStep& done = *step;
+    m_history.Push(std::move(step));
+    done.Swap(*this);
+}
+
+void CSprDoc::createOrThrow(CDib& image, int width, int height) const {
+    if (!image.Create(width, height, m_palEntries.data()))
+        throw std::bad_alloc();
+}
+
 void CSprDoc::notifyViews(std::intptr_t hint, int sprite, const CRect& area) {
     SpriteArea change(sprite, area);
     UpdateAllViews(nullptr, hint, &change);
@@ -169,9 +182,7 @@ bool CSprDoc::commitArea(int index, const CRect& area, std::unique_ptr<BYTE[]> p
     if (area.IsRectEmpty() || !fitsInside(image, area) || areaHolds(image, area, pixels.get()))
         return false;
     endStroke();
-    auto step = std::make_unique<AreaStep>(index, area, std::move(pixels));
-    step->Swap(*this);
-    m_history.Push(std::move(step));
+    commit(std::make_unique<AreaStep>(index, area, std::move(pixels)));
     return true;
 }
 
@@ -224,29 +235,30 @@ void CSprDoc::paintSquare(CPoint cell, int size, int color) {
     notifyViews(HINT_CELLS_PAINTED, m_nCurSprite, square);
 }
 
-// The stroke's step holds the pixels of the rectangle it painted as they were before it.
+// The stroke's step holds the pixels of the rectangle it painted as they were before it. When
+// memory cannot hold the step, the stroke stays open and the next operation tries again.
 void CSprDoc::endStroke() {
     if (!m_stroke)
         return;
-    Stroke stroke = std::move(*m_stroke);
-    m_stroke.reset();
+    const Stroke& stroke = *m_stroke;
     const CRect& area = stroke.area;
-    const CDib& sprite = m_dibSprite[std::size_t(stroke.sprite)];
-    if (area.IsRectEmpty())
-        return;
-    std::unique_ptr<BYTE[]> before = copyArea(sprite, area);
-    bool changed = false;
-    const std::size_t width = std::size_t(sprite.GetWidth());
-    for (const auto& [offset, value] : stroke.before) {
-        const std::size_t x = offset % width;
-        const std::size_t y = offset / width;
-        BYTE& old = before[(y - std::size_t(area.top)) * std::size_t(area.Width()) +
-                           (x - std::size_t(area.left))];
-        changed = changed || old != value;
-        old = value;
+    if (!area.IsRectEmpty()) {
+        const CDib& sprite = m_dibSprite[std::size_t(stroke.sprite)];
+        std::unique_ptr<BYTE[]> before = copyArea(sprite, area);
+        bool changed = false;
+        const std::size_t width = std::size_t(sprite.GetWidth());
+        for (const auto& [offset, value] : stroke.before) {
+            const std::size_t x = offset % width;
+            const std::size_t y = offset / width;
+            BYTE& old = before[(y - std::size_t(area.top)) * std::size_t(area.Width()) +
+                               (x - std::size_t(area.left))];
+            changed = changed || old != value;
+            old = value;
+        }
+        if (changed)
+            m_history.Push(std::make_unique<AreaStep>(stroke.sprite, area, std::move(before)));
     }
-    if (changed)
-        m_history.Push(std::make_unique<AreaStep>(stroke.sprite, area, std::move(before)));
+    m_stroke.reset();
 }
 
 // Block and whole-sprite operations
@@ -292,13 +304,12 @@ void CSprDoc::resizeSprite(int width, int height) {
     step->Record().width = std::uint16_t(width);
     step->Record().height = std::uint16_t(height);
     CDib& resized = step->Image();
-    resized.Create(width, height, m_palEntries.data());
+    createOrThrow(resized, width, height);
     // The picture stays anchored at its top-left corner.
     const CRect kept(0, 0, std::min(image.GetWidth(), width), std::min(image.GetHeight(), height));
     if (fitsInside(image, kept) && fitsInside(resized, kept))
         image.CopyTo(resized, 0, 0, kept.Width(), kept.Height(), 0, 0, BLIT_OPAQUE);
-    step->Swap(*this);
-    m_history.Push(std::move(step));
+    commit(std::move(step));
     selectSprite(index);
     clearPixels(m_dibZoom);
     rebuildSheetCanvas();
@@ -317,12 +328,11 @@ void CSprDoc::copySpriteOnto(int source) {
         step->Record().height = from.height;
         if (source != c) {
             const CDib& image = m_dibSprite[std::size_t(source)];
-            step->Image().Create(from.width, from.height, m_palEntries.data());
+            createOrThrow(step->Image(), from.width, from.height);
             if (fitsInside(image, CRect(0, 0, from.width, from.height)))
                 image.CopyTo(step->Image(), 0, 0, from.width, from.height, 0, 0, BLIT_OPAQUE);
         }
-        step->Swap(*this);
-        m_history.Push(std::move(step));
+        commit(std::move(step));
     }
     selectSprite(c);
     m_nRedraw = REDRAW_REBUILD;
@@ -349,12 +359,11 @@ void CSprDoc::addSprite(int width, int height) {
         return;
     auto step = std::make_unique<SpriteStep>(*this, index, true);
     step->Record() = SprRecord{1, std::uint16_t(width), std::uint16_t(height), 0, 0, {}};
-    step->Image().Create(width, height, m_palEntries.data());
+    createOrThrow(step->Image(), width, height);
     step->LastSprite() = index;
     step->HasSprites() = 1;
     step->CurSprite() = index;
-    step->Swap(*this);
-    m_history.Push(std::move(step));
+    commit(std::move(step));
     selectSprite(index);
     refreshCanvases(index, CRect(0, 0, width, height));
     m_nRedraw = REDRAW_REBUILD;
@@ -370,8 +379,7 @@ void CSprDoc::setCenter(int x, int y) {
     auto step = std::make_unique<SpriteStep>(*this, m_nCurSprite, false);
     step->Record().centerX = x;
     step->Record().centerY = y;
-    step->Swap(*this);
-    m_history.Push(std::move(step));
+    commit(std::move(step));
 }
 
 void CSprDoc::setPalette(const std::array<PALETTEENTRY, PALETTE_SIZE>& entries) {
@@ -379,8 +387,7 @@ void CSprDoc::setPalette(const std::array<PALETTEENTRY, PALETTE_SIZE>& entries) 
         return;
     endStroke();
     auto step = std::make_unique<PaletteStep>(m_nCurSprite, entries);
-    step->Swap(*this);
-    m_history.Push(std::move(step));
+    commit(std::move(step));
     applyPaletteColors(m_palEntries.data());
     notifyViews(HINT_SPRITE_CHANGED, m_nCurSprite, CRect());
 }
