@@ -1,9 +1,12 @@
 // The command line, dropped files and printing: a file named on the command line or dropped on
 // the main window opens as Open opens it, a damaged one is refused with the set as it was, a
-// print job writes one page and ends the program, Ctrl+P prints from the sheet pane only, and the
-// installed tree holds what the desktop needs.
+// print job writes one page and ends the program, or says why it could not on standard error and
+// fails, without showing a window; Ctrl+P prints from the sheet pane only, and the installed tree
+// holds what the desktop needs.
 
 #include "EditorFixture.h"
+#include "PermissionChecks.h"
+#include "ProgramRun.h"
 
 #include "document/SprDoc.h"
 #include "platform/App.h"
@@ -29,6 +32,9 @@
 namespace {
 
 using Command = CCommandLineInfo::ShellCommand;
+
+// How a message box starts on standard error.
+const std::string MESSAGE_PREFIX = "Vomra 1.0 Beta: ";
 
 std::string textOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -148,10 +154,12 @@ TEST_F(CommandLine, ADroppedFileOpensAndADamagedOneChangesNothing) {
 
 TEST_F(CommandLine, PrintToAPdfFileWritesOnePageAndEndsTheProgram) {
     const std::string pdf = m_dir.file("sheet.pdf");
-    EXPECT_FALSE(startEditor({"--print-to", pdf, m_set})); // start-up ends after the job
-    EXPECT_EQ(m_app->ExitInstance(), 0);
+    const PrintJob job = runPrintJob({"--print-to", pdf, m_set});
+    EXPECT_EQ(job.status, 0); // start-up ended after the job, which was done
+    EXPECT_EQ(job.shownWindows, std::vector<std::string>{});
     EXPECT_FALSE(frame()->IsWindowVisible());
     expectTwoSpritesOpened();
+    EXPECT_EQ(job.err.find(MESSAGE_PREFIX), std::string::npos) << job.err;
     EXPECT_TRUE(m_messages.texts.empty());
     const std::string text = textOf(pdf);
     ASSERT_TRUE(text.starts_with("%PDF"));
@@ -160,11 +168,66 @@ TEST_F(CommandLine, PrintToAPdfFileWritesOnePageAndEndsTheProgram) {
 
 TEST_F(CommandLine, APrintJobOfADamagedFilePrintsNothingAndFails) {
     const std::string pdf = m_dir.file("sheet.pdf");
-    EXPECT_FALSE(startEditor({"--print-to", pdf, m_damaged}));
-    EXPECT_EQ(m_app->ExitInstance(), 1);
-    ASSERT_EQ(m_messages.texts.size(), 1u);
-    EXPECT_NE(m_messages.texts[0].find("damaged.spr"), std::string::npos);
+    const PrintJob job = runPrintJob({"--print-to", pdf, m_damaged});
+    EXPECT_EQ(job.status, 1);
+    EXPECT_NE(job.err.find(MESSAGE_PREFIX + "'" + m_damaged + "'"), std::string::npos) << job.err;
+    EXPECT_EQ(job.shownWindows, std::vector<std::string>{});
+    EXPECT_TRUE(m_messages.texts.empty()); // no message box waits for an answer
     EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+TEST_F(CommandLine, APrintJobWithNowhereToPrintSaysWhyOnStandardErrorAndFails) {
+    const std::string missing = m_dir.file("missing/sheet.pdf");
+    const std::string locked = m_dir.file("locked/sheet.pdf");
+    std::filesystem::create_directory(m_dir.file("locked"));
+    std::filesystem::permissions(m_dir.file("locked"), std::filesystem::perms(0555));
+    const PermissionChecksApply checks;
+    const struct {
+        std::vector<std::string> arguments;
+        std::string report;
+    } cases[] = {
+        {{"--print", m_set}, "인쇄할 프린터가 없습니다."},
+        {{"--print-to", "vomra-test-printer", m_set},
+         "'vomra-test-printer': 프린터를 찾을 수 없습니다."},
+        {{"--print-to", missing, m_set},
+         "'" + missing + "': 파일을 찾을 수 없습니다.\n인쇄하지 못했습니다."},
+        {{"--print-to", locked, m_set},
+         "'" + locked + "': 파일에 접근할 권한이 없습니다.\n인쇄하지 못했습니다."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const PrintJob job = runPrintJob(c.arguments);
+        EXPECT_EQ(job.status, 1);
+        EXPECT_NE(job.err.find(MESSAGE_PREFIX + c.report), std::string::npos) << job.err;
+        EXPECT_EQ(job.shownWindows, std::vector<std::string>{});
+        EXPECT_TRUE(m_messages.texts.empty());
+        expectTwoSpritesOpened(); // the set was read; the page found nowhere to go
+    }
+    EXPECT_EQ(namesIn(m_dir.file("locked")), std::vector<std::string>{});
+}
+
+// The program itself: a script that prints learns of a failure from the exit status and the
+// error output, and no message box makes it wait for anyone.
+TEST(PrintJobProgram, AFailedPrintJobEndsTheProgramWithStatus1AndSaysWhy) {
+    TempDir folder;
+    writeTwoSprites(folder.file("two.spr"));
+    const std::vector<std::string> environment = {"QT_QPA_PLATFORM=offscreen",
+                                                  "XDG_CONFIG_HOME=" + folder.file("settings"),
+                                                  "CUPS_SERVER=" + folder.file("no-print-server")};
+    const struct {
+        std::vector<std::string> arguments;
+        std::string report;
+    } cases[] = {
+        {{"--print", "two.spr"}, "인쇄할 프린터가 없습니다."},
+        {{"--print-to", "missing/sheet.pdf", "two.spr"},
+         "'missing/sheet.pdf': 파일을 찾을 수 없습니다."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const ProgramRun run = runProgram(VOMRA_EDITOR, c.arguments, folder.path(), environment);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(MESSAGE_PREFIX + c.report), std::string::npos) << run.err;
+    }
 }
 
 TEST_F(CommandLine, CtrlPShowsThePrintDialogFromTheSheetPaneOnly) {
