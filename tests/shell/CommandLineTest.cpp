@@ -24,7 +24,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -67,6 +66,22 @@ void writeDamaged(const std::string& from, const std::string& path) {
     std::vector<std::uint8_t> bytes = readBytes(from);
     bytes.resize(bytes.size() - 100); // the palette is cut short
     writeBytes(path, bytes);
+}
+
+// The editor run as a program from folder: offscreen, with its settings in that folder and a
+// print system that does not exist, so that it never prints on a real printer.
+std::vector<std::string> editorEnvironment(const TempDir& folder) {
+    return {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + folder.file("settings"),
+            "CUPS_SERVER=" + folder.file("no-print-server")};
+}
+
+// cmake --install of this build's editor into a fresh prefix, not the one it is configured for.
+void installEditor(const TempDir& prefix) {
+    const ProgramRun install = runProgram(
+        VOMRA_CMAKE_COMMAND,
+        {"--install", VOMRA_BUILD_DIR, "--component", "editor", "--prefix", prefix.path().string()},
+        prefix.path());
+    ASSERT_EQ(install.status, 0) << install.out << install.err;
 }
 
 class CommandLine : public EditorFixture {
@@ -211,9 +226,7 @@ TEST_F(CommandLine, APrintJobWithNowhereToPrintSaysWhyOnStandardErrorAndFails) {
 TEST(PrintJobProgram, AFailedPrintJobEndsTheProgramWithStatus1AndSaysWhy) {
     TempDir folder;
     writeTwoSprites(folder.file("two.spr"));
-    const std::vector<std::string> environment = {"QT_QPA_PLATFORM=offscreen",
-                                                  "XDG_CONFIG_HOME=" + folder.file("settings"),
-                                                  "CUPS_SERVER=" + folder.file("no-print-server")};
+    const std::vector<std::string> environment = editorEnvironment(folder);
     const struct {
         std::vector<std::string> arguments;
         std::string report;
@@ -250,14 +263,9 @@ TEST_F(CommandLine, CtrlPShowsThePrintDialogFromTheSheetPaneOnly) {
     EXPECT_TRUE(m_messages.texts.empty());
 }
 
-// cmake --install of this build's editor into a fresh prefix.
 TEST(InstalledTree, HoldsTheEditorItsPaletteAndItsDesktopFiles) {
     TempDir prefix;
-    const std::string command = std::string("\"") + VOMRA_CMAKE_COMMAND + "\" --install \"" +
-                                VOMRA_BUILD_DIR + "\" --component editor --prefix \"" +
-                                prefix.path().string() + "\" > \"" + prefix.file("install.log") +
-                                "\" 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << textOf(prefix.file("install.log"));
+    ASSERT_NO_FATAL_FAILURE(installEditor(prefix));
     const auto installed = [&](const std::string& path) { return prefix.file(path); };
     for (const char* path :
          {"bin/vomra", "share/vomra/kelbrix.bmp", "share/applications/vomra.desktop",
@@ -277,4 +285,26 @@ TEST(InstalledTree, HoldsTheEditorItsPaletteAndItsDesktopFiles) {
         EXPECT_NE(mime.find(part), std::string::npos) << part;
     EXPECT_NE(textOf(installed("share/icons/hicolor/scalable/apps/vomra.svg")).find("<svg"),
               std::string::npos);
+}
+
+// Started from a folder of its own, the installed editor reads the palette bitmap of the tree it
+// is installed in: a print job prints with it, and fails once that bitmap is damaged, which shows
+// that it was this one that was read and not one beside the build or in the configured prefix.
+TEST(InstalledTree, TheEditorReadsThePaletteBitmapOfItsOwnTreeFromAnyFolder) {
+    TempDir prefix;
+    ASSERT_NO_FATAL_FAILURE(installEditor(prefix));
+    TempDir folder;
+    writeTwoSprites(folder.file("two.spr"));
+    const std::string editor = prefix.file("bin/vomra");
+    const ProgramRun printed = runProgram(editor, {"--print-to", "sheet.pdf", "two.spr"},
+                                          folder.path(), editorEnvironment(folder));
+    EXPECT_EQ(printed.status, 0) << printed.err;
+    EXPECT_TRUE(textOf(folder.file("sheet.pdf")).starts_with("%PDF"));
+
+    writeBytes(prefix.file("share/vomra/kelbrix.bmp"), {'X', 'Y', 0, 0, 0, 0, 0, 0, 0, 0});
+    const ProgramRun failed = runProgram(editor, {"--print-to", "again.pdf", "two.spr"},
+                                         folder.path(), editorEnvironment(folder));
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find(MESSAGE_PREFIX + "Not a bitmap file"), std::string::npos)
+        << failed.err;
 }
