@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -58,8 +59,12 @@ TEST(Package, TheDebianPackageHoldsTheInstalledTreeUnderUsrAndNamesWhatItNeeds) 
                     "-B", out.path().string()},
                    out.path());
     ASSERT_EQ(made.status, 0) << made.out << made.err;
-    const std::string package = out.file("vomra_1.0~beta2_amd64.deb");
-    ASSERT_TRUE(fs::is_regular_file(package)) << made.out;
+    const std::vector<std::string> names = namesIn(out.path());
+    const auto deb = std::find_if(names.begin(), names.end(),
+                                  [](const std::string& name) { return name.ends_with(".deb"); });
+    ASSERT_NE(deb, names.end()) << made.out;
+    EXPECT_TRUE(deb->starts_with("vomra_1.0~beta2_")) << *deb; // and the machine's architecture
+    const std::string package = out.file(*deb);
 
     TempDir prefix;
     ASSERT_NO_FATAL_FAILURE(installAll(prefix));
