@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -16,11 +17,14 @@ std::filesystem::path programFolder() {
 } // namespace
 
 std::string paletteBitmapPath() {
-    const std::filesystem::path candidates[] = {
-        PALETTE_BITMAP_NAME,
-        programFolder() / PALETTE_BITMAP_NAME,
-        std::filesystem::path(VOMRA_DATA_DIR) / PALETTE_BITMAP_NAME,
-    };
+    std::vector<std::filesystem::path> candidates = {PALETTE_BITMAP_NAME};
+    // Without a known program folder its two places would be taken from the current folder.
+    if (const std::filesystem::path program = programFolder(); !program.empty()) {
+        candidates.push_back(program / PALETTE_BITMAP_NAME);
+        candidates.push_back(
+            (program / VOMRA_DATA_DIR_FROM_PROGRAM / PALETTE_BITMAP_NAME).lexically_normal());
+    }
+    candidates.push_back(std::filesystem::path(VOMRA_DATA_DIR) / PALETTE_BITMAP_NAME);
     for (const auto& candidate : candidates) {
         std::error_code error;
         if (std::filesystem::is_regular_file(candidate, error))

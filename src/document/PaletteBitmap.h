@@ -8,8 +8,9 @@
 inline constexpr const char* PALETTE_BITMAP_NAME = "kelbrix.bmp";
 
 // Where the palette bitmap is read from: the current folder first, then the folder of the
-// program, then the installed data folder. When it is in none of them, the bare name, so that
-// reading it reports the file as missing.
+// program, then the data folder of the installed tree the program is in (share/vomra beside its
+// bin folder), then the data folder the build was configured to install into. When it is in none
+// of them, the bare name, so that reading it reports the file as missing.
 std::string paletteBitmapPath();
 
 // Reads the colours of the palette bitmap into the red, green and blue of entries[0..255]; the

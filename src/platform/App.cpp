@@ -204,28 +204,33 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
 bool CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
     using Command = CCommandLineInfo::ShellCommand;
     const Command command = info.m_nShellCommand;
-    const bool opens = command == Command::FileOpen || command == Command::FilePrint ||
-                       command == Command::FilePrintTo;
-    if ((command != Command::FileNew && !opens) || m_templates.empty())
+    const bool prints = command == Command::FilePrint || command == Command::FilePrintTo;
+    if ((command != Command::FileNew && command != Command::FileOpen && !prints) ||
+        m_templates.empty())
         return false;
-    const bool prints = opens && command != Command::FileOpen;
-    if (prints)
-        m_nCmdShow = SW_HIDE; // a print job shows no window
-    // The editor starts with the empty set; a file that cannot be read leaves it at that.
-    CDocument* opened = m_templates.front()->OpenDocumentFile(nullptr);
-    if (opened && opens)
-        opened = OpenDocumentFile(info.m_strFileName.c_str());
-    if (!m_pMainWnd)
-        return false;
-    if (!prints)
-        return true;
-    if (opened) {
+    if (!prints) {
+        openShellDocument(info);
+        return m_pMainWnd != nullptr;
+    }
+    // A print job shows no window, the frame and message boxes included: without a presenter a
+    // message box writes its text to standard error.
+    m_nCmdShow = SW_HIDE;
+    const MessageBoxPresenter windowed = setMessageBoxPresenter({});
+    if (openShellDocument(info)) {
         m_pCmdInfo = &info;
         m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
         m_pCmdInfo = nullptr;
-        m_bPrintJobDone = true;
     }
+    setMessageBoxPresenter(windowed);
     return false;
+}
+
+CDocument* CWinApp::openShellDocument(const CCommandLineInfo& info) {
+    // The editor starts with the empty set; a file that cannot be read leaves it at that.
+    CDocument* document = m_templates.front()->OpenDocumentFile(nullptr);
+    if (document && info.m_nShellCommand != CCommandLineInfo::FileNew)
+        document = OpenDocumentFile(info.m_strFileName.c_str());
+    return document;
 }
 
 CDocument* CWinApp::OpenDocumentFile(const char* path) {

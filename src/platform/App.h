@@ -73,12 +73,14 @@ public:
     void AddDocTemplate(CDocTemplate* docTemplate); // the application owns it
     void ParseCommandLine(CCommandLineInfo& info);
     // Makes the document and its frame, and opens the file the command line names. A print job
-    // prints that file from a hidden frame and gives false, which ends the program.
+    // prints that file from a hidden frame and gives false, which ends the program. It shows no
+    // window at all: message boxes write their text to standard error instead, so that a script
+    // that prints never waits for anyone.
     bool ProcessShellCommand(CCommandLineInfo& info);
     // The generic open path of the command line and of files dropped on the main window.
     CDocument* OpenDocumentFile(const char* path);
-    // The exit status when InitInstance gives false: 0 once a command-line print job has been
-    // carried out, else 1.
+    // The exit status when InitInstance gives false: 0 once a command-line print job has printed
+    // its page, else 1.
     int ExitInstance();
 
     int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue);
@@ -88,13 +90,19 @@ public:
     std::string m_pszAppName;     // string AFX_IDS_APP_TITLE
     std::string m_pszRegistryKey; // the settings' organisation
     std::vector<std::string> m_arguments;
-    int m_nCmdShow = 1;
+    int m_nCmdShow = 1; // how the main window shows; SW_HIDE in a print job, which shows none
     // The command line while its print job runs, so that printing finds the printer it names.
     const CCommandLineInfo* m_pCmdInfo = nullptr;
 
 private:
     // The windows and documents must go while the Qt application still exists.
     friend int AfxWinMain(int argc, char** argv);
+    // The print path marks the command line's print job done once its page is printed.
+    friend class CView;
+
+    // The document of the command line: the empty set, then the file it names, if any; null
+    // when either fails.
+    CDocument* openShellDocument(const CCommandLineInfo& info);
 
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     std::vector<std::string> m_recentFiles; // the stored recent-file list; nothing shows it

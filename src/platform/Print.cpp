@@ -6,13 +6,19 @@
 
 #include "platform/App.h"
 #include "platform/DC.h"
+#include "platform/File.h"
 #include "platform/MessageBox.h"
 #include "platform/View.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +48,33 @@ bool hasTarget(const QPrinter& printer) {
 
 QString targetName(const QPrinter& printer) {
     return printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+}
+
+// No printer to print on: the default one, or the printer the command line names.
+std::string noPrinterText(const CCommandLineInfo* command) {
+    if (command && command->m_nShellCommand == CCommandLineInfo::FilePrintTo)
+        return "'" + command->m_strPrinterName + "': 프린터를 찾을 수 없습니다.";
+    return "인쇄할 프린터가 없습니다.";
+}
+
+// Why the page could not begin. Qt gives no reason; for a PDF file the system does, when the
+// file is opened for writing as Qt opens it, and the file's name and cause are worded as every
+// other failure to write a file.
+std::string pageFailureText(const QPrinter& printer) {
+    const QString target = targetName(printer);
+    const std::string failed = "인쇄하지 못했습니다.";
+    if (printer.outputFormat() != QPrinter::PdfFormat)
+        return target.toStdString() + ": " + failed;
+    const int fd =
+        ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    const int error = errno;
+    if (fd >= 0) {
+        ::close(fd);
+        return target.toStdString() + ": " + failed;
+    }
+    return CFileException(CFileException::CauseFromErrno(error), target.toStdString(), error,
+                          failed)
+        .GetErrorMessage();
 }
 
 } // namespace
@@ -76,7 +109,7 @@ bool CView::DoPreparePrinting(CPrintInfo* pInfo) {
             return false;
     }
     if (!hasTarget(printer)) {
-        AfxMessageBox("인쇄할 프린터가 없습니다.", MB_ICONEXCLAMATION);
+        AfxMessageBox(noPrinterText(command), MB_ICONEXCLAMATION);
         return false;
     }
     return true;
@@ -107,8 +140,7 @@ void CView::printPage(bool direct) {
     QPrinter& printer = info.m_pPrinter->printer;
     QPainter painter;
     if (!painter.begin(&printer)) {
-        AfxMessageBox(targetName(printer).toStdString() + ": 인쇄하지 못했습니다.",
-                      MB_ICONEXCLAMATION);
+        AfxMessageBox(pageFailureText(printer), MB_ICONEXCLAMATION);
         return;
     }
     const QImage image(reinterpret_cast<const uchar*>(page.Row(0)), page.Width(), page.Height(),
@@ -117,4 +149,6 @@ void CView::printPage(bool direct) {
     const QSize fitted = image.size().scaled(area.size(), Qt::KeepAspectRatio);
     painter.drawImage(QRect(QPoint(0, 0), fitted), image);
     painter.end();
+    if (CWinApp* app = AfxGetApp(); app && app->m_pCmdInfo)
+        app->m_bPrintJobDone = true; // the command line's print job has printed its page
 }

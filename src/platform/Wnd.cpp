@@ -1,5 +1,6 @@
 #include "platform/Wnd.h"
 
+#include "platform/App.h"
 #include "platform/Frame.h"
 #include "platform/Ids.h"
 #include "platform/View.h"
@@ -25,6 +26,13 @@ QRect toQRect(const CRect& rect) {
 
 CRect toCRect(const QRect& rect) {
     return {rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height()};
+}
+
+// A print job from the command line shows no window: its frame stays hidden, and so does any
+// window that drawing its page would bring up for the screen, such as a view's tool window.
+bool printJobRuns() {
+    const CWinApp* app = AfxGetApp();
+    return app && app->m_nCmdShow == SW_HIDE;
 }
 
 } // namespace
@@ -140,6 +148,8 @@ bool CWnd::ShowWindow(int showCommand) {
     if (!m_hWnd)
         return false;
     const bool wasVisible = m_hWnd->isVisible();
+    if (showCommand != SW_HIDE && m_hWnd->isWindow() && printJobRuns())
+        return wasVisible;
     if (showCommand == SW_HIDE)
         m_hWnd->hide();
     else if (showCommand == SW_SHOWNORMAL && m_hWnd->isWindow())

@@ -4,6 +4,7 @@
 #include "document/SheetLayout.h"
 #include "document/SprStore.h"
 
+#include "ProgramRun.h"
 #include "TempDir.h"
 
 #include <QBuffer>
@@ -15,37 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A sanitizer's finding in the tool ends it with a status of its own, never one of the tool's.
-constexpr const char* SANITIZER_EXIT =
-    "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}exitcode=86\" "
-    "UBSAN_OPTIONS=\"${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}exitcode=86\"; ";
-
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string& word) {
-    std::string text = "'";
-    for (char c : word)
-        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return text + "'";
-}
-
-std::string textOf(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = readBytes(path);
-    return {bytes.begin(), bytes.end()};
-}
 
 // Entry i: (i, 255 - i, 3i, 7i + 1), every byte taken modulo 256, so every entry differs.
 std::array<PALETTEENTRY, PALETTE_SIZE> samplePalette() {
@@ -156,18 +132,8 @@ protected:
 
     std::string file(const std::string& name) const { return m_dir.file(name); }
 
-    ToolRun run(const std::vector<std::string>& words) const {
-        std::string command =
-            "cd " + quoted(m_dir.path().string()) + " && " + quoted(VOMRA_SPR_TOOL);
-        for (const std::string& word : words)
-            command += " " + quoted(word);
-        const std::string out = m_logs.file("out"), err = m_logs.file("err");
-        const int status =
-            std::system((SANITIZER_EXIT + command + " >" + out + " 2>" + err).c_str());
-        ToolRun result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, textOf(out), textOf(err)};
-        EXPECT_EQ(result.err.find("Sanitizer"), std::string::npos) << result.err;
-        EXPECT_EQ(result.err.find("runtime error"), std::string::npos) << result.err;
-        return result;
+    ProgramRun run(const std::vector<std::string>& words) const {
+        return runProgram(VOMRA_SPR_TOOL, words, m_dir.path());
     }
 
     // Every file of the folder with its bytes.
@@ -197,7 +163,6 @@ protected:
 
 private:
     TempDir m_dir;
-    TempDir m_logs;
 };
 
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -331,7 +296,7 @@ TEST_F(CliTest, BadUsageBadInputAndFailedWritesEndWithTheirStatus) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.words));
         const auto before = contents();
-        const ToolRun result = run(c.words);
+        const ProgramRun result = run(c.words);
         EXPECT_EQ(result.status, c.status);
         EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
         EXPECT_EQ(contents(), before) << "a refused command writes nothing";
@@ -395,7 +360,7 @@ TEST_F(CliTest, DryRunNamesEveryOutputAndWritesNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.words));
         const auto before = contents();
-        const ToolRun result = run(c.words + std::vector<std::string>{"--dry-run"});
+        const ProgramRun result = run(c.words + std::vector<std::string>{"--dry-run"});
         EXPECT_EQ(result.status, 0);
         for (const std::string& output : c.outputs)
             EXPECT_NE(result.out.find("would write " + output), std::string::npos) << result.out;
@@ -423,14 +388,14 @@ TEST_F(CliTest, PaletteFilesCarryTheColoursAndSetPaletteKeepsTheFlags) {
 }
 
 TEST_F(CliTest, InfoReportsEverySpriteWithItsSheetPositionAndThePalette) {
-    const ToolRun text = run({"info", "set.spr"});
+    const ProgramRun text = run({"info", "set.spr"});
     EXPECT_EQ(text.status, 0);
     EXPECT_NE(text.out.find("8 sprites, sheet 1124 x 1000"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("    1      7      4        -3         9       12        5"),
               std::string::npos)
         << text.out;
 
-    const ToolRun json = run({"info", "set.spr", "--json"});
+    const ProgramRun json = run({"info", "set.spr", "--json"});
     EXPECT_EQ(json.status, 0);
     const QJsonObject report =
         QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
@@ -450,7 +415,7 @@ TEST_F(CliTest, EveryCommandHasItsHelp) {
                                                {"import", "--help"},
                                                {"palette", "--help"},
                                                {"set-palette", "--help"}}) {
-        const ToolRun result = run(words);
+        const ProgramRun result = run(words);
         EXPECT_EQ(result.status, 0);
         EXPECT_NE(result.out.find("usage: vomra-spr " + (words.size() > 1 ? words[0] : "COMMAND")),
                   std::string::npos)

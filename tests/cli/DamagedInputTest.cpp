@@ -2,30 +2,17 @@
 // and a message naming it, and leaves every file as it was.
 
 #include "DamagedInputs.h"
+#include "ProgramRun.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ToolRun {
-    int status = -1;
-    std::string err;
-};
-
-std::string quoted(const std::string& word) {
-    std::string text = "'";
-    for (char c : word)
-        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return text + "'";
-}
 
 class DamagedInputCli : public ::testing::Test {
 protected:
@@ -35,17 +22,9 @@ protected:
         ASSERT_EQ(run({"palette", "good.spr", "-o", "good.gpl"}).status, 0);
     }
 
-    // The tool in the test's folder; a sanitizer's finding ends it with a status of its own.
-    ToolRun run(const std::vector<std::string>& words) const {
-        std::string command = "cd " + quoted(m_dir.path().string()) +
-                              " && ASAN_OPTIONS=exitcode=86 UBSAN_OPTIONS=exitcode=86 " +
-                              quoted(VOMRA_SPR_TOOL);
-        for (const std::string& word : words)
-            command += " " + quoted(word);
-        const std::string err = m_logs.file("err");
-        const int status = std::system((command + " >/dev/null 2>" + quoted(err)).c_str());
-        const std::vector<std::uint8_t> text = readBytes(err);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, {text.begin(), text.end()}};
+    // The tool in the test's folder.
+    ProgramRun run(const std::vector<std::string>& words) const {
+        return runProgram(VOMRA_SPR_TOOL, words, m_dir.path());
     }
 
     // Every file and folder under the test's folder, with the bytes of each file.
@@ -77,7 +56,6 @@ protected:
     }
 
     TempDir m_dir;
-    TempDir m_logs;
 };
 
 } // namespace
@@ -89,7 +67,7 @@ TEST_F(DamagedInputCli, TheUndamagedInputsAreTaken) {
     commands.push_back({"set-palette", "good.spr", "good.bmp", "-o", "out.spr"});
     for (const auto& words : commands) {
         SCOPED_TRACE(testing::PrintToString(words));
-        const ToolRun result = run(words);
+        const ProgramRun result = run(words);
         EXPECT_EQ(result.status, 0) << result.err;
         fs::remove_all(m_dir.file("frames"));
         fs::remove(m_dir.file("out.spr"));
@@ -103,7 +81,7 @@ TEST_F(DamagedInputCli, EveryCommandRefusesEveryDamagedInputAndWritesNothing) {
         const auto before = contents();
         for (const auto& words : commandsReading(input.name, input.bitmap || input.folder)) {
             SCOPED_TRACE(testing::PrintToString(words));
-            const ToolRun result = run(words);
+            const ProgramRun result = run(words);
             EXPECT_EQ(result.status, 2) << result.err;
             EXPECT_NE(result.err.find(input.name), std::string::npos) << result.err;
             EXPECT_EQ(contents(), before);

@@ -1,9 +1,12 @@
 // The command line, dropped files and printing: a file named on the command line or dropped on
 // the main window opens as Open opens it, a damaged one is refused with the set as it was, a
-// print job writes one page and ends the program, Ctrl+P prints from the sheet pane only, and the
-// installed tree holds what the desktop needs.
+// print job writes one page and ends the program, or says why it could not on standard error and
+// fails, without showing a window; Ctrl+P prints from the sheet pane only, and the installed tree
+// holds what the desktop needs.
 
 #include "EditorFixture.h"
+#include "PermissionChecks.h"
+#include "ProgramRun.h"
 
 #include "document/SprDoc.h"
 #include "platform/App.h"
@@ -21,7 +24,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,6 +31,9 @@
 namespace {
 
 using Command = CCommandLineInfo::ShellCommand;
+
+// How a message box starts on standard error.
+const std::string MESSAGE_PREFIX = "Vomra 1.0 Beta: ";
 
 std::string textOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -61,6 +66,22 @@ void writeDamaged(const std::string& from, const std::string& path) {
     std::vector<std::uint8_t> bytes = readBytes(from);
     bytes.resize(bytes.size() - 100); // the palette is cut short
     writeBytes(path, bytes);
+}
+
+// The editor run as a program from folder: offscreen, with its settings in that folder and a
+// print system that does not exist, so that it never prints on a real printer.
+std::vector<std::string> editorEnvironment(const TempDir& folder) {
+    return {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + folder.file("settings"),
+            "CUPS_SERVER=" + folder.file("no-print-server")};
+}
+
+// cmake --install of this build's editor into a fresh prefix, not the one it is configured for.
+void installEditor(const TempDir& prefix) {
+    const ProgramRun install = runProgram(
+        VOMRA_CMAKE_COMMAND,
+        {"--install", VOMRA_BUILD_DIR, "--component", "editor", "--prefix", prefix.path().string()},
+        prefix.path());
+    ASSERT_EQ(install.status, 0) << install.out << install.err;
 }
 
 class CommandLine : public EditorFixture {
@@ -148,10 +169,12 @@ TEST_F(CommandLine, ADroppedFileOpensAndADamagedOneChangesNothing) {
 
 TEST_F(CommandLine, PrintToAPdfFileWritesOnePageAndEndsTheProgram) {
     const std::string pdf = m_dir.file("sheet.pdf");
-    EXPECT_FALSE(startEditor({"--print-to", pdf, m_set})); // start-up ends after the job
-    EXPECT_EQ(m_app->ExitInstance(), 0);
+    const PrintJob job = runPrintJob({"--print-to", pdf, m_set});
+    EXPECT_EQ(job.status, 0); // start-up ended after the job, which was done
+    EXPECT_EQ(job.shownWindows, std::vector<std::string>{});
     EXPECT_FALSE(frame()->IsWindowVisible());
     expectTwoSpritesOpened();
+    EXPECT_EQ(job.err.find(MESSAGE_PREFIX), std::string::npos) << job.err;
     EXPECT_TRUE(m_messages.texts.empty());
     const std::string text = textOf(pdf);
     ASSERT_TRUE(text.starts_with("%PDF"));
@@ -160,11 +183,64 @@ TEST_F(CommandLine, PrintToAPdfFileWritesOnePageAndEndsTheProgram) {
 
 TEST_F(CommandLine, APrintJobOfADamagedFilePrintsNothingAndFails) {
     const std::string pdf = m_dir.file("sheet.pdf");
-    EXPECT_FALSE(startEditor({"--print-to", pdf, m_damaged}));
-    EXPECT_EQ(m_app->ExitInstance(), 1);
-    ASSERT_EQ(m_messages.texts.size(), 1u);
-    EXPECT_NE(m_messages.texts[0].find("damaged.spr"), std::string::npos);
+    const PrintJob job = runPrintJob({"--print-to", pdf, m_damaged});
+    EXPECT_EQ(job.status, 1);
+    EXPECT_NE(job.err.find(MESSAGE_PREFIX + "'" + m_damaged + "'"), std::string::npos) << job.err;
+    EXPECT_EQ(job.shownWindows, std::vector<std::string>{});
+    EXPECT_TRUE(m_messages.texts.empty()); // no message box waits for an answer
     EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+TEST_F(CommandLine, APrintJobWithNowhereToPrintSaysWhyOnStandardErrorAndFails) {
+    const std::string missing = m_dir.file("missing/sheet.pdf");
+    const std::string locked = m_dir.file("locked/sheet.pdf");
+    std::filesystem::create_directory(m_dir.file("locked"));
+    std::filesystem::permissions(m_dir.file("locked"), std::filesystem::perms(0555));
+    const PermissionChecksApply checks;
+    const struct {
+        std::vector<std::string> arguments;
+        std::string report;
+    } cases[] = {
+        {{"--print", m_set}, "인쇄할 프린터가 없습니다."},
+        {{"--print-to", "vomra-test-printer", m_set},
+         "'vomra-test-printer': 프린터를 찾을 수 없습니다."},
+        {{"--print-to", missing, m_set},
+         "'" + missing + "': 파일을 찾을 수 없습니다.\n인쇄하지 못했습니다."},
+        {{"--print-to", locked, m_set},
+         "'" + locked + "': 파일에 접근할 권한이 없습니다.\n인쇄하지 못했습니다."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const PrintJob job = runPrintJob(c.arguments);
+        EXPECT_EQ(job.status, 1);
+        EXPECT_NE(job.err.find(MESSAGE_PREFIX + c.report), std::string::npos) << job.err;
+        EXPECT_EQ(job.shownWindows, std::vector<std::string>{});
+        EXPECT_TRUE(m_messages.texts.empty());
+        expectTwoSpritesOpened(); // the set was read; the page found nowhere to go
+    }
+    EXPECT_EQ(namesIn(m_dir.file("locked")), std::vector<std::string>{});
+}
+
+// The program itself: a script that prints learns of a failure from the exit status and the
+// error output, and no message box makes it wait for anyone.
+TEST(PrintJobProgram, AFailedPrintJobEndsTheProgramWithStatus1AndSaysWhy) {
+    TempDir folder;
+    writeTwoSprites(folder.file("two.spr"));
+    const std::vector<std::string> environment = editorEnvironment(folder);
+    const struct {
+        std::vector<std::string> arguments;
+        std::string report;
+    } cases[] = {
+        {{"--print", "two.spr"}, "인쇄할 프린터가 없습니다."},
+        {{"--print-to", "missing/sheet.pdf", "two.spr"},
+         "'missing/sheet.pdf': 파일을 찾을 수 없습니다."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const ProgramRun run = runProgram(VOMRA_EDITOR, c.arguments, folder.path(), environment);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(MESSAGE_PREFIX + c.report), std::string::npos) << run.err;
+    }
 }
 
 TEST_F(CommandLine, CtrlPShowsThePrintDialogFromTheSheetPaneOnly) {
@@ -187,14 +263,9 @@ TEST_F(CommandLine, CtrlPShowsThePrintDialogFromTheSheetPaneOnly) {
     EXPECT_TRUE(m_messages.texts.empty());
 }
 
-// cmake --install of this build's editor into a fresh prefix.
 TEST(InstalledTree, HoldsTheEditorItsPaletteAndItsDesktopFiles) {
     TempDir prefix;
-    const std::string command = std::string("\"") + VOMRA_CMAKE_COMMAND + "\" --install \"" +
-                                VOMRA_BUILD_DIR + "\" --component editor --prefix \"" +
-                                prefix.path().string() + "\" > \"" + prefix.file("install.log") +
-                                "\" 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << textOf(prefix.file("install.log"));
+    ASSERT_NO_FATAL_FAILURE(installEditor(prefix));
     const auto installed = [&](const std::string& path) { return prefix.file(path); };
     for (const char* path :
          {"bin/vomra", "share/vomra/kelbrix.bmp", "share/applications/vomra.desktop",
@@ -214,4 +285,26 @@ TEST(InstalledTree, HoldsTheEditorItsPaletteAndItsDesktopFiles) {
         EXPECT_NE(mime.find(part), std::string::npos) << part;
     EXPECT_NE(textOf(installed("share/icons/hicolor/scalable/apps/vomra.svg")).find("<svg"),
               std::string::npos);
+}
+
+// Started from a folder of its own, the installed editor reads the palette bitmap of the tree it
+// is installed in: a print job prints with it, and fails once that bitmap is damaged, which shows
+// that it was this one that was read and not one beside the build or in the configured prefix.
+TEST(InstalledTree, TheEditorReadsThePaletteBitmapOfItsOwnTreeFromAnyFolder) {
+    TempDir prefix;
+    ASSERT_NO_FATAL_FAILURE(installEditor(prefix));
+    TempDir folder;
+    writeTwoSprites(folder.file("two.spr"));
+    const std::string editor = prefix.file("bin/vomra");
+    const ProgramRun printed = runProgram(editor, {"--print-to", "sheet.pdf", "two.spr"},
+                                          folder.path(), editorEnvironment(folder));
+    EXPECT_EQ(printed.status, 0) << printed.err;
+    EXPECT_TRUE(textOf(folder.file("sheet.pdf")).starts_with("%PDF"));
+
+    writeBytes(prefix.file("share/vomra/kelbrix.bmp"), {'X', 'Y', 0, 0, 0, 0, 0, 0, 0, 0});
+    const ProgramRun failed = runProgram(editor, {"--print-to", "again.pdf", "two.spr"},
+                                         folder.path(), editorEnvironment(folder));
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find(MESSAGE_PREFIX + "Not a bitmap file"), std::string::npos)
+        << failed.err;
 }

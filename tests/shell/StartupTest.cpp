@@ -1,5 +1,6 @@
 // Start-up and shut-down of the editor: the document's first state, the palette bitmap, the
-// main window's caption, panes and stored rectangle.
+// main window's caption, panes and stored rectangle; a print job that cannot start says why on
+// standard error.
 
 #include "EditorFixture.h"
 
@@ -113,6 +114,19 @@ TEST_F(Startup, PaletteBitmapThatIsNoBitmapEndsStartUp) {
     ASSERT_EQ(m_messages.texts.size(), 2u);
     EXPECT_EQ(m_messages.texts[0], "Not a bitmap file");
     EXPECT_EQ(m_messages.texts[1], "빈 문서 작성 실패.");
+}
+
+TEST_F(Startup, APrintJobWhosePaletteBitmapIsNoBitmapSaysSoOnStandardErrorAndFails) {
+    writeBytes("kelbrix.bmp", {'X', 'Y', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const std::string pdf = m_dir.file("sheet.pdf");
+    const PrintJob job = runPrintJob({"--print-to", pdf, m_dir.file("any.spr")});
+    EXPECT_EQ(job.status, 1);
+    for (const char* report : {"Not a bitmap file", "빈 문서 작성 실패."})
+        EXPECT_NE(job.err.find(std::string("Vomra 1.0 Beta: ") + report), std::string::npos)
+            << job.err;
+    EXPECT_EQ(job.shownWindows, std::vector<std::string>{});
+    EXPECT_TRUE(m_messages.texts.empty()); // no message box waits for an answer
+    EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 TEST_F(Startup, MissingPaletteBitmapEndsStartUp) {

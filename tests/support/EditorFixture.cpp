@@ -1,5 +1,7 @@
 #include "EditorFixture.h"
 
+#include "StderrCapture.h"
+
 #include "document/SprDoc.h"
 #include "platform/App.h"
 #include "platform/Ids.h"
@@ -34,6 +36,7 @@ EditorFixture::~EditorFixture() {
 bool EditorFixture::startEditor() { return startEditor({}); }
 
 bool EditorFixture::startEditor(const std::vector<std::string>& arguments) {
+    m_app.reset(); // the windows of an earlier start go first
     m_app = std::make_unique<CSprApp>();
     std::vector<std::string> words{"vomra"};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -62,6 +65,35 @@ bool EditorFixture::startEditor(const std::vector<std::string>& arguments) {
     QWidget* window = frame()->GetSafeHwnd();
     window->activateWindow();
     return QTest::qWaitForWindowActive(window);
+}
+
+namespace {
+
+// Notes the title of every window that shows while it lives.
+class WindowShowRecorder : public QObject {
+public:
+    WindowShowRecorder() { qApp->installEventFilter(this); }
+    ~WindowShowRecorder() override { qApp->removeEventFilter(this); }
+
+    std::vector<std::string> titles;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (event->type() == QEvent::Show && widget && widget->isWindow())
+            titles.push_back(widget->windowTitle().toStdString());
+        return false;
+    }
+};
+
+} // namespace
+
+EditorFixture::PrintJob EditorFixture::runPrintJob(const std::vector<std::string>& arguments) {
+    qputenv("CUPS_SERVER", QByteArray::fromStdString(m_dir.file("no-print-server")));
+    const StderrCapture err;
+    const WindowShowRecorder shown;
+    const bool running = startEditor(arguments);
+    return {running ? -1 : m_app->ExitInstance(), err.text(), shown.titles};
 }
 
 void EditorFixture::closeEditor() {

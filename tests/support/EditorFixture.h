@@ -2,7 +2,8 @@
 // The editor, started for real (offscreen) in a fresh temporary working folder that holds a
 // kelbrix.bmp, with its settings in that folder too. Message boxes are recorded and answered OK;
 // questions (Yes / No, Yes / No / Cancel) are recorded apart and answered from m_answers, or when
-// that is empty with No to "save the changes?" and Yes to "replace the file?".
+// that is empty with No to "save the changes?" and Yes to "replace the file?". A print job of the
+// command line reports on standard error instead.
 
 #include "MessageBoxRecorder.h"
 #include "TempDir.h"
@@ -39,6 +40,15 @@ protected:
     bool startEditor(const std::vector<std::string>& arguments);
     // Closes the main window as the user would and ends the application.
     void closeEditor();
+
+    // A print job of the command line (arguments as for startEditor), run as the editor runs
+    // it; no test prints on a real printer, as the print system it asks does not exist.
+    struct PrintJob {
+        int status = -1; // the program's exit status; -1 when the job did not end start-up
+        std::string err; // what it wrote on standard error
+        std::vector<std::string> shownWindows; // the titles of the windows it showed
+    };
+    PrintJob runPrintJob(const std::vector<std::string>& arguments);
 
     CMainFrame* frame() const;
     CSprDoc* doc() const;
