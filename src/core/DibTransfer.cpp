@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -83,8 +84,38 @@ template <bool Keyed> void doubleRow(BYTE* dst, const BYTE* src, int srcWidth, B
     }
 }
 
+// An opaque row magnified by a whole number z: each source pixel becomes z bytes, written with
+// 8-byte stores. A store that reaches past its pixel's run is overwritten by the next run; the
+// runs near the row's end, whose stores would pass it, are filled exactly. Z is known at compile
+// time for the zooms the editor uses, so that the stores of a run unroll.
+template <int Z> void magnifyRow(BYTE* dst, const BYTE* src, int srcWidth, int z) {
+    const std::size_t run = Z > 0 ? std::size_t(Z) : std::size_t(z);
+    const std::size_t reach = (run + 7) / 8 * 8;
+    const std::size_t end = std::size_t(srcWidth) * run;
+    std::size_t at = 0;
+    int q = 0;
+    for (; q < srcWidth && at + reach <= end; ++q, at += run) {
+        const std::uint64_t word = 0x0101010101010101ULL * src[q];
+        for (std::size_t k = 0; k < run; k += 8)
+            std::memcpy(dst + at + k, &word, 8);
+    }
+    for (; q < srcWidth; ++q, at += run)
+        std::memset(dst + at, src[q], run);
+}
+
+void magnifyRow(BYTE* dst, const BYTE* src, int srcWidth, int z) {
+    using Magnify = void (*)(BYTE*, const BYTE*, int, int);
+    static constexpr Magnify byZoom[] = {magnifyRow<0>, magnifyRow<1>, magnifyRow<2>,
+                                         magnifyRow<3>, magnifyRow<4>, magnifyRow<5>,
+                                         magnifyRow<6>, magnifyRow<7>, magnifyRow<8>,
+                                         magnifyRow<9>, magnifyRow<10>};
+    byZoom[z < int(std::size(byZoom)) ? z : 0](dst, src, srcWidth, z);
+}
+
 void scaleRow(BYTE* dst, int dstWidth, const BYTE* src, int srcWidth, int key) {
-    if (key == BLIT_OPAQUE)
+    if (key == BLIT_OPAQUE && dstWidth % srcWidth == 0)
+        magnifyRow(dst, src, srcWidth, dstWidth / srcWidth);
+    else if (key == BLIT_OPAQUE)
         scaleRow<false>(dst, dstWidth, src, srcWidth, 0);
     else
         scaleRow<true>(dst, dstWidth, src, srcWidth, BYTE(key));

@@ -112,7 +112,7 @@ TEST(DibTransfer, ScaleToMapsThreeByTwoOntoSevenByFive) {
 // scale is a copy of the row below it.
 TEST(DibTransfer, ScaleToByWholeFactorsMatchesThePlainRule) {
     const Rect sources[] = {{0, 0, 1, 1}, {2, 1, 3, 2}, {1, 3, 5, 7}, {4, 0, 13, 4}};
-    for (int zoom = 1; zoom <= 10; ++zoom) {
+    for (int zoom = 1; zoom <= 16; ++zoom) {
         for (Rect from : sources) {
             for (int key : keys) {
                 Rect to{3, 5, from.width * zoom, from.height * zoom};
