@@ -227,11 +227,7 @@ void CSprDoc::paintSquare(CPoint cell, int size, int color) {
             if (BYTE* onSheet = m_dibSheet.GetPixelAddress(sheet.x + x, sheet.y + y))
                 *onSheet = BYTE(color);
         }
-    CRect& painted = m_stroke->area;
-    painted = painted.IsRectEmpty() ? square : CRect(std::min(painted.left, square.left),
-                                                     std::min(painted.top, square.top),
-                                                     std::max(painted.right, square.right),
-                                                     std::max(painted.bottom, square.bottom));
+    m_stroke->area.UnionRect(m_stroke->area, square);
     notifyViews(HINT_CELLS_PAINTED, m_nCurSprite, square);
 }
 

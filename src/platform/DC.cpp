@@ -216,6 +216,7 @@ void CDC::fillDevice(const CRect& device, std::uint32_t rgb, int mode) {
     CRect area;
     if (!area.IntersectRect(device, drawable()))
         return;
+    touch(area);
     for (int y = area.top; y < area.bottom; ++y) {
         std::uint32_t* row = m_surface.Row(y);
         if (mode == R2_XORPEN) {
@@ -245,6 +246,10 @@ void CDC::lineDevice(CPoint from, CPoint to, std::uint32_t rgb, int mode) {
     std::int64_t count = major.length();
     std::int64_t rise = minor.length();
     auto [first, last] = major.stepsInside(count);
+    CRect span(std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1,
+               std::max(from.y, to.y) + 1);
+    if (span.IntersectRect(span, area))
+        touch(span);
     for (std::int64_t i = first; i < last; ++i) {
         std::int64_t m = minor.at((2 * i * rise + count) / (2 * count));
         if (!minor.inside(m))
@@ -303,6 +308,7 @@ void CDC::DrawFocusRect(const CRect& rect) {
         CRect part;
         if (!part.IntersectRect(side, area))
             continue;
+        touch(part);
         for (int y = part.top; y < part.bottom; ++y) {
             std::uint32_t* row = m_surface.Row(y);
             // The first x of the strip at which x + y is even, then every other one.

@@ -60,7 +60,11 @@ public:
     // bytes apart, each index shown as its entry of the colour table.
     void DrawDib(int x, int y, int width, int height, const BYTE* bits, const RGBQUAD* colors);
 
+    // The device rectangle that holds every pixel the DC has drawn so far.
+    const CRect& TouchedRect() const { return m_rcTouched; }
+
 private:
+    void touch(const CRect& device) { m_rcTouched.UnionRect(m_rcTouched, device); }
     CPoint toDevice(int x, int y) const;
     CRect toDevice(const CRect& logical) const;
     CRect drawable() const; // m_rcClip within the surface as it is now (it may have shrunk)
@@ -76,4 +80,5 @@ private:
     CPalette* m_pPalette = nullptr;
     int m_nROP2 = R2_COPYPEN;
     CPoint m_ptCurrent;
+    CRect m_rcTouched;
 };

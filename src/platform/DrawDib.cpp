@@ -43,6 +43,7 @@ void CDC::DrawDib(int x, int y, int width, int height, const BYTE* bits, const R
     if (visibleLeft >= visibleRight || visibleTop >= visibleBottom)
         return;
 
+    touch(CRect(int(visibleLeft), int(visibleTop), int(visibleRight), int(visibleBottom)));
     const ColorLookup lookup = surfaceColors(colors);
     int count = int(visibleRight - visibleLeft);
     std::size_t column = std::size_t(visibleLeft - left);

@@ -85,6 +85,17 @@ struct CRect {
             bottom = t;
         }
     }
+    // Sets this rectangle to the smallest one that holds a and b; an empty one adds nothing.
+    constexpr bool UnionRect(const CRect& a, const CRect& b) {
+        if (a.IsRectEmpty() || b.IsRectEmpty()) {
+            *this = a.IsRectEmpty() ? b : a;
+            return !IsRectEmpty();
+        }
+        *this = CRect(a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+                      a.right > b.right ? a.right : b.right,
+                      a.bottom > b.bottom ? a.bottom : b.bottom);
+        return true;
+    }
     // Sets this rectangle to the overlap of a and b; an empty result is (0, 0, 0, 0).
     constexpr bool IntersectRect(const CRect& a, const CRect& b) {
         CRect r(a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,

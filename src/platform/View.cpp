@@ -37,13 +37,6 @@ QRect toQRect(const CRect& rect) {
     return {rect.left, rect.top, rect.Width(), rect.Height()};
 }
 
-CRect boundingRect(const CRect& a, const CRect& b) {
-    if (a.IsRectEmpty())
-        return b;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 UINT keyStateFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
     UINT flags = 0;
     if (buttons & Qt::LeftButton)
@@ -373,7 +366,7 @@ void CView::InvalidateRect(const CRect* rect, bool erase) {
         return;
     if (dirty.IsRectEmpty())
         return;
-    m_screen->pending = boundingRect(m_screen->pending, dirty);
+    m_screen->pending.UnionRect(m_screen->pending, dirty);
     m_screen->erase = m_screen->erase || erase;
     if (m_screen->area)
         m_screen->area->viewport()->update(toQRect(dirty));
@@ -581,9 +574,6 @@ CClientDC::CClientDC(CWnd* wnd)
     : CDC(wnd && wnd->GetScreenSurface() ? *wnd->GetScreenSurface() : noScreen()), m_pWnd(wnd) {}
 
 CClientDC::~CClientDC() {
-    if (!m_pWnd || !m_pWnd->m_hWnd)
-        return;
-    CRect client;
-    m_pWnd->GetClientRect(&client);
-    m_pWnd->PresentRect(client);
+    if (m_pWnd && m_pWnd->m_hWnd && !TouchedRect().IsRectEmpty())
+        m_pWnd->PresentRect(TouchedRect());
 }

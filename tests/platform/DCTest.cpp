@@ -630,3 +630,40 @@ TEST(DCClip, DrawingAfterTheSurfaceShrinksStaysInside) {
 }
 
 } // namespace
+
+// What a DC reports it touched: every pixel it drew, in device coordinates, within the clip;
+// a window's client DC shows just that.
+TEST(DCTouched, HoldsExactlyWhatWasDrawnWithinTheClip) {
+    struct Case {
+        const char* what;
+        std::function<void(CDC&)> draw;
+        CRect touched;
+    };
+    const BYTE bits[4] = {1, 2, 3, 4};
+    const RGBQUAD colors[PALETTE_SIZE] = {};
+    const Case cases[] = {
+        {"nothing", [](CDC&) {}, CRect()},
+        {"a pixel, scrolled", [](CDC& dc) { dc.SetViewportOrg(-2, -1); dc.SetPixel(5, 4, kRed); },
+         CRect(3, 3, 4, 4)},
+        {"two pixels", [](CDC& dc) { dc.SetPixel(1, 1, kRed); dc.SetPixel(6, 2, kRed); },
+         CRect(1, 1, 7, 3)},
+        {"a diagonal line", [](CDC& dc) { dc.MoveTo(1, 1); dc.LineTo(5, 4); }, CRect(1, 1, 6, 5)},
+        {"a rectangle cut by the clip",
+         [](CDC& dc) { dc.IntersectClipRect(CRect(0, 0, 4, 4)); dc.Rectangle(2, 2, 9, 9); },
+         CRect(2, 2, 4, 4)},
+        {"outside the clip",
+         [](CDC& dc) { dc.IntersectClipRect(CRect(0, 0, 2, 2)); dc.SetPixel(5, 5, kRed); },
+         CRect()},
+        {"a focus rectangle", [](CDC& dc) { dc.DrawFocusRect(CRect(1, 1, 4, 3)); },
+         CRect(1, 1, 4, 3)},
+        {"a bitmap over the edge", [&](CDC& dc) { dc.DrawDib(7, 5, 2, 2, bits, colors); },
+         CRect(7, 5, 8, 6)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSurface surface(8, 6, kBack);
+        CDC dc(surface);
+        c.draw(dc);
+        EXPECT_EQ(dc.TouchedRect(), c.touched);
+    }
+}
