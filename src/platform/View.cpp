@@ -286,10 +286,8 @@ void CView::Screen::paintPending(CView& view) {
         return;
     CDC dc(screen.surface);
     dc.IntersectClipRect(region);
-    if (erase) {
-        CBrush window(RGB(255, 255, 255));
-        dc.FillRect(region, &window);
-    }
+    if (erase)
+        view.OnEraseBkgnd(&dc);
     view.OnPrepareDC(&dc);
     view.OnDraw(&dc);
     view.PresentRect(region);
@@ -356,6 +354,30 @@ void CView::OnUpdate(CView* /*sender*/, std::intptr_t /*hint*/, CObject* /*pHint
 }
 
 void CView::OnPrepareDC(CDC* /*dc*/, CPrintInfo* /*info*/) {}
+
+bool CView::OnEraseBkgnd(CDC* dc) {
+    EraseOutside(dc, CRect());
+    return true;
+}
+
+void CView::EraseOutside(CDC* dc, const CRect& covered) {
+    CRect clip;
+    dc->GetClipBox(&clip);
+    CBrush window(RGB(255, 255, 255));
+    CRect inside;
+    if (!inside.IntersectRect(clip, covered)) {
+        dc->FillRect(clip, &window);
+        return;
+    }
+    // What lies above, below, left and right of the covered part.
+    const CRect strips[] = {{clip.left, clip.top, clip.right, inside.top},
+                            {clip.left, inside.bottom, clip.right, clip.bottom},
+                            {clip.left, inside.top, inside.left, inside.bottom},
+                            {inside.right, inside.top, clip.right, inside.bottom}};
+    for (const CRect& strip : strips)
+        if (!strip.IsRectEmpty())
+            dc->FillRect(strip, &window);
+}
 
 void CView::InvalidateRect(const CRect* rect, bool erase) {
     if (!m_hWnd)

@@ -33,6 +33,10 @@ public:
     virtual void OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint);
     // Prepares a DC for drawing the view; scrolling views set the scroll mapping here.
     virtual void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr);
+    // Erases the part of the client that a repaint asked to erase, before OnDraw, on a DC in
+    // client coordinates clipped to that part; the default erases all of it to the window
+    // colour. A view whose drawing covers part of it erases only the rest (EraseOutside).
+    virtual bool OnEraseBkgnd(CDC* dc);
 
     // Printing: 57607 asks the print dialog first, 57608 prints at once; either prints one page
     // on which OnDraw draws the view's whole extent (a scrolling view's total size), fitted to
@@ -52,6 +56,8 @@ public:
     const CSurface& GetScreen() const;
 
 protected:
+    // Erases the DC's clip box but covered (client coordinates).
+    static void EraseOutside(CDC* dc, const CRect& covered);
     CSurface* GetScreenSurface() override;
     void PresentRect(const CRect& client) override;
     // The framework's preparation of a print job: the print dialog (not for a direct job), the

@@ -153,6 +153,13 @@ void CSprView::OnDraw(CDC* dc) {
     }
 }
 
+bool CSprView::OnEraseBkgnd(CDC* dc) {
+    const CDib& canvas = GetDocument()->m_dibSheet;
+    EraseOutside(dc, CRect(CPoint(0, 0) - GetScrollPosition(),
+                           CSize(canvas.GetWidth(), canvas.GetHeight())));
+    return true;
+}
+
 // Brings up the information panel (made at the first paint, shown again at every one) with the
 // current sprite's size and centre.
 void CSprView::ShowInfoPanel() {

@@ -19,6 +19,8 @@ public:
 
     void OnInitialUpdate() override;
     void OnDraw(CDC* dc) override;
+    // The sheet canvas, which every paint draws, covers its part of the client.
+    bool OnEraseBkgnd(CDC* dc) override;
     // After a set was read (HINT_SET_OPENED) the sheet is laid out again, scrolled to its origin;
     // the editing hints show what changed.
     void OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) override;

@@ -110,6 +110,17 @@ void CView2::OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) {
 }
 
 // At zoom 1 every pixel would lie on a grid line: the grid waits for a larger zoom.
+bool CView2::OnEraseBkgnd(CDC* dc) {
+    const CSprDoc* doc = GetDocument();
+    const bool drawsCanvas = doc->m_bHasSprites == 1 &&
+                             (doc->m_nRedraw == REDRAW_NORMAL || doc->m_nRedraw == REDRAW_REBUILD);
+    const CDib& canvas = doc->m_dibZoom;
+    EraseOutside(dc, drawsCanvas ? CRect(CPoint(0, 0) - GetScrollPosition(),
+                                         CSize(canvas.GetWidth(), canvas.GetHeight()))
+                                 : CRect());
+    return true;
+}
+
 void CView2::DrawGrid(CDC* dc) {
     const CSprDoc* doc = GetDocument();
     const int z = doc->zoom();

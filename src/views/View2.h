@@ -18,6 +18,8 @@ public:
     int OnCreate(CREATESTRUCT* cs) override;
     void OnInitialUpdate() override;
     void OnDraw(CDC* dc) override;
+    // The zoom canvas, whenever the pane draws it, covers its part of the client.
+    bool OnEraseBkgnd(CDC* dc) override;
     void OnHScroll(UINT code, UINT position, CScrollBar* bar) override;
     void OnVScroll(UINT code, UINT position, CScrollBar* bar) override;
     // A notch scrolls three cells; with Ctrl it changes the zoom one step.

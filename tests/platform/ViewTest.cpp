@@ -303,6 +303,34 @@ TEST_F(ViewTest, EraseFillsTheRegionWithTheWindowColourOnlyWhenAsked) {
         EXPECT_EQ(screen.Pixel(p.x, p.y), 0u) << p;
 }
 
+// A view that says what its drawing covers has only the rest erased.
+class CoveringView : public PatternView {
+public:
+    bool OnEraseBkgnd(CDC* dc) override {
+        EraseOutside(dc, CRect(20, 20, 60, 50));
+        return true;
+    }
+};
+
+TEST_F(ViewTest, EraseLeavesWhatTheViewSaysItsDrawingCovers) {
+    auto view = makeView<CoveringView>();
+    view->drawsPattern = false;
+    {
+        CClientDC dc(view.get());
+        CBrush black(RGB(0, 0, 0));
+        dc.FillRect(clientOf(*view), &black);
+    }
+    const CRect asked(10, 10, 70, 60);
+    view->InvalidateRect(&asked, true);
+    flushPendingPaints();
+    const CSurface& screen = view->GetScreen();
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const bool erased = asked.PtInRect({x, y}) && !CRect(20, 20, 60, 50).PtInRect({x, y});
+            ASSERT_EQ(screen.Pixel(x, y), erased ? kWhite : 0u) << x << "," << y;
+        }
+}
+
 TEST_F(ViewTest, ClientDcDrawsOnTheScreenWithoutOnDraw) {
     auto view = makeView();
     {
