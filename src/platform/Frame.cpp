@@ -561,7 +561,6 @@ struct CFrameWnd::Parts {
     ~Parts() { QObject::disconnect(activeViewGone); }
 
     std::vector<std::unique_ptr<CView>> views; // the views the default OnCreateClient made
-    DWORD dockStyle = 0;                       // the edges that accept docked bars
     QMetaObject::Connection activeViewGone;
 };
 
@@ -677,7 +676,7 @@ void CFrameWnd::DragAcceptFiles(bool accept) {
 }
 
 void CFrameWnd::EnableDocking(DWORD dockStyle) {
-    m_parts->dockStyle = dockStyle & CBRS_ALIGN_ANY;
+    m_dwDockStyle = dockStyle & CBRS_ALIGN_ANY;
 }
 
 void CFrameWnd::DockControlBar(CControlBar* bar) {
@@ -685,7 +684,7 @@ void CFrameWnd::DockControlBar(CControlBar* bar) {
     auto* toolBar = bar ? qobject_cast<QToolBar*>(bar->m_hWnd) : nullptr;
     if (!window || !toolBar)
         return;
-    const Qt::ToolBarAreas areas = toolBar->allowedAreas() & toolBarAreas(m_parts->dockStyle);
+    const Qt::ToolBarAreas areas = toolBar->allowedAreas() & toolBarAreas(m_dwDockStyle);
     if (areas == Qt::NoToolBarArea)
         return; // the bar and the frame share no edge
     toolBar->setAllowedAreas(areas);

@@ -130,4 +130,5 @@ private:
     struct Parts;
     std::unique_ptr<Parts> m_parts;
     CView* m_pActiveView = nullptr;
+    DWORD m_dwDockStyle = 0; // the edges that accept docked bars (CBRS_ALIGN_*)
 };
