@@ -318,7 +318,6 @@ ListBox::ListBox(const DialogControl& control, QWidget* parent)
       m_bMultiColumn(control.style & LBS_MULTICOLUMN), m_nItemHeight(fontMetrics().height()) {
     setItemDelegate(new ListBoxDelegate(*this));
     setSelectionMode((control.style & LBS_MULTIPLESEL) ? MultiSelection : SingleSelection);
-    setSortingEnabled(control.style & LBS_SORT);
     setSpacing(0);
     if (m_bMultiColumn) {
         setFlow(TopToBottom);

@@ -90,7 +90,6 @@ public:
     void Write(const void* buffer, std::size_t count);
     std::uint64_t GetLength() const;
     virtual void Close();
-    const std::string& GetFilePath() const { return m_strFileName; }
 
     // Bounds each system write, so that a large document is written in a few steps of a
     // known size and a failure part way through can be reproduced at any of them.
@@ -111,8 +110,8 @@ public:
     explicit CMirrorFile(const std::string& path); // throws CFileException
     ~CMirrorFile() override;
     void Close() override; // throws CFileException
-    void Abort();
 
 private:
+    void Abort(); // closes and removes the temporary file
     std::string m_strTempName;
 };

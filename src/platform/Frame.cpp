@@ -171,8 +171,6 @@ QKeySequence keySequence(const Accelerator& accelerator) {
         modifiers |= Qt::ShiftModifier;
     if (accelerator.flags & FCONTROL)
         modifiers |= Qt::ControlModifier;
-    if (accelerator.flags & FALT)
-        modifiers |= Qt::AltModifier;
     return QKeySequence(QKeyCombination(modifiers, Qt::Key(key)));
 }
 

@@ -8,14 +8,12 @@
 #include <string>
 #include <vector>
 
-class CDocTemplate;
 class CDocument;
 class CView;
 
 struct CCreateContext {
     const CRuntimeClass* m_pNewViewClass = nullptr;
     CDocument* m_pCurrentDoc = nullptr;
-    CDocTemplate* m_pNewDocTemplate = nullptr;
 };
 
 // Control-bar styles

@@ -39,7 +39,6 @@ TEST(CFile, WriteThenReadRoundTrips) {
     }
     CFile in(path, CFile::modeRead);
     EXPECT_EQ(in.GetLength(), kNew.size());
-    EXPECT_EQ(in.GetFilePath(), path);
     std::vector<std::uint8_t> bytes(kNew.size() + 4, 0xAA);
     EXPECT_EQ(in.Read(bytes.data(), bytes.size()), kNew.size()); // fewer only at the end
     bytes.resize(kNew.size());
@@ -146,17 +145,12 @@ TEST(CMirrorFile, WithoutCloseTheOldFileStaysAndNoTemporaryRemains) {
     TempDir dir;
     const std::string path = dir.file("sprites.spr");
     writeBytes(path, kOld);
-    for (bool abort : {false, true}) {
-        SCOPED_TRACE(abort ? "aborted" : "destroyed");
-        {
-            CMirrorFile file(path);
-            write(file, kNew);
-            if (abort)
-                file.Abort();
-        }
-        EXPECT_EQ(readBytes(path), kOld);
-        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"sprites.spr"});
+    {
+        CMirrorFile file(path);
+        write(file, kNew);
     }
+    EXPECT_EQ(readBytes(path), kOld);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"sprites.spr"});
 }
 
 TEST(CMirrorFile, FailureToStartNamesTheTarget) {
