@@ -17,12 +17,17 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QSessionManager>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QWindow>
+
+#include <utility>
 
 namespace {
 
@@ -39,6 +44,15 @@ QString firstLocalFile(const QMimeData& data) {
 class FrameWindow final : public QMainWindow {
 public:
     explicit FrameWindow(CFrameWnd* frame) : m_pFrame(frame) {}
+
+    // The outer rectangle of the normal state in screen pixels, also while maximised.
+    QRect normalFrameGeometry() const {
+        if (m_outerSize.isValid())
+            return {normalGeometry().topLeft(), m_outerSize};
+        if (windowState() == Qt::WindowNoState)
+            return geometry().marginsAdded(currentMargins());
+        return normalGeometry().marginsAdded(m_normalMargins);
+    }
 
 protected:
     void closeEvent(QCloseEvent* event) override {
@@ -64,21 +78,59 @@ protected:
         });
     }
 
-    // Until the window is first shown it has no frame, so the size it was given is its outer
-    // size; once the frame's margins are known the client shrinks to keep that outer size.
+    // Until the window is first shown it has no frame, so the rectangle it was given is its outer
+    // one. The window system tells the frame's margins only once it has framed the window, which
+    // may be well after the window shows (an X11 window manager reparents it later); a window
+    // shown maximised learns those of its normal state only when it is restored.
     void showEvent(QShowEvent* event) override {
         QMainWindow::showEvent(event);
-        if (m_bShown)
-            return;
-        m_bShown = true;
-        const QSize margins = frameGeometry().size() - geometry().size();
-        if (margins != QSize(0, 0))
-            resize(size() - margins);
+        if (!std::exchange(m_bShown, true))
+            m_outerSize = normalGeometry().size();
+        keepOuterSize();
+    }
+    // Only a change of geometry is a moment to act: when the state changes, the geometry may
+    // still be the one of the state before.
+    void moveEvent(QMoveEvent* event) override {
+        QMainWindow::moveEvent(event);
+        keepOuterSize();
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QMainWindow::resizeEvent(event);
+        keepOuterSize();
     }
 
 private:
+    QMargins currentMargins() const {
+        return windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    }
+
+    // Once the normal state's margins are known, the client takes the size that gives the window
+    // the outer size it was first given. Margins the window system corrects later are met again;
+    // the same margins twice end it, so that a window system that keeps its own size wins.
+    void keepOuterSize() {
+        if (!isVisible() || windowState() != Qt::WindowNoState)
+            return;
+        const QMargins margins = currentMargins();
+        if (margins.isNull()) { // not framed yet: the size it is given is its outer size
+            if (m_outerSize.isValid())
+                m_outerSize = size();
+            return;
+        }
+        m_normalMargins = margins;
+        if (!m_outerSize.isValid())
+            return;
+        const QSize client = m_outerSize.shrunkBy(margins);
+        if (client == size() || margins == std::exchange(m_appliedMargins, margins))
+            m_outerSize = QSize();
+        else
+            resize(client);
+    }
+
     CFrameWnd* m_pFrame;
     bool m_bShown = false;
+    QSize m_outerSize;         // the outer size of the normal state, until the client has it
+    QMargins m_appliedMargins; // the margins that client size was last worked out with
+    QMargins m_normalMargins;  // the frame's margins in the normal state, once known
 };
 
 // Whether the document's changes may go: SaveModified asks the user. A file error while saving
@@ -269,14 +321,30 @@ void CFrameWnd::InitialUpdateFrame(CDocument* document, bool makeVisible) {
         while (position)
             document->GetNextView(position)->OnInitialUpdate();
     }
-    if (makeVisible && m_hWnd) {
-        CWinApp* app = AfxGetApp();
-        ShowWindow(app ? app->m_nCmdShow : SW_SHOW);
-        // Active at once, so that its keys work as soon as it shows; the window system's own
-        // activation follows.
-        m_hWnd->activateWindow();
-        QApplication::setActiveWindow(m_hWnd);
-    }
+    if (makeVisible && m_hWnd)
+        ActivateFrame();
+}
+
+void CFrameWnd::ActivateFrame(int nCmdShow) {
+    if (!m_hWnd)
+        return;
+    CWinApp* app = AfxGetApp();
+    ShowWindow(nCmdShow != -1 ? nCmdShow : app ? app->m_nCmdShow : SW_SHOW);
+    // Active at once, so that its keys work as soon as it shows; the window system's own
+    // activation follows.
+    m_hWnd->activateWindow();
+    QApplication::setActiveWindow(m_hWnd);
+}
+
+bool CFrameWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const {
+    auto* window = dynamic_cast<const FrameWindow*>(m_hWnd);
+    if (!window)
+        return false;
+    const QRect normal = window->normalFrameGeometry();
+    placement->showCmd = window->isMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    placement->rcNormalPosition = {normal.left(), normal.top(), normal.left() + normal.width(),
+                                   normal.top() + normal.height()};
+    return true;
 }
 
 int CFrameWnd::OnCreate(CREATESTRUCT* cs) {

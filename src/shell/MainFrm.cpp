@@ -8,6 +8,7 @@
 #include "views/View2.h"
 
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -18,6 +19,8 @@ const UINT indicators[] = {
     ID_INDICATOR_SCRL,
 };
 
+// The window's rectangle and state at the last exit: its outer rectangle in the normal state,
+// in screen pixels, as left, top, right and bottom, and whether it was maximised (0 or 1).
 const char* const POSITION_SECTION = "Pos";
 
 } // namespace
@@ -52,8 +55,13 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
     const int right = app->GetProfileInt(POSITION_SECTION, "Right", 640);
     const int bottom = app->GetProfileInt(POSITION_SECTION, "Bottom", 480);
     MoveWindow(left, top, right - left, bottom - top);
+    m_bStartMaximized = app->GetProfileInt(POSITION_SECTION, "Maximized", 0) != 0;
     m_bPlaced = true;
     return 0;
+}
+
+void CMainFrame::ActivateFrame(int nCmdShow) {
+    CFrameWnd::ActivateFrame(std::exchange(m_bStartMaximized, false) ? SW_SHOWMAXIMIZED : nCmdShow);
 }
 
 bool CMainFrame::OnCreateClient(CREATESTRUCT*, CCreateContext* context) {
@@ -76,11 +84,13 @@ void CMainFrame::OnDestroy() {
     CFrameWnd::OnDestroy();
     if (!m_bPlaced)
         return;
-    CRect rect;
-    GetWindowRect(&rect);
+    WINDOWPLACEMENT placement;
+    GetWindowPlacement(&placement);
+    const CRect& rect = placement.rcNormalPosition;
     CWinApp* app = AfxGetApp();
     app->WriteProfileInt(POSITION_SECTION, "Left", rect.left);
     app->WriteProfileInt(POSITION_SECTION, "Top", rect.top);
     app->WriteProfileInt(POSITION_SECTION, "Right", rect.right);
     app->WriteProfileInt(POSITION_SECTION, "Bottom", rect.bottom);
+    app->WriteProfileInt(POSITION_SECTION, "Maximized", placement.showCmd == SW_SHOWMAXIMIZED);
 }
