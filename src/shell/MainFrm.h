@@ -22,6 +22,11 @@ public:
     CToolBar m_wndToolBar;
 
 private:
+    // On the first start, when no rectangle is stored, the window goes right of the information
+    // panel, so that the panel covers neither the menu nor the toolbar.
+    void PlaceBesidePanel();
+
     bool m_bPlaced = false; // the stored rectangle was applied: the window has one worth storing
     bool m_bStartMaximized = false; // it was maximised at the last exit, until it first shows
+    bool m_bBesidePanel = false;    // no rectangle is stored, until it first shows
 };

@@ -105,11 +105,18 @@ TEST_F(Startup, CaptionPanesAndActivePane) {
     EXPECT_EQ(pos, POSITION(0));
 }
 
-TEST_F(Startup, FirstStartUsesTheDefaultRectangleAndExitStoresIt) {
+// The information panel stands at the screen's top-left corner; on the first start the main
+// window comes up just right of it, so that the panel covers neither its menu nor its toolbar.
+TEST_F(Startup, FirstStartPutsTheDefaultRectangleRightOfThePanelAndExitStoresIt) {
     ASSERT_TRUE(startEditor());
+    CRect panel;
+    doc()->m_infoPanel.GetWindowRect(&panel);
+    ASSERT_EQ(panel.TopLeft(), CPoint(0, 0));
     CRect rect;
     frame()->GetWindowRect(&rect);
-    EXPECT_EQ(rect, CRect(0, 0, 640, 480));
+    EXPECT_GE(rect.left, panel.right);
+    EXPECT_LE(rect.left, panel.right + 16);
+    EXPECT_EQ(rect, CRect(CPoint(rect.left, 0), CSize(640, 480)));
     // The left pane was made a third of the frame's first client width and keeps its width.
     EXPECT_EQ(frame()->m_wndSplitter.GetColumnWidth(0), 640 / 3);
 
@@ -125,6 +132,7 @@ TEST_F(Startup, StoredRectangleAndStateComeBackAsTheyWere) {
     const StoredWindow rows[] = {
         {{100, 50, 900, 650}, 0},
         {{100, 50, 900, 650}, 1}, // maximised: the normal rectangle is kept
+        {{0, 0, 800, 600}, 0},    // under the information panel, as the user left it
     };
     for (const StoredWindow& row : rows) {
         SCOPED_TRACE(testing::Message() << row);
