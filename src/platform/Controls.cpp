@@ -415,7 +415,7 @@ QWidget* makeWidget(const DialogControl& control, QWidget* parent, QWidget* prev
 
 // Where a control goes. An up-down sits inside its buddy's right edge, and the buddy gives up
 // that width; a closed drop-down list is as tall as its text needs (its template height is that
-// of the open list).
+// of the open list) and at least as wide as its longest item needs with the dialog's font.
 QRect placement(const DialogControl& control, QWidget& widget, QWidget* previous) {
     QRect rect = toQRect(dialogUnitsToPixels(control.rect));
     if (control.kind == ControlKind::UpDown && previous) {
@@ -425,6 +425,7 @@ QRect placement(const DialogControl& control, QWidget& widget, QWidget* previous
         previous->setGeometry(buddy);
     } else if (control.kind == ControlKind::ComboBox) {
         rect.setHeight(std::min(rect.height(), widget.sizeHint().height()));
+        rect.setWidth(std::max(rect.width(), widget.sizeHint().width()));
     }
     return rect;
 }

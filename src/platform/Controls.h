@@ -87,6 +87,7 @@ constexpr CRect dialogUnitsToPixels(const CRect& units) {
             units.right * PIXELS_PER_DIALOG_UNIT, units.bottom * PIXELS_PER_DIALOG_UNIT};
 }
 // The widget of a template control, a child of dialog named after the control's id, at its place.
-// An up-down control attaches itself to previous, the control before it. What the user does with
-// a control reaches the dialog's OnCmdMsg as the control's notification.
+// An up-down control attaches itself to previous, the control before it; a drop-down list may be
+// wider than its template, to show its longest item. What the user does with a control reaches
+// the dialog's OnCmdMsg as the control's notification.
 QWidget* createControlWidget(const DialogControl& control, QWidget* dialog, QWidget* previous);

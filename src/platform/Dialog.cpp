@@ -18,11 +18,13 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <map>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -129,6 +131,31 @@ public:
         restoreBackground(m_surface.Bounds());
     }
 
+    // A control wider than its template (a drop-down list that shows its longest item) moves the
+    // controls right of it on its rows right by what it grew, and the dialog grows by what its
+    // most grown row grew; everything else stays where the template puts it.
+    void makeRoomForWiderControls() {
+        const QList<QWidget*> controls =
+            findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        std::vector<int> growth;
+        for (qsizetype i = 0; i < controls.size(); ++i)
+            growth.push_back(std::max(0, controls[i]->width() - planned(i).width()));
+        int widest = 0;
+        for (qsizetype j = 0; j < controls.size(); ++j) {
+            int shift = 0;
+            for (qsizetype i = 0; i < controls.size(); ++i)
+                if (growth[std::size_t(i)] > 0 && isLeftOnItsRows(planned(i), planned(j)))
+                    shift += growth[std::size_t(i)];
+            controls[j]->move(controls[j]->pos() + QPoint(shift, 0));
+            widest = std::max(widest, shift + growth[std::size_t(j)]);
+        }
+        if (widest == 0)
+            return;
+        setFixedWidth(width() + widest);
+        m_surface.Resize(width(), height());
+        restoreBackground(m_surface.Bounds());
+    }
+
     // The owner is going away; nothing the window does reaches it any more.
     void detach() { m_pOwner = nullptr; }
     CSurface& surface() { return m_surface; }
@@ -179,6 +206,16 @@ protected:
     }
 
 private:
+    // Where the template puts control i, in pixels.
+    QRect planned(qsizetype i) const {
+        const CRect r = dialogUnitsToPixels(m_resource.controls[std::size_t(i)].rect);
+        return {r.left, r.top, r.Width(), r.Height()};
+    }
+    static bool isLeftOnItsRows(const QRect& left, const QRect& other) {
+        return left.right() < other.left() && left.top() <= other.bottom() &&
+               other.top() <= left.bottom();
+    }
+
     CDialog* m_pOwner;
     const DialogResource& m_resource;
     CSurface m_surface;
@@ -228,6 +265,7 @@ bool CDialog::buildWindow(CWnd* owner, bool modal) {
         }
         previous = widget;
     }
+    window->makeRoomForWiderControls();
     place(*window, *resource, modal, owner);
     return true;
 }
