@@ -87,11 +87,14 @@ std::string replaced(std::string text, std::string_view placeholder, const std::
     return text;
 }
 
+// A dialog's frame as its template's styles give it: a caption; the system menu and the close box
+// only with WS_SYSMENU; no minimise or maximise box, which no template asks for. Without the
+// customising hint Qt would add the buttons of a normal window.
 Qt::WindowFlags dialogFlags(const DialogResource& resource) {
     Qt::WindowFlags flags = (resource.exStyle & WS_EX_TOOLWINDOW) ? Qt::Tool : Qt::Dialog;
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (resource.style & WS_SYSMENU)
-        flags |= Qt::WindowCloseButtonHint;
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     return flags;
 }
 

@@ -575,8 +575,6 @@ TEST(Templates, WindowsAndControlsAtTwoPixelsPerDialogUnit) {
         QWidget* window = dialog.m_hWnd;
         EXPECT_EQ(window->height(), resource->size.cy * 2);
         EXPECT_EQ(window->windowTitle().toStdString(), resource->caption);
-        EXPECT_EQ(window->windowFlags().testFlag(Qt::WindowCloseButtonHint),
-                  (resource->style & WS_SYSMENU) != 0);
 
         const QList<QWidget*> widgets =
             window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
@@ -610,6 +608,34 @@ TEST(Templates, WindowsAndControlsAtTwoPixelsPerDialogUnit) {
                 EXPECT_FALSE(qobject_cast<const QLabel*>(widget)->pixmap().isNull());
             }
         }
+    }
+}
+
+// Each dialog's window asks for the frame its template describes: a caption always; a close box
+// and a system menu only with WS_SYSMENU, which the palette and the preview have not; never a
+// minimise or maximise box; a tool window for the information panel.
+TEST(Templates, WindowFramesAreTheOnesTheTemplatesDescribe) {
+    struct Row {
+        UINT id;
+        bool closeBox;
+        Qt::WindowType type;
+    } const rows[] = {
+        {IDD_ABOUTBOX, true, Qt::Dialog},    {IDD_PALETTE, false, Qt::Dialog},
+        {IDD_SPRITE_SIZE, true, Qt::Dialog}, {IDD_CENTER, true, Qt::Dialog},
+        {IDD_INFO_PANEL, true, Qt::Tool},    {IDD_PLAY, false, Qt::Dialog},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        CDialog dialog(row.id);
+        ASSERT_TRUE(dialog.Create(row.id));
+        const Qt::WindowFlags flags = dialog.m_hWnd->windowFlags();
+        EXPECT_EQ(flags & Qt::WindowType_Mask, row.type);
+        // Without the customising hint Qt gives a window the buttons of its own choice.
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+        EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), row.closeBox);
+        EXPECT_EQ(flags.testFlag(Qt::WindowSystemMenuHint), row.closeBox);
+        EXPECT_FALSE(flags & Qt::WindowMinMaxButtonsHint);
     }
 }
 
