@@ -23,14 +23,13 @@ public:
         diskFull,
         endOfFile,
         hardIO,
+        folderNotFound, // the folder a file is to be written in is not there
+        cannotWrite,    // no file can be written there, for none of the other causes
     };
 
     // detail: an optional sentence that says more than the cause, such as what in a file's
     // contents is wrong; empty when the cause says it all.
     CFileException(Cause cause, std::string fileName, int osError = 0, std::string detail = {});
-
-    // Maps an errno value to a cause.
-    static Cause CauseFromErrno(int error);
 
     // The text for a message box: the file's name, what went wrong and the detail, in Korean.
     std::string GetErrorMessage() const;
@@ -97,9 +96,12 @@ public:
 
 protected:
     void OpenDescriptor(const std::string& path, int flags);
+    // Throws the cause of errno: of a failed read, or of a failed write once the file is open
+    // for writing.
     [[noreturn]] void ThrowLastError() const;
     int m_fd = -1;
     std::string m_strFileName; // the name every error reports
+    bool m_bWriting = false;
 };
 
 // A file written beside its target under a temporary name. Close flushes it to disk and
