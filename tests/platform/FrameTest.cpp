@@ -734,9 +734,11 @@ TEST_F(Frame, MessageBoxHasTheTitleIconAndButtonsOfItsType) {
             const std::pair<QMessageBox::StandardButton, QString> names[] = {
                 {QMessageBox::Yes, "예(&Y)"}, {QMessageBox::No, "아니요(&N)"},
                 {QMessageBox::Cancel, "취소"}};
-            for (const auto& [button, name] : names)
-                if (row.buttons & button)
+            for (const auto& [button, name] : names) {
+                if (row.buttons & button) {
                     EXPECT_EQ(box->button(button)->text(), name);
+                }
+            }
             row.dismiss(*box);
         });
         poll.start(10);
