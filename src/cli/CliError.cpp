@@ -20,6 +20,10 @@ const char* causeText(CFileException::Cause cause) {
         return "the file ends too early";
     case CFileException::hardIO:
         return "input/output error";
+    case CFileException::folderNotFound:
+        return "the folder does not exist";
+    case CFileException::cannotWrite:
+        return "no file can be written there";
     case CFileException::none:
     case CFileException::genericException:
         break;

@@ -140,7 +140,7 @@ bool CSingleDocTemplate::createDocument() {
     };
     if (!document || !frame)
         return fail();
-    CCreateContext context{m_pViewClass, document.get(), this};
+    CCreateContext context{m_pViewClass, document.get()};
     if (!frame->LoadFrame(m_nIDResource, &context))
         return fail();
     if (app && !app->m_pMainWnd)

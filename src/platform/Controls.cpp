@@ -318,7 +318,6 @@ ListBox::ListBox(const DialogControl& control, QWidget* parent)
       m_bMultiColumn(control.style & LBS_MULTICOLUMN), m_nItemHeight(fontMetrics().height()) {
     setItemDelegate(new ListBoxDelegate(*this));
     setSelectionMode((control.style & LBS_MULTIPLESEL) ? MultiSelection : SingleSelection);
-    setSortingEnabled(control.style & LBS_SORT);
     setSpacing(0);
     if (m_bMultiColumn) {
         setFlow(TopToBottom);
@@ -416,7 +415,7 @@ QWidget* makeWidget(const DialogControl& control, QWidget* parent, QWidget* prev
 
 // Where a control goes. An up-down sits inside its buddy's right edge, and the buddy gives up
 // that width; a closed drop-down list is as tall as its text needs (its template height is that
-// of the open list).
+// of the open list) and at least as wide as its longest item needs with the dialog's font.
 QRect placement(const DialogControl& control, QWidget& widget, QWidget* previous) {
     QRect rect = toQRect(dialogUnitsToPixels(control.rect));
     if (control.kind == ControlKind::UpDown && previous) {
@@ -426,6 +425,7 @@ QRect placement(const DialogControl& control, QWidget& widget, QWidget* previous
         previous->setGeometry(buddy);
     } else if (control.kind == ControlKind::ComboBox) {
         rect.setHeight(std::min(rect.height(), widget.sizeHint().height()));
+        rect.setWidth(std::max(rect.width(), widget.sizeHint().width()));
     }
     return rect;
 }

@@ -11,7 +11,6 @@ class CDC;
 // What an owner-drawn control asks its owner to draw.
 constexpr UINT ODA_DRAWENTIRE = 0x0001;
 constexpr UINT ODA_SELECT = 0x0002;
-constexpr UINT ODA_FOCUS = 0x0004;
 constexpr UINT ODS_SELECTED = 0x0001;
 constexpr UINT ODS_FOCUS = 0x0010;
 
@@ -88,6 +87,7 @@ constexpr CRect dialogUnitsToPixels(const CRect& units) {
             units.right * PIXELS_PER_DIALOG_UNIT, units.bottom * PIXELS_PER_DIALOG_UNIT};
 }
 // The widget of a template control, a child of dialog named after the control's id, at its place.
-// An up-down control attaches itself to previous, the control before it. What the user does with
-// a control reaches the dialog's OnCmdMsg as the control's notification.
+// An up-down control attaches itself to previous, the control before it; a drop-down list may be
+// wider than its template, to show its longest item. What the user does with a control reaches
+// the dialog's OnCmdMsg as the control's notification.
 QWidget* createControlWidget(const DialogControl& control, QWidget* dialog, QWidget* previous);

@@ -39,11 +39,6 @@ CPen* blackPen() {
     return &pen;
 }
 
-CPen* nullPen() {
-    static CPen pen(PS_NULL, 1, 0);
-    return &pen;
-}
-
 CBrush* whiteBrush() {
     static CBrush brush(RGB(255, 255, 255));
     return &brush;
@@ -172,18 +167,7 @@ CGdiObject* CDC::SelectObject(CGdiObject* object) {
 }
 
 CGdiObject* CDC::SelectStockObject(int index) {
-    switch (index) {
-    case WHITE_BRUSH:
-        return SelectObject(whiteBrush());
-    case NULL_BRUSH:
-        return SelectObject(nullBrush());
-    case BLACK_PEN:
-        return SelectObject(blackPen());
-    case NULL_PEN:
-        return SelectObject(nullPen());
-    default:
-        return nullptr;
-    }
+    return index == NULL_BRUSH ? SelectObject(nullBrush()) : nullptr;
 }
 
 CPalette* CDC::SelectPalette(CPalette* palette, bool /*forceBackground*/) {

@@ -23,11 +23,8 @@ public:
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
 
-    CSurface& GetSurface() { return m_surface; }
-
     CPoint SetViewportOrg(int x, int y);
     CPoint SetViewportOrg(CPoint origin) { return SetViewportOrg(origin.x, origin.y); }
-    CPoint GetViewportOrg() const { return m_ptViewportOrg; }
 
     // The clip rectangle starts as the whole surface and only ever shrinks.
     int IntersectClipRect(const CRect& logical);
@@ -40,7 +37,6 @@ public:
     CPalette* SelectPalette(CPalette* palette, bool forceBackground);
     UINT RealizePalette();
     int SetROP2(int mode);
-    int GetROP2() const { return m_nROP2; }
 
     // Sets one pixel whatever the mix mode, and returns the colour set (a palette index comes
     // back as the RGB of its entry).

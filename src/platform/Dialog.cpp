@@ -18,11 +18,13 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <map>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -85,11 +87,14 @@ std::string replaced(std::string text, std::string_view placeholder, const std::
     return text;
 }
 
+// A dialog's frame as its template's styles give it: a caption; the system menu and the close box
+// only with WS_SYSMENU; no minimise or maximise box, which no template asks for. Without the
+// customising hint Qt would add the buttons of a normal window.
 Qt::WindowFlags dialogFlags(const DialogResource& resource) {
     Qt::WindowFlags flags = (resource.exStyle & WS_EX_TOOLWINDOW) ? Qt::Tool : Qt::Dialog;
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (resource.style & WS_SYSMENU)
-        flags |= Qt::WindowCloseButtonHint;
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     return flags;
 }
 
@@ -125,6 +130,31 @@ public:
         setAttribute(Qt::WA_QuitOnClose, false); // closing a dialog never ends the program
         if (resource.exStyle & WS_EX_TOOLWINDOW)
             setAttribute(Qt::WA_ShowWithoutActivating);
+        m_surface.Resize(width(), height());
+        restoreBackground(m_surface.Bounds());
+    }
+
+    // A control wider than its template (a drop-down list that shows its longest item) moves the
+    // controls right of it on its rows right by what it grew, and the dialog grows by what its
+    // most grown row grew; everything else stays where the template puts it.
+    void makeRoomForWiderControls() {
+        const QList<QWidget*> controls =
+            findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        std::vector<int> growth;
+        for (qsizetype i = 0; i < controls.size(); ++i)
+            growth.push_back(std::max(0, controls[i]->width() - planned(i).width()));
+        int widest = 0;
+        for (qsizetype j = 0; j < controls.size(); ++j) {
+            int shift = 0;
+            for (qsizetype i = 0; i < controls.size(); ++i)
+                if (growth[std::size_t(i)] > 0 && isLeftOnItsRows(planned(i), planned(j)))
+                    shift += growth[std::size_t(i)];
+            controls[j]->move(controls[j]->pos() + QPoint(shift, 0));
+            widest = std::max(widest, shift + growth[std::size_t(j)]);
+        }
+        if (widest == 0)
+            return;
+        setFixedWidth(width() + widest);
         m_surface.Resize(width(), height());
         restoreBackground(m_surface.Bounds());
     }
@@ -179,6 +209,16 @@ protected:
     }
 
 private:
+    // Where the template puts control i, in pixels.
+    QRect planned(qsizetype i) const {
+        const CRect r = dialogUnitsToPixels(m_resource.controls[std::size_t(i)].rect);
+        return {r.left, r.top, r.Width(), r.Height()};
+    }
+    static bool isLeftOnItsRows(const QRect& left, const QRect& other) {
+        return left.right() < other.left() && left.top() <= other.bottom() &&
+               other.top() <= left.bottom();
+    }
+
     CDialog* m_pOwner;
     const DialogResource& m_resource;
     CSurface m_surface;
@@ -228,6 +268,7 @@ bool CDialog::buildWindow(CWnd* owner, bool modal) {
         }
         previous = widget;
     }
+    window->makeRoomForWiderControls();
     place(*window, *resource, modal, owner);
     return true;
 }

@@ -27,6 +27,10 @@ const char* causeText(CFileException::Cause cause) {
         return "파일이 예상보다 일찍 끝납니다.";
     case CFileException::hardIO:
         return "입출력 오류가 발생했습니다.";
+    case CFileException::folderNotFound:
+        return "저장할 폴더를 찾을 수 없습니다.";
+    case CFileException::cannotWrite:
+        return "이 위치에는 파일을 쓸 수 없습니다.";
     case CFileException::genericException:
         break;
     }
@@ -42,6 +46,47 @@ std::string folderOf(const std::string& path) {
 std::string fileNameOf(const std::string& path) {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The cause of a failed read or write that errno names; a write that no errno names more closely
+// is one that cannot be done there.
+CFileException::Cause causeOf(int error, bool writing) {
+    switch (error) {
+    case ENOENT:
+        return writing ? CFileException::folderNotFound : CFileException::fileNotFound;
+    case ENOTDIR:
+        return writing ? CFileException::folderNotFound : CFileException::badPath;
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EISDIR:
+        return CFileException::badPath;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return CFileException::accessDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return CFileException::diskFull;
+    case EIO:
+        return CFileException::hardIO;
+    default:
+        return writing ? CFileException::cannotWrite : CFileException::genericException;
+    }
+}
+
+bool isFolder(const std::string& folder) {
+    struct stat info {};
+    return ::stat(folder.empty() ? "." : folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The cause of a failed write to path. A missing file is a missing folder, unless the folder is
+// there and takes no new files (as /proc does).
+CFileException::Cause writeCause(int error, const std::string& path) {
+    const CFileException::Cause cause = causeOf(error, true);
+    return cause == CFileException::folderNotFound && isFolder(folderOf(path))
+               ? CFileException::cannotWrite
+               : cause;
 }
 
 FileFaults activeFaults;
@@ -87,30 +132,6 @@ CFileException::CFileException(Cause cause, std::string fileName, int osError, s
     m_strMessage = GetErrorMessage();
 }
 
-CFileException::Cause CFileException::CauseFromErrno(int error) {
-    switch (error) {
-    case ENOENT:
-        return fileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-    case EISDIR:
-        return badPath;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return accessDenied;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return diskFull;
-    case EIO:
-        return hardIO;
-    default:
-        return genericException;
-    }
-}
-
 std::string CFileException::GetErrorMessage() const {
     std::string text = "'" + m_strFileName + "': " + causeText(m_cause);
     if (!m_strDetail.empty())
@@ -119,7 +140,8 @@ std::string CFileException::GetErrorMessage() const {
 }
 
 CFile::CFile(const std::string& path, UINT openFlags) {
-    int flags = (openFlags & modeWrite) ? O_WRONLY : O_RDONLY;
+    m_bWriting = (openFlags & modeWrite) != 0;
+    int flags = m_bWriting ? O_WRONLY : O_RDONLY;
     if (openFlags & modeCreate)
         flags |= O_CREAT | O_TRUNC;
     OpenDescriptor(path, flags);
@@ -145,8 +167,10 @@ void CFile::OpenDescriptor(const std::string& path, int flags) {
 }
 
 void CFile::ThrowLastError() const {
-    int error = errno;
-    throw CFileException(CFileException::CauseFromErrno(error), m_strFileName, error);
+    const int error = errno;
+    const CFileException::Cause cause =
+        m_bWriting ? writeCause(error, m_strFileName) : causeOf(error, false);
+    throw CFileException(cause, m_strFileName, error);
 }
 
 std::size_t CFile::Read(void* buffer, std::size_t count) {
@@ -198,6 +222,7 @@ void CFile::Close() {
 
 CMirrorFile::CMirrorFile(const std::string& path) {
     m_strFileName = path;
+    m_bWriting = true;
     std::string pattern = folderOf(path) + "." + fileNameOf(path) + ".XXXXXX";
     m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (m_fd < 0)
@@ -245,5 +270,5 @@ void CMirrorFile::Close() {
         return;
     }
     Abort();
-    throw CFileException(CFileException::CauseFromErrno(error), m_strFileName, error);
+    throw CFileException(writeCause(error, m_strFileName), m_strFileName, error);
 }

@@ -23,14 +23,13 @@ public:
         diskFull,
         endOfFile,
         hardIO,
+        folderNotFound, // the folder a file is to be written in is not there
+        cannotWrite,    // no file can be written there, for none of the other causes
     };
 
     // detail: an optional sentence that says more than the cause, such as what in a file's
     // contents is wrong; empty when the cause says it all.
     CFileException(Cause cause, std::string fileName, int osError = 0, std::string detail = {});
-
-    // Maps an errno value to a cause.
-    static Cause CauseFromErrno(int error);
 
     // The text for a message box: the file's name, what went wrong and the detail, in Korean.
     std::string GetErrorMessage() const;
@@ -90,7 +89,6 @@ public:
     void Write(const void* buffer, std::size_t count);
     std::uint64_t GetLength() const;
     virtual void Close();
-    const std::string& GetFilePath() const { return m_strFileName; }
 
     // Bounds each system write, so that a large document is written in a few steps of a
     // known size and a failure part way through can be reproduced at any of them.
@@ -98,9 +96,12 @@ public:
 
 protected:
     void OpenDescriptor(const std::string& path, int flags);
+    // Throws the cause of errno: of a failed read, or of a failed write once the file is open
+    // for writing.
     [[noreturn]] void ThrowLastError() const;
     int m_fd = -1;
     std::string m_strFileName; // the name every error reports
+    bool m_bWriting = false;
 };
 
 // A file written beside its target under a temporary name. Close flushes it to disk and
@@ -111,8 +112,8 @@ public:
     explicit CMirrorFile(const std::string& path); // throws CFileException
     ~CMirrorFile() override;
     void Close() override; // throws CFileException
-    void Abort();
 
 private:
+    void Abort(); // closes and removes the temporary file
     std::string m_strTempName;
 };

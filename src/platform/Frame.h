@@ -2,20 +2,19 @@
 // The main window and its parts: CFrameWnd (menu bar, keyboard table, docked bars, the
 // command route), CToolBar, CStatusBar and the static CSplitterWnd that holds the views.
 
+#include "platform/Ids.h"
 #include "platform/Wnd.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class CDocTemplate;
 class CDocument;
 class CView;
 
 struct CCreateContext {
     const CRuntimeClass* m_pNewViewClass = nullptr;
     CDocument* m_pCurrentDoc = nullptr;
-    CDocTemplate* m_pNewDocTemplate = nullptr;
 };
 
 // Control-bar styles
@@ -29,6 +28,12 @@ constexpr DWORD CBRS_ALIGN_BOTTOM = 0x8000;
 constexpr DWORD CBRS_ALIGN_ANY = 0xF000;
 constexpr DWORD CBRS_TOP = CBRS_ALIGN_TOP;
 constexpr DWORD CBRS_BOTTOM = CBRS_ALIGN_BOTTOM;
+
+// A frame's state and its outer rectangle in the normal (not maximised) state, in screen pixels.
+struct WINDOWPLACEMENT {
+    int showCmd = SW_SHOWNORMAL; // SW_SHOWMAXIMIZED while maximised
+    CRect rcNormalPosition;
+};
 
 class CControlBar : public CWnd {
 public:
@@ -86,8 +91,14 @@ public:
     // Creates the window: PreCreateWindow, then OnCreate (which builds the client area through
     // OnCreateClient), then the menu and keyboard table of resource id. False when creation fails.
     bool LoadFrame(UINT resourceId, CCreateContext* context);
-    // Sends every view its initial update, in document order, then shows the frame.
+    // Sends every view its initial update, in document order, then shows the frame with
+    // ActivateFrame.
     void InitialUpdateFrame(CDocument* document, bool makeVisible);
+    // Shows the frame as nCmdShow says (-1: the application's m_nCmdShow) and makes it the active
+    // window.
+    virtual void ActivateFrame(int nCmdShow = -1);
+    // The frame's state, and the rectangle it has in the normal state, also while maximised.
+    bool GetWindowPlacement(WINDOWPLACEMENT* placement) const;
 
     int OnCreate(CREATESTRUCT* cs) override;
     virtual bool OnCreateClient(CREATESTRUCT* cs, CCreateContext* context);
@@ -130,4 +141,5 @@ private:
     struct Parts;
     std::unique_ptr<Parts> m_parts;
     CView* m_pActiveView = nullptr;
+    DWORD m_dwDockStyle = 0; // the edges that accept docked bars (CBRS_ALIGN_*)
 };

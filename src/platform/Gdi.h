@@ -8,12 +8,8 @@
 constexpr int PS_SOLID = 0;
 constexpr int PS_NULL = 5;
 
-// Stock objects for CDC::SelectStockObject.
-constexpr int WHITE_BRUSH = 0;
+// The stock object of CDC::SelectStockObject: the hollow brush.
 constexpr int NULL_BRUSH = 5;
-constexpr int HOLLOW_BRUSH = NULL_BRUSH;
-constexpr int BLACK_PEN = 7;
-constexpr int NULL_PEN = 8;
 
 class CGdiObject {
 public:

@@ -39,4 +39,5 @@ constexpr DWORD WS_VISIBLE = 0x10000000;
 // Show states
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWMAXIMIZED = 3;
 constexpr int SW_SHOW = 5;

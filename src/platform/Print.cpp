@@ -128,7 +128,6 @@ void CView::printPage(bool direct) {
     const CSize extent = scrolling ? scrolling->GetTotalSize() : client.Size();
     if (extent.cx <= 0 || extent.cy <= 0)
         return;
-    info.m_rectDraw = CRect(CPoint(0, 0), extent);
 
     CSurface page(extent.cx, extent.cy, kPaperColor);
     CDC dc(page);

@@ -14,7 +14,6 @@ public:
     CPrintInfo& operator=(const CPrintInfo&) = delete;
 
     bool m_bDirect = false; // printed without the print dialog
-    CRect m_rectDraw;       // what the view draws on the page, in its logical units
 
     struct Printer;
     std::unique_ptr<Printer> m_pPrinter; // chosen by CView::DoPreparePrinting

@@ -30,7 +30,6 @@ struct MenuResource {
 constexpr UINT FVIRTKEY = 0x01;
 constexpr UINT FSHIFT = 0x04;
 constexpr UINT FCONTROL = 0x08;
-constexpr UINT FALT = 0x10;
 constexpr UINT VK_F1 = 0x70;
 constexpr UINT VK_F6 = 0x75;
 
@@ -90,7 +89,6 @@ constexpr DWORD ES_NUMBER = 0x2000;          // edit: digits only
 constexpr DWORD LBS_MULTICOLUMN = 0x0200;    // list box: items in columns, scrolling sideways
 constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010; // list box: items drawn by the owner, fixed height
 constexpr DWORD LBS_MULTIPLESEL = 0x0008;    // list box: a click toggles an item's selection
-constexpr DWORD LBS_SORT = 0x0002;
 constexpr DWORD CBS_SORT = 0x0100;           // combo box: items sorted
 constexpr DWORD TBS_BOTH = 0x0008;           // trackbar: ticks on both sides
 constexpr DWORD TBS_AUTOTICKS = 0x0001;      // trackbar: a tick at every position

@@ -12,7 +12,3 @@ void CSurface::Resize(int width, int height, std::uint32_t fill) {
     m_height = std::max(height, 0);
     m_pixels.assign(std::size_t(m_width) * std::size_t(m_height), fill);
 }
-
-void CSurface::Fill(std::uint32_t rgb) {
-    std::fill(m_pixels.begin(), m_pixels.end(), rgb);
-}

@@ -13,7 +13,6 @@ public:
 
     // Gives the surface a new size, every pixel set to fill.
     void Resize(int width, int height, std::uint32_t fill = 0);
-    void Fill(std::uint32_t rgb);
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }

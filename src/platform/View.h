@@ -92,9 +92,7 @@ constexpr UINT SB_PAGERIGHT = 3;
 constexpr UINT SB_THUMBPOSITION = 4;
 constexpr UINT SB_THUMBTRACK = 5;
 constexpr UINT SB_TOP = 6;
-constexpr UINT SB_LEFT = 6;
 constexpr UINT SB_BOTTOM = 7;
-constexpr UINT SB_RIGHT = 7;
 constexpr UINT SB_ENDSCROLL = 8;
 
 constexpr int MM_TEXT = 1;

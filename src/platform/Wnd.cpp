@@ -154,6 +154,8 @@ bool CWnd::ShowWindow(int showCommand) {
         m_hWnd->hide();
     else if (showCommand == SW_SHOWNORMAL && m_hWnd->isWindow())
         m_hWnd->showNormal();
+    else if (showCommand == SW_SHOWMAXIMIZED && m_hWnd->isWindow())
+        m_hWnd->showMaximized();
     else
         m_hWnd->show();
     return wasVisible;

@@ -29,7 +29,7 @@ constexpr DialogControl PALETTE_CONTROLS[] = {
     {IDC_LIST, ControlKind::ListBox, "", units(0, 0, 130, 131),
      LBS_MULTICOLUMN | LBS_OWNERDRAWFIXED},
     {NO_ID, ControlKind::Label, "Index:", units(0, 136, 21, 8)},
-    {IDC_WIDTH, ControlKind::Label, "Static", units(0, 137, 130, 8)},
+    {IDC_WIDTH, ControlKind::Label, "Static", units(22, 137, 108, 8)}, // right of "Index:"
     {IDOK, ControlKind::PushButton, "OK", units(9, 148, 43, 14)},
     {IDCANCEL, ControlKind::PushButton, "CANCEL", units(74, 147, 45, 14)},
 };

@@ -1,5 +1,6 @@
 #include "shell/MainFrm.h"
 
+#include "document/SprDoc.h"
 #include "platform/App.h"
 #include "platform/Ids.h"
 #include "platform/View.h"
@@ -7,7 +8,9 @@
 #include "views/SprView.h"
 #include "views/View2.h"
 
+#include <climits>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -18,7 +21,24 @@ const UINT indicators[] = {
     ID_INDICATOR_SCRL,
 };
 
+// The window's rectangle and state at the last exit: its outer rectangle in the normal state,
+// in screen pixels, as left, top, right and bottom, and whether it was maximised (0 or 1).
 const char* const POSITION_SECTION = "Pos";
+const CSize DEFAULT_SIZE(640, 480);
+// Between the information panel's right edge and the window on the first start; it also covers
+// the panel's border where the window system has not told it yet.
+constexpr int PANEL_GAP = 8;
+
+// The rectangle stored at the last exit; empty when there is none.
+CRect storedRect(CWinApp& app) {
+    constexpr int NONE = INT_MIN;
+    int edges[4];
+    const char* const names[] = {"Left", "Top", "Right", "Bottom"};
+    for (int i = 0; i < 4; ++i)
+        if ((edges[i] = app.GetProfileInt(POSITION_SECTION, names[i], NONE)) == NONE)
+            return {};
+    return {edges[0], edges[1], edges[2], edges[3]};
+}
 
 } // namespace
 
@@ -47,13 +67,30 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
     DockControlBar(&m_wndToolBar);
 
     CWinApp* app = AfxGetApp();
-    const int left = app->GetProfileInt(POSITION_SECTION, "Left", 0);
-    const int top = app->GetProfileInt(POSITION_SECTION, "Top", 0);
-    const int right = app->GetProfileInt(POSITION_SECTION, "Right", 640);
-    const int bottom = app->GetProfileInt(POSITION_SECTION, "Bottom", 480);
-    MoveWindow(left, top, right - left, bottom - top);
+    const CRect stored = storedRect(*app);
+    m_bBesidePanel = stored.IsRectEmpty();
+    const CRect rect = m_bBesidePanel ? CRect(CPoint(0, 0), DEFAULT_SIZE) : stored;
+    MoveWindow(rect.left, rect.top, rect.Width(), rect.Height());
+    m_bStartMaximized = app->GetProfileInt(POSITION_SECTION, "Maximized", 0) != 0;
     m_bPlaced = true;
     return 0;
+}
+
+void CMainFrame::ActivateFrame(int nCmdShow) {
+    if (std::exchange(m_bBesidePanel, false))
+        PlaceBesidePanel();
+    CFrameWnd::ActivateFrame(std::exchange(m_bStartMaximized, false) ? SW_SHOWMAXIMIZED : nCmdShow);
+}
+
+// The information panel stands at the screen's top-left corner. Its window is made here if the
+// sheet pane has not made it yet, for its width, which depends on the font.
+void CMainFrame::PlaceBesidePanel() {
+    CInfoPanel& panel = static_cast<CSprDoc*>(GetActiveDocument())->m_infoPanel;
+    if (!panel.GetSafeHwnd())
+        panel.Create(IDD_INFO_PANEL);
+    CRect rect;
+    panel.GetWindowRect(&rect);
+    MoveWindow(rect.right + PANEL_GAP, 0, DEFAULT_SIZE.cx, DEFAULT_SIZE.cy);
 }
 
 bool CMainFrame::OnCreateClient(CREATESTRUCT*, CCreateContext* context) {
@@ -76,11 +113,13 @@ void CMainFrame::OnDestroy() {
     CFrameWnd::OnDestroy();
     if (!m_bPlaced)
         return;
-    CRect rect;
-    GetWindowRect(&rect);
+    WINDOWPLACEMENT placement;
+    GetWindowPlacement(&placement);
+    const CRect& rect = placement.rcNormalPosition;
     CWinApp* app = AfxGetApp();
     app->WriteProfileInt(POSITION_SECTION, "Left", rect.left);
     app->WriteProfileInt(POSITION_SECTION, "Top", rect.top);
     app->WriteProfileInt(POSITION_SECTION, "Right", rect.right);
     app->WriteProfileInt(POSITION_SECTION, "Bottom", rect.bottom);
+    app->WriteProfileInt(POSITION_SECTION, "Maximized", placement.showCmd == SW_SHOWMAXIMIZED);
 }

@@ -337,8 +337,8 @@ TEST(Dib, DrawShowsEachPixelInItsColourWhereClipAndViewportPutIt) {
             for (int x = 0; x < surface.Width(); ++x) {
                 int i = x - c.origin.x - c.at.x;
                 int j = y - c.origin.y - c.at.y;
-                bool shown =
-                    clip.PtInRect({x, y}) && i >= 0 && i < c.width && j >= 0 && j < c.height;
+                bool shown = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom &&
+                             i >= 0 && i < c.width && j >= 0 && j < c.height;
                 std::uint32_t expected =
                     shown ? surfacePixelOf(entries[BYTE(i + c.width * j)]) : background;
                 ASSERT_EQ(surface.Pixel(x, y), expected) << "at " << x << ", " << y;

@@ -314,9 +314,9 @@ TEST(SprStoreTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     std::filesystem::create_directories(dir.path() / "folder.spr" / "inside");
     const auto before = folderEntries(dir.path());
     const Case cases[] = {
-        {"folder does not exist", dir.file("missing/new.spr"), CFileException::fileNotFound},
+        {"folder does not exist", dir.file("missing/new.spr"), CFileException::folderNotFound},
         {"path goes through a regular file", dir.file("plain.txt/new.spr"),
-         CFileException::badPath},
+         CFileException::folderNotFound},
         {"target is a folder", dir.file("folder.spr"), CFileException::badPath},
     };
     for (const Case& c : cases) {

@@ -142,9 +142,6 @@ TEST(DCRectangle, OutlineIsDrawnOnceAndASecondXorRestores) {
 TEST(DCRectangle, DefaultsDrawBlackOutlineAndWhiteInside) {
     CSurface surface(6, 5, kBack);
     CDC dc(surface);
-    EXPECT_EQ(dc.GetROP2(), R2_COPYPEN);
-    EXPECT_EQ(dc.GetViewportOrg(), CPoint(0, 0));
-
     dc.Rectangle(0, 0, 5, 5);
     EXPECT_EQ(picture(surface, {{kBlackPixel, 'P'}, {kWhitePixel, 'B'}}), "PPPPP.\n"
                                                                           "PBBBP.\n"
@@ -157,8 +154,9 @@ TEST(DCRectangle, NullPenLeavesTheOutlineAndXorFillsTheInside) {
     CSurface surface(6, 5, kBack);
     CDC dc(surface);
     CBrush brush(RGB(0, 0, 255));
+    CPen none; // a pen is null until it is made
     dc.SelectObject(&brush);
-    dc.SelectStockObject(NULL_PEN);
+    dc.SelectObject(&none);
     dc.SetROP2(R2_XORPEN);
 
     dc.Rectangle(0, 0, 5, 5);
@@ -487,7 +485,8 @@ TEST(DCSelect, SelectReturnsWhatRestoresThePreviousObject) {
     line(0);
     EXPECT_EQ(dc.SelectObject(defaultPen), &red);
     line(1);
-    CGdiObject* previousPen = dc.SelectStockObject(NULL_PEN);
+    CPen none;
+    CGdiObject* previousPen = dc.SelectObject(static_cast<CGdiObject*>(&none));
     EXPECT_EQ(previousPen, defaultPen);
     line(2);
     dc.SelectObject(previousPen);
@@ -578,7 +577,8 @@ TEST(DCClip, DrawingTouchesOnlyPixelsInsideTheClipBox) {
         bool changedInside = false;
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 12; ++x) {
-                bool inside = clip.PtInRect(CPoint(x + 1, y + 1));
+                bool inside = x + 1 >= clip.left && x + 1 < clip.right && y + 1 >= clip.top &&
+                              y + 1 < clip.bottom;
                 EXPECT_EQ(clipped.Pixel(x, y), inside ? whole.Pixel(x, y) : kBack)
                     << "at " << x << ", " << y;
                 changedInside |= inside && clipped.Pixel(x, y) != kBack;
@@ -607,12 +607,13 @@ TEST(DCClip, CoordinatesFarOutsideTheSurfaceAreSafe) {
                                                       "..#...\n"
                                                       "...#..\n");
 
+    CBrush white(RGB(255, 255, 255));
     for (CPoint origin : {CPoint(INT_MAX, INT_MAX), CPoint(INT_MIN, INT_MIN)}) {
         dc.SetViewportOrg(origin);
         dc.IntersectClipRect(CRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX));
         CRect box;
         dc.GetClipBox(&box);
-        dc.SelectStockObject(WHITE_BRUSH);
+        dc.SelectObject(&white);
         dc.Rectangle(box);
         dc.Rectangle(0, 0, 10, 10);
     }

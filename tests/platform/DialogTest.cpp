@@ -25,12 +25,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -568,14 +573,16 @@ TEST(Templates, WindowsAndControlsAtTwoPixelsPerDialogUnit) {
         CDialog dialog(id);
         ASSERT_TRUE(dialog.Create(id));
         QWidget* window = dialog.m_hWnd;
-        EXPECT_EQ(window->size(), QSize(resource->size.cx * 2, resource->size.cy * 2));
+        EXPECT_EQ(window->height(), resource->size.cy * 2);
         EXPECT_EQ(window->windowTitle().toStdString(), resource->caption);
-        EXPECT_EQ(window->windowFlags().testFlag(Qt::WindowCloseButtonHint),
-                  (resource->style & WS_SYSMENU) != 0);
 
         const QList<QWidget*> widgets =
             window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
         ASSERT_EQ(widgets.size(), qsizetype(resource->controls.size()));
+        int right = resource->size.cx * 2; // a wider drop-down list widens the dialog
+        for (const QWidget* widget : widgets)
+            right = std::max(right, widget->geometry().right() + 1);
+        EXPECT_EQ(window->width(), right);
         for (std::size_t i = 0; i < resource->controls.size(); ++i) {
             const DialogControl& control = resource->controls[i];
             SCOPED_TRACE(control.id);
@@ -589,9 +596,10 @@ TEST(Templates, WindowsAndControlsAtTwoPixelsPerDialogUnit) {
             if (control.kind == ControlKind::UpDown)
                 expected.moveTopLeft(widgets[qsizetype(i) - 1]->geometry().topRight() +
                                      QPoint(1, 0));
-            if (control.kind == ControlKind::ComboBox) {
-                EXPECT_EQ(widget->geometry().topLeft(), expected.topLeft());
-                EXPECT_EQ(widget->width(), expected.width());
+            if (control.kind == ControlKind::ComboBox) { // as wide as its items need
+                EXPECT_EQ(widget->y(), expected.y());
+                EXPECT_GE(widget->x(), expected.x());
+                EXPECT_GE(widget->width(), expected.width());
                 EXPECT_LE(widget->height(), expected.height());
             } else {
                 EXPECT_EQ(widget->geometry(), expected);
@@ -599,6 +607,102 @@ TEST(Templates, WindowsAndControlsAtTwoPixelsPerDialogUnit) {
             if (control.kind == ControlKind::Icon) {
                 EXPECT_FALSE(qobject_cast<const QLabel*>(widget)->pixmap().isNull());
             }
+        }
+    }
+}
+
+// Each dialog's window asks for the frame its template describes: a caption always; a close box
+// and a system menu only with WS_SYSMENU, which the palette and the preview have not; never a
+// minimise or maximise box; a tool window for the information panel.
+TEST(Templates, WindowFramesAreTheOnesTheTemplatesDescribe) {
+    struct Row {
+        UINT id;
+        bool closeBox;
+        Qt::WindowType type;
+    } const rows[] = {
+        {IDD_ABOUTBOX, true, Qt::Dialog},    {IDD_PALETTE, false, Qt::Dialog},
+        {IDD_SPRITE_SIZE, true, Qt::Dialog}, {IDD_CENTER, true, Qt::Dialog},
+        {IDD_INFO_PANEL, true, Qt::Tool},    {IDD_PLAY, false, Qt::Dialog},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        CDialog dialog(row.id);
+        ASSERT_TRUE(dialog.Create(row.id));
+        const Qt::WindowFlags flags = dialog.m_hWnd->windowFlags();
+        EXPECT_EQ(flags & Qt::WindowType_Mask, row.type);
+        // Without the customising hint Qt gives a window the buttons of its own choice.
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+        EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), row.closeBox);
+        EXPECT_EQ(flags.testFlag(Qt::WindowSystemMenuHint), row.closeBox);
+        EXPECT_FALSE(flags & Qt::WindowMinMaxButtonsHint);
+    }
+}
+
+// The texts a control shows: a label's or a button's own, a drop-down list's items, none yet for
+// an edit; nothing for a control that shows no text (an icon, a swatch, arrows, a list, a slider).
+std::optional<QStringList> textsOf(const QWidget& control) {
+    if (const auto* label = qobject_cast<const QLabel*>(&control))
+        return label->pixmap().isNull() ? std::optional(QStringList{label->text()}) : std::nullopt;
+    if (const auto* button = qobject_cast<const QPushButton*>(&control))
+        return QStringList{button->text()};
+    if (qobject_cast<const QLineEdit*>(&control))
+        return QStringList{};
+    const auto* combo = qobject_cast<const QComboBox*>(&control);
+    if (!combo)
+        return std::nullopt;
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items.push_back(combo->itemText(i));
+    return items;
+}
+
+// The width a control gives its text: a closed drop-down list its text field, others their own.
+int textRoom(const QWidget& control) {
+    const auto* combo = qobject_cast<const QComboBox*>(&control);
+    if (!combo)
+        return control.width();
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    return combo->style()
+        ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
+        .width();
+}
+
+// With our font every text a control shows fits it whole, and no control that shows a text lies
+// over another: a closed drop-down list shows its longest item, the palette's read-out its
+// longest line, beside its label.
+TEST(Templates, TextsFitTheirControlsAndDoNotOverlapAtOurFont) {
+    struct Shown {
+        UINT dialog;
+        UINT control;
+        QStringList texts; // what the program writes there
+    };
+    const Shown shown[] = {
+        {IDD_PALETTE, IDC_WIDTH, {"NUM: 255 R:255 G:255 B:255", "NUM:255 R:255 G:255 B:255"}},
+    };
+    for (UINT id :
+         {IDD_ABOUTBOX, IDD_PALETTE, IDD_SPRITE_SIZE, IDD_CENTER, IDD_INFO_PANEL, IDD_PLAY}) {
+        SCOPED_TRACE(id);
+        CDialog dialog(id);
+        ASSERT_TRUE(dialog.Create(id));
+        std::vector<const QWidget*> withText;
+        for (const QWidget* control :
+             dialog.m_hWnd->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            std::optional<QStringList> texts = textsOf(*control);
+            if (!texts)
+                continue;
+            for (const Shown& s : shown)
+                if (s.dialog == id && control->objectName() == QString::number(s.control))
+                    *texts += s.texts;
+            for (const QString& text : *texts)
+                EXPECT_LE(control->fontMetrics().horizontalAdvance(text), textRoom(*control))
+                    << control->objectName().toStdString() << " \"" << text.toStdString() << '"';
+            for (const QWidget* other : withText)
+                EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+                    << control->objectName().toStdString() << " over "
+                    << other->objectName().toStdString();
+            withText.push_back(control);
         }
     }
 }

@@ -39,7 +39,6 @@ TEST(CFile, WriteThenReadRoundTrips) {
     }
     CFile in(path, CFile::modeRead);
     EXPECT_EQ(in.GetLength(), kNew.size());
-    EXPECT_EQ(in.GetFilePath(), path);
     std::vector<std::uint8_t> bytes(kNew.size() + 4, 0xAA);
     EXPECT_EQ(in.Read(bytes.data(), bytes.size()), kNew.size()); // fewer only at the end
     bytes.resize(kNew.size());
@@ -47,7 +46,9 @@ TEST(CFile, WriteThenReadRoundTrips) {
     EXPECT_EQ(in.Read(bytes.data(), 1), 0u);
 }
 
-// Opening failures: the exception names the file and says why.
+// Opening failures: the exception names the file and says why. A file to be written whose folder
+// is missing names the folder as the cause; a folder that takes no new files (as /proc) says that
+// no file can be written there.
 TEST(CFile, OpenFailuresNameTheFileAndTheCause) {
     TempDir dir;
     writeBytes(dir.file("file.txt"), kOld);
@@ -59,13 +60,17 @@ TEST(CFile, OpenFailuresNameTheFileAndTheCause) {
         CFileException::Cause cause;
     } const cases[] = {
         {"missing file", dir.file("missing.spr"), CFile::modeRead, CFileException::fileNotFound},
-        {"missing folder", dir.file("none/x.spr"), CFile::modeCreate | CFile::modeWrite,
+        {"missing folder, reading", dir.file("none/x.spr"), CFile::modeRead,
          CFileException::fileNotFound},
+        {"missing folder", dir.file("none/x.spr"), CFile::modeCreate | CFile::modeWrite,
+         CFileException::folderNotFound},
         {"folder read as a file", dir.file("folder"), CFile::modeRead, CFileException::badPath},
         {"folder written as a file", dir.file("folder"), CFile::modeCreate | CFile::modeWrite,
          CFileException::badPath},
         {"path under a file", dir.file("file.txt/x"), CFile::modeCreate | CFile::modeWrite,
-         CFileException::badPath},
+         CFileException::folderNotFound},
+        {"folder that takes no file", "/proc/x.spr", CFile::modeCreate | CFile::modeWrite,
+         CFileException::cannotWrite},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,28 +151,32 @@ TEST(CMirrorFile, WithoutCloseTheOldFileStaysAndNoTemporaryRemains) {
     TempDir dir;
     const std::string path = dir.file("sprites.spr");
     writeBytes(path, kOld);
-    for (bool abort : {false, true}) {
-        SCOPED_TRACE(abort ? "aborted" : "destroyed");
-        {
-            CMirrorFile file(path);
-            write(file, kNew);
-            if (abort)
-                file.Abort();
-        }
-        EXPECT_EQ(readBytes(path), kOld);
-        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"sprites.spr"});
+    {
+        CMirrorFile file(path);
+        write(file, kNew);
     }
+    EXPECT_EQ(readBytes(path), kOld);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"sprites.spr"});
 }
 
-TEST(CMirrorFile, FailureToStartNamesTheTarget) {
+TEST(CMirrorFile, FailureToStartNamesTheTargetAndTheCause) {
     TempDir dir;
-    const std::string path = dir.file("none/sprites.spr");
-    try {
-        CMirrorFile file(path);
-        ADD_FAILURE() << "created";
-    } catch (const CFileException& e) {
-        EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
-        EXPECT_EQ(e.m_strFileName, path);
+    struct Case {
+        std::string path;
+        CFileException::Cause cause;
+    } const cases[] = {
+        {dir.file("none/sprites.spr"), CFileException::folderNotFound},
+        {"/proc/sprites.spr", CFileException::cannotWrite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            CMirrorFile file(c.path);
+            ADD_FAILURE() << "created";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, c.cause);
+            EXPECT_EQ(e.m_strFileName, c.path);
+        }
     }
 }
 
@@ -191,6 +200,9 @@ TEST(FileFaults, AFailedMirrorFileLeavesTheOldFileAndNoTemporary) {
         CFileException::Cause cause;
     } const cases[] = {
         {"first write", {.failWriteNumber = 1}, CFileException::hardIO},
+        {"write, an error of no other cause",
+         {.failWriteNumber = 1, .error = EINVAL},
+         CFileException::cannotWrite},
         {"last write, disk full",
          {.failWriteNumber = 3, .error = ENOSPC},
          CFileException::diskFull},

@@ -477,6 +477,30 @@ TEST_F(Frame, WindowRectangleIsAppliedBeforeShowingAndReadBack) {
     EXPECT_EQ(rect, CRect(100, 50, 900, 650));
 }
 
+// Maximising keeps the normal rectangle for the placement; restoring gives it back.
+TEST_F(Frame, PlacementKeepsTheNormalRectangleWhileMaximised) {
+    const CRect normal(30, 40, 730, 540);
+    knobs().initialRect = normal;
+    open();
+    struct Step {
+        int show;
+        bool maximised;
+    } const steps[] = {{SW_SHOWMAXIMIZED, true}, {SW_SHOWNORMAL, false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.show);
+        frame()->ShowWindow(step.show);
+        QApplication::processEvents();
+        EXPECT_EQ(window()->isMaximized(), step.maximised);
+        WINDOWPLACEMENT placement;
+        ASSERT_TRUE(frame()->GetWindowPlacement(&placement));
+        EXPECT_EQ(placement.showCmd, step.show);
+        EXPECT_EQ(placement.rcNormalPosition, normal);
+        CRect rect;
+        frame()->GetWindowRect(&rect);
+        EXPECT_EQ(rect == normal, !step.maximised) << rect;
+    }
+}
+
 TEST_F(Frame, ExitDestroysTheWindowAfterOnDestroyAndEndsTheEventLoop) {
     knobs().initialRect = CRect(30, 40, 730, 540);
     open();
@@ -710,9 +734,11 @@ TEST_F(Frame, MessageBoxHasTheTitleIconAndButtonsOfItsType) {
             const std::pair<QMessageBox::StandardButton, QString> names[] = {
                 {QMessageBox::Yes, "예(&Y)"}, {QMessageBox::No, "아니요(&N)"},
                 {QMessageBox::Cancel, "취소"}};
-            for (const auto& [button, name] : names)
-                if (row.buttons & button)
+            for (const auto& [button, name] : names) {
+                if (row.buttons & button) {
                     EXPECT_EQ(box->button(button)->text(), name);
+                }
+            }
             row.dismiss(*box);
         });
         poll.start(10);

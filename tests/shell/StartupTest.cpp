@@ -6,12 +6,15 @@
 
 #include "document/PaletteBitmap.h"
 #include "document/SprDoc.h"
+#include "document/SprStore.h"
 #include "platform/App.h"
 #include "shell/MainFrm.h"
+#include "shell/SprApp.h"
 #include "views/SprView.h"
 #include "views/View2.h"
 
 #include <QSettings>
+#include <QWidget>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,12 +23,34 @@ namespace {
 
 class Startup : public EditorFixture {};
 
-void storeWindowRect(int left, int top, int right, int bottom) {
+// What the settings hold about the main window: its outer rectangle in the normal state and
+// whether it was maximised.
+struct StoredWindow {
+    CRect rect;
+    int maximized = 0;
+    bool operator==(const StoredWindow&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const StoredWindow& w) {
+    const CRect& r = w.rect;
+    return out << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")"
+               << (w.maximized ? " maximised" : "");
+}
+
+void storeWindow(const StoredWindow& window) {
     QSettings settings("Vomra 1.0 Beta", "Vomra 1.0 Beta");
-    settings.setValue("Pos/Left", left);
-    settings.setValue("Pos/Top", top);
-    settings.setValue("Pos/Right", right);
-    settings.setValue("Pos/Bottom", bottom);
+    settings.setValue("Pos/Left", window.rect.left);
+    settings.setValue("Pos/Top", window.rect.top);
+    settings.setValue("Pos/Right", window.rect.right);
+    settings.setValue("Pos/Bottom", window.rect.bottom);
+    settings.setValue("Pos/Maximized", window.maximized);
+}
+
+StoredWindow storedWindow() {
+    QSettings settings("Vomra 1.0 Beta", "Vomra 1.0 Beta");
+    return {{settings.value("Pos/Left").toInt(), settings.value("Pos/Top").toInt(),
+             settings.value("Pos/Right").toInt(), settings.value("Pos/Bottom").toInt()},
+            settings.value("Pos/Maximized").toInt()};
 }
 
 } // namespace
@@ -81,31 +106,59 @@ TEST_F(Startup, CaptionPanesAndActivePane) {
     EXPECT_EQ(pos, POSITION(0));
 }
 
-TEST_F(Startup, FirstStartUsesTheDefaultRectangleAndExitStoresIt) {
+// The information panel stands at the screen's top-left corner; on the first start the main
+// window comes up just right of it, so that the panel covers neither its menu nor its toolbar.
+TEST_F(Startup, FirstStartPutsTheDefaultRectangleRightOfThePanelAndExitStoresIt) {
     ASSERT_TRUE(startEditor());
+    CRect panel;
+    doc()->m_infoPanel.GetWindowRect(&panel);
+    ASSERT_EQ(panel.TopLeft(), CPoint(0, 0));
     CRect rect;
     frame()->GetWindowRect(&rect);
-    EXPECT_EQ(rect, CRect(0, 0, 640, 480));
+    EXPECT_GE(rect.left, panel.right);
+    EXPECT_LE(rect.left, panel.right + 16);
+    EXPECT_EQ(rect, CRect(CPoint(rect.left, 0), CSize(640, 480)));
     // The left pane was made a third of the frame's first client width and keeps its width.
     EXPECT_EQ(frame()->m_wndSplitter.GetColumnWidth(0), 640 / 3);
 
     frame()->MoveWindow(30, 40, 700, 500);
     closeEditor();
-    QSettings settings("Vomra 1.0 Beta", "Vomra 1.0 Beta");
-    EXPECT_EQ(settings.value("Pos/Left").toInt(), 30);
-    EXPECT_EQ(settings.value("Pos/Top").toInt(), 40);
-    EXPECT_EQ(settings.value("Pos/Right").toInt(), 730);
-    EXPECT_EQ(settings.value("Pos/Bottom").toInt(), 540);
+    EXPECT_EQ(storedWindow(), (StoredWindow{{30, 40, 730, 540}, 0}));
     EXPECT_TRUE(m_messages.texts.empty()); // exit asks nothing
 }
 
-TEST_F(Startup, StoredRectangleIsAppliedAsItIs) {
-    storeWindowRect(100, 50, 900, 650);
-    ASSERT_TRUE(startEditor());
-    CRect rect;
-    frame()->GetWindowRect(&rect);
-    EXPECT_EQ(rect, CRect(100, 50, 900, 650));
-    EXPECT_EQ(frame()->m_wndSplitter.GetColumnWidth(0), 640 / 3);
+// A start applies the stored rectangle and state as they are, and the exit stores them again
+// unchanged, so the window keeps its place and size from run to run.
+TEST_F(Startup, StoredRectangleAndStateComeBackAsTheyWere) {
+    const StoredWindow rows[] = {
+        {{100, 50, 900, 650}, 0},
+        {{100, 50, 900, 650}, 1}, // maximised: the normal rectangle is kept
+        {{0, 0, 800, 600}, 0},    // under the information panel, as the user left it
+    };
+    for (const StoredWindow& row : rows) {
+        SCOPED_TRACE(testing::Message() << row);
+        storeWindow(row);
+        ASSERT_TRUE(startEditor());
+        EXPECT_EQ(frame()->GetSafeHwnd()->isMaximized(), row.maximized != 0);
+        WINDOWPLACEMENT placement;
+        ASSERT_TRUE(frame()->GetWindowPlacement(&placement));
+        EXPECT_EQ(placement.rcNormalPosition, row.rect);
+        EXPECT_EQ(frame()->m_wndSplitter.GetColumnWidth(0), 640 / 3);
+        closeEditor();
+        EXPECT_EQ(storedWindow(), row);
+    }
+}
+
+// A print job's window never shows: the stored rectangle and state stay as they were.
+TEST_F(Startup, APrintJobLeavesTheStoredWindowAsItWas) {
+    const StoredWindow stored{{100, 50, 900, 650}, 1};
+    storeWindow(stored);
+    SprStore store;
+    store.records[0] = SprRecord{1, 3, 2, 1, 1, {1, 2, 3, 4, 5, 6}};
+    store.Write(m_dir.file("one.spr"));
+    EXPECT_FALSE(startEditor({"--print-to", m_dir.file("sheet.pdf"), m_dir.file("one.spr")}));
+    m_app.reset();
+    EXPECT_EQ(storedWindow(), stored);
 }
 
 TEST_F(Startup, PaletteBitmapThatIsNoBitmapEndsStartUp) {

@@ -35,16 +35,18 @@ struct Fault {
 // What the message box says went wrong.
 constexpr const char* IO_ERROR = "입출력 오류가 발생했습니다.";
 constexpr const char* DISK_FULL = "디스크 공간이 부족합니다.";
-constexpr const char* NOT_FOUND = "파일을 찾을 수 없습니다.";
+constexpr const char* NO_FOLDER = "저장할 폴더를 찾을 수 없습니다.";
 constexpr const char* ACCESS_DENIED = "파일에 접근할 권한이 없습니다.";
+constexpr const char* NO_WRITE = "이 위치에는 파일을 쓸 수 없습니다.";
 
 const Fault kFaults[] = {
     {"write 1: EIO", {.failWriteNumber = 1}, false, Folder::present, IO_ERROR},
     {"write 2: ENOSPC", {.failWriteNumber = 2, .error = ENOSPC}, false, Folder::present, DISK_FULL},
+    {"write 1: EINVAL", {.failWriteNumber = 1, .error = EINVAL}, false, Folder::present, NO_WRITE},
     {"flush fails", {.failFlush = true}, false, Folder::present, IO_ERROR},
     {"rename fails", {.failRename = true}, false, Folder::present, IO_ERROR},
     {"disk fills up", {}, true, Folder::present, DISK_FULL},
-    {"folder is missing", {}, false, Folder::missing, NOT_FOUND},
+    {"folder is missing", {}, false, Folder::missing, NO_FOLDER},
     {"folder is unwritable", {}, false, Folder::unwritable, ACCESS_DENIED},
 };
 
