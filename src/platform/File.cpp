@@ -80,15 +80,6 @@ bool isFolder(const std::string& folder) {
     return ::stat(folder.empty() ? "." : folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The cause of a failed write to path. A missing file is a missing folder, unless the folder is
-// there and takes no new files (as /proc does).
-CFileException::Cause writeCause(int error, const std::string& path) {
-    const CFileException::Cause cause = causeOf(error, true);
-    return cause == CFileException::folderNotFound && isFolder(folderOf(path))
-               ? CFileException::cannotWrite
-               : cause;
-}
-
 FileFaults activeFaults;
 int writesSinceFaultsSet = 0;
 
@@ -118,6 +109,15 @@ int renameFile(const std::string& from, const std::string& to) {
 }
 
 } // namespace
+
+// A missing file is a missing folder, unless the folder is there and takes no new files (as /proc
+// does).
+CFileException::Cause writeFailureCause(int error, const std::string& path) {
+    const CFileException::Cause cause = causeOf(error, true);
+    return cause == CFileException::folderNotFound && isFolder(folderOf(path))
+               ? CFileException::cannotWrite
+               : cause;
+}
 
 FileFaults setFileFaults(const FileFaults& faults) {
     FileFaults previous = activeFaults;
@@ -169,7 +169,7 @@ void CFile::OpenDescriptor(const std::string& path, int flags) {
 void CFile::ThrowLastError() const {
     const int error = errno;
     const CFileException::Cause cause =
-        m_bWriting ? writeCause(error, m_strFileName) : causeOf(error, false);
+        m_bWriting ? writeFailureCause(error, m_strFileName) : causeOf(error, false);
     throw CFileException(cause, m_strFileName, error);
 }
 
@@ -270,5 +270,5 @@ void CMirrorFile::Close() {
         return;
     }
     Abort();
-    throw CFileException(writeCause(error, m_strFileName), m_strFileName, error);
+    throw CFileException(writeFailureCause(error, m_strFileName), m_strFileName, error);
 }

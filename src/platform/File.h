@@ -44,6 +44,9 @@ private:
     std::string m_strMessage;
 };
 
+// The cause of a failed write to path, from the errno of the call that failed.
+CFileException::Cause writeFailureCause(int error, const std::string& path);
+
 // Faults injected into writing, so that a test can show what a failed save leaves behind. All
 // are off unless a test turns them on; a fault makes the call fail as the system would, with
 // `error` as its errno.

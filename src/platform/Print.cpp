@@ -72,9 +72,8 @@ std::string pageFailureText(const QPrinter& printer) {
         ::close(fd);
         return target.toStdString() + ": " + failed;
     }
-    return CFileException(CFileException::CauseFromErrno(error), target.toStdString(), error,
-                          failed)
-        .GetErrorMessage();
+    const std::string path = target.toStdString();
+    return CFileException(writeFailureCause(error, path), path, error, failed).GetErrorMessage();
 }
 
 } // namespace

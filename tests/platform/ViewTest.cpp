@@ -326,7 +326,10 @@ TEST_F(ViewTest, EraseLeavesWhatTheViewSaysItsDrawingCovers) {
     const CSurface& screen = view->GetScreen();
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 80; ++x) {
-            const bool erased = asked.PtInRect({x, y}) && !CRect(20, 20, 60, 50).PtInRect({x, y});
+            auto holds = [x, y](const CRect& r) {
+                return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+            };
+            const bool erased = holds(asked) && !holds(CRect(20, 20, 60, 50));
             ASSERT_EQ(screen.Pixel(x, y), erased ? kWhite : 0u) << x << "," << y;
         }
 }

@@ -205,7 +205,7 @@ TEST_F(CommandLine, APrintJobWithNowhereToPrintSaysWhyOnStandardErrorAndFails) {
         {{"--print-to", "vomra-test-printer", m_set},
          "'vomra-test-printer': 프린터를 찾을 수 없습니다."},
         {{"--print-to", missing, m_set},
-         "'" + missing + "': 파일을 찾을 수 없습니다.\n인쇄하지 못했습니다."},
+         "'" + missing + "': 저장할 폴더를 찾을 수 없습니다.\n인쇄하지 못했습니다."},
         {{"--print-to", locked, m_set},
          "'" + locked + "': 파일에 접근할 권한이 없습니다.\n인쇄하지 못했습니다."},
     };
@@ -233,7 +233,7 @@ TEST(PrintJobProgram, AFailedPrintJobEndsTheProgramWithStatus1AndSaysWhy) {
     } cases[] = {
         {{"--print", "two.spr"}, "인쇄할 프린터가 없습니다."},
         {{"--print-to", "missing/sheet.pdf", "two.spr"},
-         "'missing/sheet.pdf': 파일을 찾을 수 없습니다."},
+         "'missing/sheet.pdf': 저장할 폴더를 찾을 수 없습니다."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));

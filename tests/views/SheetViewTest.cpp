@@ -117,10 +117,12 @@ TEST_F(SheetView, AnAddedSpriteIsScrolledIntoView) {
     const CPoint at = doc()->GetSheetPos(doc()->m_nCurSprite);
     CRect client;
     sheet()->GetClientRect(&client);
-    CRect shown(sheet()->GetScrollPosition(), client.Size());
+    const CRect shown(sheet()->GetScrollPosition(), client.Size());
+    const CRect outlined(at - CPoint(1, 1), CSize(62, 62));
+    CRect visible;
+    visible.IntersectRect(shown, outlined);
     EXPECT_GT(sheet()->GetScrollPosition().y, 0);
-    EXPECT_TRUE(shown.PtInRect(at - CPoint(1, 1)));
-    EXPECT_TRUE(shown.PtInRect(at + CPoint(60, 60)));
+    EXPECT_EQ(visible, outlined);
 }
 
 // A layout far larger than the sheet canvas may be is still shown, scrolled and picked from:
