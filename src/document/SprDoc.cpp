@@ -85,13 +85,9 @@ bool CSprDoc::DoFileSave() {
     POSITION pos = GetFirstViewPosition();
     if (!pos)
         return false;
-    try {
-        GetNextView(pos)->SendMessage(WM_COMMAND, ID_SAVE_SPR);
-    } catch (const CFileException& e) {
-        AfxMessageBox(e.GetErrorMessage(), MB_ICONEXCLAMATION);
-        return false;
-    }
-    return !IsModified();
+    CView* sheet = GetNextView(pos);
+    return runReportingFailures([sheet] { sheet->SendMessage(WM_COMMAND, ID_SAVE_SPR); }) &&
+           !IsModified();
 }
 
 void CSprDoc::OnFileNew() {

@@ -113,15 +113,11 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const char* path) {
         return nullptr;
     if (!path)
         return m_pDocument.get();
-    try {
-        if (!m_pDocument->SaveModified())
-            return nullptr; // the user keeps the changes: nothing is read
-        m_pDocument->OnOpenDocument(path);
-    } catch (const CFileException& e) {
-        AfxMessageBox(e.GetErrorMessage(), MB_ICONEXCLAMATION);
-        return nullptr;
-    }
-    return m_pDocument.get();
+    bool opened = false; // the user may keep the changes: then nothing is read
+    const bool ran = runReportingFailures([&] {
+        opened = m_pDocument->SaveModified() && m_pDocument->OnOpenDocument(path);
+    });
+    return ran && opened ? m_pDocument.get() : nullptr;
 }
 
 bool CSingleDocTemplate::createDocument() {

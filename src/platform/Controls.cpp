@@ -1,6 +1,7 @@
 #include "platform/Controls.h"
 
 #include "platform/DC.h"
+#include "platform/MessageBox.h"
 #include "platform/Resource.h"
 
 #include <QAbstractButton>
@@ -42,7 +43,7 @@ std::uint32_t rgbOf(const QColor& color) {
 // A control tells the dialog it belongs to what the user did, as Win32 controls tell their parent.
 void notifyDialog(QWidget* control, UINT id, MessageKind kind) {
     if (CWnd* dialog = CWnd::FromHandle(control->parentWidget()))
-        dialog->OnCmdMsg(id, kind, nullptr);
+        runReportingFailures([&] { dialog->OnCmdMsg(id, kind, nullptr); });
 }
 
 // A control's window text is what it shows. CWnd's text calls read and write Qt's window title,

@@ -133,15 +133,11 @@ private:
     QMargins m_normalMargins;  // the frame's margins in the normal state, once known
 };
 
-// Whether the document's changes may go: SaveModified asks the user. A file error while saving
-// is shown and keeps them, so that it never reaches Qt's event handling.
+// Whether the document's changes may go: SaveModified asks the user. A failure while saving is
+// shown and keeps them, so that it never reaches Qt's event handling.
 bool changesMayGo(CDocument* document) {
-    try {
-        return !document || document->SaveModified();
-    } catch (const CFileException& e) {
-        AfxMessageBox(e.GetErrorMessage(), MB_ICONEXCLAMATION);
-        return false;
-    }
+    bool mayGo = false;
+    return runReportingFailures([&] { mayGo = !document || document->SaveModified(); }) && mayGo;
 }
 
 // The desktop session is ending. The main window's modified document asks about its changes
@@ -402,12 +398,9 @@ CCmdUI CFrameWnd::QueryCommandState(UINT id) {
 bool CFrameWnd::OnCommand(UINT id) {
     if (!QueryCommandState(id).m_bEnabled)
         return false;
-    try {
-        return OnCmdMsg(id, ON_COMMAND, nullptr);
-    } catch (const CFileException& e) {
-        AfxMessageBox(e.GetErrorMessage(), MB_ICONEXCLAMATION);
-        return true; // the command is abandoned
-    }
+    bool handled = true; // an abandoned command was handled all the same
+    runReportingFailures([&] { handled = OnCmdMsg(id, ON_COMMAND, nullptr); });
+    return handled;
 }
 
 void CFrameWnd::OnIdleUpdateCmdUI() {

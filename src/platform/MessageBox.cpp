@@ -1,6 +1,9 @@
 #include "platform/MessageBox.h"
 
+#include "platform/File.h"
+
 #include <cstdio>
+#include <new>
 #include <utility>
 
 namespace {
@@ -21,4 +24,16 @@ int AfxMessageBox(const std::string& text, UINT type) {
 
 MessageBoxPresenter setMessageBoxPresenter(MessageBoxPresenter next) {
     return std::exchange(presenter(), std::move(next));
+}
+
+bool runReportingFailures(const std::function<void()>& action) {
+    try {
+        action();
+        return true;
+    } catch (const CFileException& e) {
+        AfxMessageBox(e.GetErrorMessage(), MB_ICONEXCLAMATION);
+    } catch (const std::bad_alloc&) {
+        AfxMessageBox("메모리가 부족합니다.", MB_ICONSTOP);
+    }
+    return false;
 }

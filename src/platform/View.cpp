@@ -190,16 +190,21 @@ protected:
         if (!deliverable(event))
             return;
         const UINT flags = keyStateFlags(event->buttons(), event->modifiers());
-        if (event->button() == Qt::LeftButton)
-            m_pOwner->OnLButtonUp(flags, clientPoint(event));
-        else if (event->button() == Qt::RightButton)
-            m_pOwner->OnRButtonUp(flags, clientPoint(event));
+        const CPoint point = clientPoint(event);
+        runReportingFailures([&] {
+            if (event->button() == Qt::LeftButton)
+                m_pOwner->OnLButtonUp(flags, point);
+            else if (event->button() == Qt::RightButton)
+                m_pOwner->OnRButtonUp(flags, point);
+        });
     }
 
     void mouseMoveEvent(QMouseEvent* event) override {
-        if (deliverable(event))
-            m_pOwner->OnMouseMove(keyStateFlags(event->buttons(), event->modifiers()),
-                                  clientPoint(event));
+        if (!deliverable(event))
+            return;
+        const UINT flags = keyStateFlags(event->buttons(), event->modifiers());
+        const CPoint point = clientPoint(event);
+        runReportingFailures([&] { m_pOwner->OnMouseMove(flags, point); });
     }
 
     // Whole notches go to OnMouseWheel, what is short of one waits for the next event. A wheel
@@ -222,7 +227,12 @@ protected:
         const UINT flags =
             keyStateFlags(event->buttons(), event->modifiers()) | (sideways ? MK_SHIFT : 0);
         const QPoint at = event->position().toPoint();
-        if (!m_pOwner->OnMouseWheel(flags, short(notches * WHEEL_DELTA), CPoint(at.x(), at.y())))
+        bool taken = true;
+        runReportingFailures([&] {
+            taken = m_pOwner->OnMouseWheel(flags, short(notches * WHEEL_DELTA),
+                                           CPoint(at.x(), at.y()));
+        });
+        if (!taken)
             event->ignore(); // a view that does not scroll leaves the wheel to its parent
     }
 
@@ -242,12 +252,14 @@ private:
         activateView(*m_pOwner);
         const UINT flags = keyStateFlags(event->buttons(), event->modifiers());
         const CPoint point = clientPoint(event);
-        if (event->button() == Qt::LeftButton)
-            doubleClick ? m_pOwner->OnLButtonDblClk(flags, point)
-                        : m_pOwner->OnLButtonDown(flags, point);
-        else if (event->button() == Qt::RightButton)
-            doubleClick ? m_pOwner->OnRButtonDblClk(flags, point)
-                        : m_pOwner->OnRButtonDown(flags, point);
+        runReportingFailures([&] {
+            if (event->button() == Qt::LeftButton)
+                doubleClick ? m_pOwner->OnLButtonDblClk(flags, point)
+                            : m_pOwner->OnLButtonDown(flags, point);
+            else if (event->button() == Qt::RightButton)
+                doubleClick ? m_pOwner->OnRButtonDblClk(flags, point)
+                            : m_pOwner->OnRButtonDown(flags, point);
+        });
     }
 
     void connectBar(QScrollBar* bar, bool vertical) {
@@ -323,11 +335,7 @@ bool CView::Create(CWnd* parent, UINT /*id*/, CCreateContext* context) {
         liveViews().push_back(this);
 
     int created = -1;
-    try {
-        created = OnCreate(&cs);
-    } catch (const CFileException& e) {
-        AfxMessageBox(e.GetErrorMessage(), MB_ICONEXCLAMATION);
-    }
+    runReportingFailures([&] { created = OnCreate(&cs); });
     if (created == -1) {
         DestroyWindow();
         if (m_pDocument)

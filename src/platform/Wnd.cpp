@@ -3,6 +3,7 @@
 #include "platform/App.h"
 #include "platform/Frame.h"
 #include "platform/Ids.h"
+#include "platform/MessageBox.h"
 #include "platform/View.h"
 
 #include <QAbstractScrollArea>
@@ -214,7 +215,8 @@ bool CWnd::DestroyWindow() {
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMilliseconds) {
     auto timer = std::make_unique<QTimer>();
     timer->setInterval(int(elapseMilliseconds));
-    QObject::connect(timer.get(), &QTimer::timeout, [this, id] { OnTimer(id); });
+    QObject::connect(timer.get(), &QTimer::timeout,
+                     [this, id] { runReportingFailures([this, id] { OnTimer(id); }); });
     timer->start();
     m_timers->byId[id] = std::move(timer); // the same id replaces the old timer
     return id;

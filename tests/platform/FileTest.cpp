@@ -1,5 +1,7 @@
 #include "platform/File.h"
+#include "platform/MessageBox.h"
 
+#include "MessageBoxRecorder.h"
 #include "PermissionChecks.h"
 #include "TempDir.h"
 
@@ -8,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -255,3 +259,26 @@ TEST(FileFaults, OnlyTheNthChunkWrittenFails) {
 }
 
 } // namespace
+
+// A file error or a lack of memory escaping an action abandons it with one message box; the
+// program goes on.
+TEST(Failures, AreReportedInAMessageBoxAndAbandonTheAction) {
+    struct Case {
+        const char* what;
+        std::function<void()> action;
+        bool completes;
+        std::vector<std::string> messages;
+    };
+    const CFileException error(CFileException::fileNotFound, "walk.spr");
+    const Case cases[] = {
+        {"nothing goes wrong", [] {}, true, {}},
+        {"a file error", [&] { throw error; }, false, {error.GetErrorMessage()}},
+        {"memory runs short", [] { throw std::bad_alloc(); }, false, {"메모리가 부족합니다."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageBoxRecorder messages;
+        EXPECT_EQ(runReportingFailures(c.action), c.completes);
+        EXPECT_EQ(messages.texts, c.messages);
+    }
+}
