@@ -249,7 +249,8 @@ int openUnnamed(const std::string& folder, int access) {
         errno = EOPNOTSUPP;
         return -1;
     }
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | access | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | access | O_CLOEXEC, 0600);
     if (fd >= 0)
         ::flock(fd, LOCK_EX);
     return fd;
@@ -261,7 +262,8 @@ int linkUnnamed(int fd, const std::string& path) {
 }
 
 bool sameFile(int fd, const std::string& path) {
-    struct stat open {}, named {};
+    struct stat open {
+    }, named{};
     return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 &&
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
@@ -370,14 +372,17 @@ std::string CFileException::GetErrorMessage() const {
     return text;
 }
 
-
 ScopedSavePolicy::ScopedSavePolicy(SavePolicy policy) : m_previous(currentPolicy) {
     currentPolicy = policy;
 }
 
-ScopedSavePolicy::~ScopedSavePolicy() { currentPolicy = m_previous; }
+ScopedSavePolicy::~ScopedSavePolicy() {
+    currentPolicy = m_previous;
+}
 
-SavePolicy ScopedSavePolicy::current() { return currentPolicy; }
+SavePolicy ScopedSavePolicy::current() {
+    return currentPolicy;
+}
 
 CFileException::Cause saveRefusal(const std::string& path, SavePolicy policy) {
     const std::string target = resolveLinks(path);
@@ -492,7 +497,9 @@ CMirrorFile::CMirrorFile(const std::string& path, SavePolicy policy) : m_policy(
         OpenTemporary(exists ? &existing : nullptr);
 }
 
-CMirrorFile::~CMirrorFile() { Abort(); }
+CMirrorFile::~CMirrorFile() {
+    Abort();
+}
 
 // An existing file that the folder cannot take a temporary beside, or whose owner the process
 // cannot give a new file, is written in place.
@@ -534,8 +541,9 @@ void CMirrorFile::Abort() {
     if (m_bInPlace && m_fd >= 0) {
         // The old contents go back; this is the best that can be done, so failures are not
         // reported over the one that brought the save here.
-        const bool restored = m_oldCopy >= 0 ? copyBytes(m_oldCopy, m_fd, m_oldSize)
-                                             : writeAt(m_fd, m_oldBytes.data(), m_oldBytes.size(), 0);
+        const bool restored = m_oldCopy >= 0
+                                  ? copyBytes(m_oldCopy, m_fd, m_oldSize)
+                                  : writeAt(m_fd, m_oldBytes.data(), m_oldBytes.size(), 0);
         if (restored && ::ftruncate(m_fd, off_t(m_oldSize)) == 0)
             ::fdatasync(m_fd);
     }

@@ -33,7 +33,7 @@ public:
         notRegularFile, // a folder, device, FIFO or socket stands at the path
         readOnly,       // the file is not to be written: no write permission, or no w bit at all
         readOnlyFileSystem,
-        alreadyExists,  // a save that must not replace found a file at its path
+        alreadyExists, // a save that must not replace found a file at its path
         outOfMemory,
     };
 
@@ -153,8 +153,7 @@ CFileException::Cause saveRefusal(const std::string& path, SavePolicy policy);
 class CMirrorFile : public CFile {
 public:
     // throws CFileException
-    explicit CMirrorFile(const std::string& path,
-                         SavePolicy policy = ScopedSavePolicy::current());
+    explicit CMirrorFile(const std::string& path, SavePolicy policy = ScopedSavePolicy::current());
     ~CMirrorFile() override;
     void Close() override; // throws CFileException
 

@@ -49,7 +49,7 @@ void makeSocket(const std::string& path) {
 
 struct SaveCase {
     const char* name;
-    std::string file;                        // the name saved, in the test's folder
+    std::string file;                         // the name saved, in the test's folder
     std::function<void(const TempDir&)> make; // what stands there before
     SavePolicy policy;
     CFileException::Cause cause; // none: the save goes through
@@ -68,8 +68,8 @@ TEST(SavePath, EachKindOfPathIsSavedOrRefusedAndKeepsWhatItIs) {
         };
     };
     const SaveCase cases[] = {
-        {"regular file", "a.spr", regular("a.spr", 0640), SavePolicy::replace,
-         CFileException::none, "a.spr"},
+        {"regular file", "a.spr", regular("a.spr", 0640), SavePolicy::replace, CFileException::none,
+         "a.spr"},
         {"link to a file", "link.spr",
          [&](const TempDir& dir) {
              regular("a.spr", 0600)(dir);
@@ -99,7 +99,8 @@ TEST(SavePath, EachKindOfPathIsSavedOrRefusedAndKeepsWhatItIs) {
          SavePolicy::replaceReadOnly, CFileException::notRegularFile, ""},
         {"socket", "socket", [](const TempDir& dir) { makeSocket(dir.file("socket")); },
          SavePolicy::replaceReadOnly, CFileException::notRegularFile, ""},
-        {"folder", "folder", [](const TempDir& dir) { fs::create_directory(dir.path() / "folder"); },
+        {"folder", "folder",
+         [](const TempDir& dir) { fs::create_directory(dir.path() / "folder"); },
          SavePolicy::replaceReadOnly, CFileException::notRegularFile, ""},
         {"link to a device", "null",
          [](const TempDir& dir) { fs::create_symlink("/dev/null", dir.file("null")); },
@@ -108,8 +109,8 @@ TEST(SavePath, EachKindOfPathIsSavedOrRefusedAndKeepsWhatItIs) {
          SavePolicy::replace, CFileException::none, "a.spr", true},
         {"name of 255 bytes", longName, regular(longName, 0644), SavePolicy::replace,
          CFileException::none, longName},
-        {"new file, must not replace", "new.spr", [](const TempDir&) {},
-         SavePolicy::keepExisting, CFileException::none, "new.spr"},
+        {"new file, must not replace", "new.spr", [](const TempDir&) {}, SavePolicy::keepExisting,
+         CFileException::none, "new.spr"},
         {"existing file, must not replace", "a.spr", regular("a.spr", 0644),
          SavePolicy::keepExisting, CFileException::alreadyExists, ""},
     };
@@ -174,8 +175,8 @@ TEST(SavePath, ADeviceIsRefusedAndReadersTakeRegularFilesOnly) {
     ::mkfifo(dir.file("fifo").c_str(), 0644);
     makeSocket(dir.file("socket"));
     fs::create_directory(dir.path() / "folder");
-    for (const std::string& path : {std::string("/dev/null"), dir.file("fifo"),
-                                    dir.file("socket"), dir.file("folder")}) {
+    for (const std::string& path :
+         {std::string("/dev/null"), dir.file("fifo"), dir.file("socket"), dir.file("folder")}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(saveRefusal(path, SavePolicy::replaceReadOnly), CFileException::notRegularFile);
         try {
@@ -191,7 +192,8 @@ TEST(SavePath, ADeviceIsRefusedAndReadersTakeRegularFilesOnly) {
 // A file written in place that fails part way gets its old contents back, on every link.
 TEST(SavePath, AFailedSaveInPlacePutsTheOldContentsBack) {
     std::vector<std::uint8_t> bytes(2 * CFile::WRITE_CHUNK + 1, 7);
-    for (const FileFaults& fault : {FileFaults{.failWriteNumber = 2}, FileFaults{.failFlush = true}}) {
+    for (const FileFaults& fault :
+         {FileFaults{.failWriteNumber = 2}, FileFaults{.failFlush = true}}) {
         TempDir dir;
         writeBytes(dir.file("a.spr"), kOld);
         fs::create_hard_link(dir.file("a.spr"), dir.file("b.spr"));
