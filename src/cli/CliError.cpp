@@ -24,6 +24,16 @@ const char* causeText(CFileException::Cause cause) {
         return "the folder does not exist";
     case CFileException::cannotWrite:
         return "no file can be written there";
+    case CFileException::notRegularFile:
+        return "not a regular file";
+    case CFileException::readOnly:
+        return "read-only file";
+    case CFileException::readOnlyFileSystem:
+        return "read-only file system";
+    case CFileException::alreadyExists:
+        return "already exists";
+    case CFileException::outOfMemory:
+        return "out of memory";
     case CFileException::none:
     case CFileException::genericException:
         break;

@@ -37,6 +37,10 @@ std::size_t setFileSize(const SprStore& store) {
     return size;
 }
 
+[[noreturn]] void failExists(const std::string& path) {
+    failUsage(path + ": already exists (--force replaces it)");
+}
+
 } // namespace
 
 OutputPlan::OutputPlan(std::vector<std::string> inputs, bool force, bool dryRun)
@@ -68,8 +72,22 @@ void OutputPlan::check(const Output& output) const {
     for (const std::string& input : m_inputs)
         if (sameFile(output.path, input))
             failUsage(output.path + ": is an input of this command; it is never written over");
-    if (!m_force)
-        failUsage(output.path + ": already exists (--force replaces it)");
+    switch (saveRefusal(output.path, savePolicy())) {
+    case CFileException::none:
+        return;
+    case CFileException::alreadyExists:
+        failExists(output.path);
+    case CFileException::readOnly:
+        failWrite(output.path, "read-only file (--force replaces it)");
+    default:
+        failWrite(output.path, "not a regular file");
+    }
+}
+
+// Without --force an output is created in one step that fails when its name is taken, so that
+// a file made after the check is not replaced either.
+SavePolicy OutputPlan::savePolicy() const {
+    return m_force ? SavePolicy::replaceReadOnly : SavePolicy::keepExisting;
 }
 
 void OutputPlan::makeFolder() const {
@@ -91,6 +109,7 @@ void OutputPlan::commit() const {
         check(output);
     if (!m_folder.empty())
         makeFolder();
+    const ScopedSavePolicy policy(savePolicy());
     for (const Output& output : m_outputs) {
         if (m_dryRun) {
             std::printf("would write %s (%zu bytes)\n", output.path.c_str(), output.size);
@@ -99,6 +118,8 @@ void OutputPlan::commit() const {
         try {
             output.write();
         } catch (const CFileException& error) {
+            if (error.m_cause == CFileException::alreadyExists)
+                failExists(output.path);
             throw CliError(ExitStatus::writeFailed, describeFileError(error));
         }
     }

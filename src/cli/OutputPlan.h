@@ -1,9 +1,12 @@
 #pragma once
 // The files a command writes, gathered before any is written so that every one is checked
 // first: none may be one of the command's inputs, an existing one is replaced only with
-// --force, and a dry run lists them instead of writing. Each is written beside its target and
-// renamed over it, so a failure leaves the file that was there as it was.
+// --force (a read-only one too), and a dry run lists them instead of writing. A path that is no
+// regular file is never written. Each is saved as the editor saves (CMirrorFile), so a failure
+// leaves the file that was there as it was; without --force the output is created in one step
+// that fails when another has made the file since the check.
 
+#include "platform/File.h"
 #include "platform/Types.h"
 
 #include <cstddef>
@@ -34,6 +37,7 @@ private:
         std::function<void()> write;
     };
     void check(const Output& output) const;
+    SavePolicy savePolicy() const;
     void add(const std::string& path, std::size_t size, std::function<void()> write);
     void makeFolder() const;
 

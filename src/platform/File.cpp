@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <random>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +36,16 @@ const char* causeText(CFileException::Cause cause) {
         return "저장할 폴더를 찾을 수 없습니다.";
     case CFileException::cannotWrite:
         return "이 위치에는 파일을 쓸 수 없습니다.";
+    case CFileException::notRegularFile:
+        return "일반 파일이 아닙니다.";
+    case CFileException::readOnly:
+        return "읽기 전용 파일입니다.";
+    case CFileException::readOnlyFileSystem:
+        return "읽기 전용 파일 시스템입니다.";
+    case CFileException::alreadyExists:
+        return "같은 이름의 파일이 이미 있습니다.";
+    case CFileException::outOfMemory:
+        return "메모리가 부족합니다.";
     case CFileException::genericException:
         break;
     }
@@ -58,12 +73,19 @@ CFileException::Cause causeOf(int error, bool writing) {
         return writing ? CFileException::folderNotFound : CFileException::badPath;
     case ENAMETOOLONG:
     case ELOOP:
-    case EISDIR:
         return CFileException::badPath;
+    case EISDIR:
+    case ENXIO: // a FIFO with no reader, or a socket
+        return CFileException::notRegularFile;
     case EACCES:
     case EPERM:
-    case EROFS:
         return CFileException::accessDenied;
+    case EROFS:
+        return CFileException::readOnlyFileSystem;
+    case EEXIST:
+        return CFileException::alreadyExists;
+    case ENOMEM:
+        return CFileException::outOfMemory;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
@@ -100,16 +122,227 @@ int syncData(int fd) {
     return ::fdatasync(fd);
 }
 
-int renameFile(const std::string& from, const std::string& to) {
-    if (activeFaults.failRename) {
-        errno = activeFaults.error;
+bool faultFailsRename() {
+    if (!activeFaults.failRename)
+        return false;
+    errno = activeFaults.error;
+    return true;
+}
+
+// Moves from over to; without replace it fails with EEXIST when to is there, in one step, so
+// that of two saves racing for a new name exactly one succeeds.
+int renameFile(const std::string& from, const std::string& to, bool replace) {
+    if (faultFailsRename())
+        return -1;
+    if (replace)
+        return ::rename(from.c_str(), to.c_str());
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    // A file system without the flag: a second link to the file fails as well on a taken name.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return -1;
+    return ::unlink(from.c_str());
+}
+
+thread_local SavePolicy currentPolicy = SavePolicy::replace;
+
+// The file a save of path writes: its symbolic links followed to the file they name, which
+// need not exist.
+std::string resolveLinks(const std::string& path) {
+    std::string target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return target;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
+        if (length < 0)
+            return target;
+        link.resize(std::size_t(length));
+        target = link.front() == '/' ? link : folderOf(target) + link;
+    }
+    throw CFileException(CFileException::badPath, path, ELOOP);
+}
+
+// A file the user may not write, or, where permissions do not bind (root), one without any w bit.
+bool isReadOnly(const std::string& path, const struct stat& info) {
+    return (info.st_mode & 0222) == 0 ||
+           (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES);
+}
+
+CFileException::Cause refusalOf(const std::string& target, const struct stat& info,
+                                SavePolicy policy) {
+    if (!S_ISREG(info.st_mode))
+        return CFileException::notRegularFile;
+    if (policy != SavePolicy::replaceReadOnly && isReadOnly(target, info))
+        return CFileException::readOnly;
+    return policy == SavePolicy::keepExisting ? CFileException::alreadyExists
+                                              : CFileException::none;
+}
+
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Temporaries have a hidden name: a fixed prefix, a hash of the target's name and a random
+// suffix. The name is short whatever the target's length, and every save of one file shares
+// its stem, so that a save finds what a killed save of the same file left.
+constexpr char TEMP_PREFIX[] = ".vomra-";
+constexpr std::size_t TEMP_SUFFIX = 6;
+
+std::string temporaryStem(const std::string& target) {
+    std::uint32_t hash = 2166136261u;
+    for (const unsigned char c : fileNameOf(target))
+        hash = (hash ^ c) * 16777619u;
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", hash);
+    return folderOf(target) + TEMP_PREFIX + text;
+}
+
+std::string randomSuffix() {
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::string suffix(TEMP_SUFFIX, 'a');
+    for (char& c : suffix)
+        c = letters[random() % (sizeof letters - 1)];
+    return suffix;
+}
+
+// Removes name in folder when it is a regular file no running save holds: every save keeps its
+// temporary locked while it lives.
+void removeIfUnlocked(int folder, const char* name) {
+    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlinkat(folder, name, 0);
+    ::close(fd);
+}
+
+// Removes the temporaries that killed saves of target left behind.
+void removeStaleTemporaries(const std::string& target) {
+    const std::string stem = fileNameOf(temporaryStem(target));
+    const std::string folder = folderOf(target);
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() == stem.size() + TEMP_SUFFIX && name.starts_with(stem))
+            removeIfUnlocked(::dirfd(dir), entry->d_name);
+    }
+    ::closedir(dir);
+}
+
+bool unnamedUnsupported(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// A file in folder with no name, locked as a save's temporary.
+int openUnnamed(const std::string& folder, int access) {
+    if (activeFaults.noUnnamedTemporary) {
+        errno = EOPNOTSUPP;
         return -1;
     }
-    return ::rename(from.c_str(), to.c_str());
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | access | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::flock(fd, LOCK_EX);
+    return fd;
+}
+
+int linkUnnamed(int fd, const std::string& path) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+}
+
+bool sameFile(int fd, const std::string& path) {
+    struct stat open {
+    }, named{};
+    return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// A new file of stem and a random suffix, locked; name is set to its name. A name that a
+// save cleaning up removed before the lock was taken is given up for another.
+int openNamed(const std::string& stem, std::string& name) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::string pattern = stem + "XXXXXX";
+        const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        ::flock(fd, LOCK_EX);
+        if (sameFile(fd, pattern)) {
+            name = pattern;
+            return fd;
+        }
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Gives an unnamed temporary a name of stem; returns it, or an empty name with errno set.
+std::string nameUnnamed(int fd, const std::string& stem) {
+    for (;;) {
+        std::string name = stem + randomSuffix();
+        if (linkUnnamed(fd, name) == 0)
+            return name;
+        if (errno != EEXIST)
+            return {};
+    }
+}
+
+// Gives the file the owner and group of the one it replaces; false where the process may not.
+bool keepOwner(int fd, const struct stat& existing) {
+    struct stat made {};
+    if (::fstat(fd, &made) != 0)
+        return false;
+    return (made.st_uid == existing.st_uid && made.st_gid == existing.st_gid) ||
+           ::fchown(fd, existing.st_uid, existing.st_gid) == 0;
+}
+
+// size bytes from or to offset; false with errno set on a failure.
+bool readAt(int fd, BYTE* bytes, std::size_t size, off_t offset) {
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, bytes, size, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0 ? (errno = EIO, false) : false;
+        bytes += n, size -= std::size_t(n), offset += n;
+    }
+    return true;
+}
+
+bool writeAt(int fd, const BYTE* bytes, std::size_t size, off_t offset) {
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, bytes, size, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        bytes += n, size -= std::size_t(n), offset += n;
+    }
+    return true;
+}
+
+bool copyBytes(int from, int to, std::uint64_t size) {
+    std::vector<BYTE> chunk(CFile::WRITE_CHUNK);
+    for (std::uint64_t at = 0; at < size; at += chunk.size()) {
+        const std::size_t n = std::size_t(std::min<std::uint64_t>(chunk.size(), size - at));
+        if (!readAt(from, chunk.data(), n, off_t(at)) || !writeAt(to, chunk.data(), n, off_t(at)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
-
 // A missing file is a missing folder, unless the folder is there and takes no new files (as /proc
 // does).
 CFileException::Cause writeFailureCause(int error, const std::string& path) {
@@ -139,6 +372,25 @@ std::string CFileException::GetErrorMessage() const {
     return text;
 }
 
+ScopedSavePolicy::ScopedSavePolicy(SavePolicy policy) : m_previous(currentPolicy) {
+    currentPolicy = policy;
+}
+
+ScopedSavePolicy::~ScopedSavePolicy() {
+    currentPolicy = m_previous;
+}
+
+SavePolicy ScopedSavePolicy::current() {
+    return currentPolicy;
+}
+
+CFileException::Cause saveRefusal(const std::string& path, SavePolicy policy) {
+    const std::string target = resolveLinks(path);
+    struct stat info {};
+    return ::lstat(target.c_str(), &info) == 0 ? refusalOf(target, info, policy)
+                                               : CFileException::none;
+}
+
 CFile::CFile(const std::string& path, UINT openFlags) {
     m_bWriting = (openFlags & modeWrite) != 0;
     int flags = m_bWriting ? O_WRONLY : O_RDONLY;
@@ -152,17 +404,23 @@ CFile::~CFile() {
         ::close(m_fd);
 }
 
+// Only a regular file is opened. O_NONBLOCK lets a FIFO open at once, to be refused, instead of
+// waiting for its other end; a regular file is then read and written as usual.
 void CFile::OpenDescriptor(const std::string& path, int flags) {
     m_strFileName = path;
-    m_fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    m_fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (m_fd < 0)
         ThrowLastError();
-    // A folder opens for reading but is no file to read.
     struct stat info {};
-    if (::fstat(m_fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    const bool regular = ::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (!regular || ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const int error = errno;
         ::close(m_fd);
         m_fd = -1;
-        throw CFileException(CFileException::badPath, path, EISDIR);
+        if (!regular)
+            throw CFileException(CFileException::notRegularFile, path);
+        errno = error;
+        ThrowLastError();
     }
 }
 
@@ -220,55 +478,123 @@ void CFile::Close() {
         ThrowLastError();
 }
 
-CMirrorFile::CMirrorFile(const std::string& path) {
+// A path that is no regular file is refused before anything is opened, so that no FIFO is
+// opened for writing and no device or socket is replaced.
+CMirrorFile::CMirrorFile(const std::string& path, SavePolicy policy) : m_policy(policy) {
     m_strFileName = path;
     m_bWriting = true;
-    std::string pattern = folderOf(path) + "." + fileNameOf(path) + ".XXXXXX";
-    m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (m_fd < 0)
-        ThrowLastError();
-    m_strTempName = pattern;
-    // mkostemp makes the file private to its owner; the saved document keeps the mode of the
-    // file it replaces, or gets the usual mode of a new file.
-    struct stat target {};
-    if (::stat(path.c_str(), &target) == 0) {
-        ::fchmod(m_fd, target.st_mode & 07777);
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(m_fd, 0666 & ~mask);
+    m_strTarget = resolveLinks(path);
+    struct stat existing {};
+    const bool exists = ::lstat(m_strTarget.c_str(), &existing) == 0;
+    if (exists) {
+        const CFileException::Cause refusal = refusalOf(m_strTarget, existing, policy);
+        if (refusal != CFileException::none)
+            throw CFileException(refusal, path);
     }
+    if (exists && existing.st_nlink > 1)
+        OpenInPlace(); // a new file would part the links
+    else
+        OpenTemporary(exists ? &existing : nullptr);
 }
 
-CMirrorFile::~CMirrorFile() { Abort(); }
+CMirrorFile::~CMirrorFile() {
+    Abort();
+}
+
+// An existing file that the folder cannot take a temporary beside, or whose owner the process
+// cannot give a new file, is written in place.
+void CMirrorFile::OpenTemporary(const struct stat* existing) {
+    removeStaleTemporaries(m_strTarget);
+    m_fd = openUnnamed(folderOf(m_strTarget), O_WRONLY);
+    if (m_fd < 0 && unnamedUnsupported(errno))
+        m_fd = openNamed(temporaryStem(m_strTarget), m_strTempName);
+    if (m_fd < 0 && existing != nullptr && (errno == EACCES || errno == EPERM))
+        return OpenInPlace();
+    if (m_fd < 0)
+        ThrowLastError();
+    if (existing != nullptr && !keepOwner(m_fd, *existing)) {
+        Abort();
+        return OpenInPlace();
+    }
+    ::fchmod(m_fd, existing != nullptr ? existing->st_mode & 07777 : newFileMode());
+}
+
+void CMirrorFile::OpenInPlace() {
+    m_bInPlace = true;
+    m_fd = ::open(m_strTarget.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (m_fd < 0)
+        ThrowLastError();
+    m_oldSize = GetLength();
+    if (m_oldSize > KEEP_IN_MEMORY) {
+        m_oldCopy = openUnnamed(folderOf(m_strTarget), O_RDWR);
+        if (m_oldCopy >= 0 && copyBytes(m_fd, m_oldCopy, m_oldSize))
+            return;
+        ::close(m_oldCopy);
+        m_oldCopy = -1;
+    }
+    m_oldBytes.resize(std::size_t(m_oldSize));
+    if (!readAt(m_fd, m_oldBytes.data(), m_oldBytes.size(), 0))
+        ThrowLastError();
+}
 
 void CMirrorFile::Abort() {
-    if (m_fd >= 0) {
+    if (m_bInPlace && m_fd >= 0) {
+        // The old contents go back; this is the best that can be done, so failures are not
+        // reported over the one that brought the save here.
+        const bool restored = m_oldCopy >= 0
+                                  ? copyBytes(m_oldCopy, m_fd, m_oldSize)
+                                  : writeAt(m_fd, m_oldBytes.data(), m_oldBytes.size(), 0);
+        if (restored && ::ftruncate(m_fd, off_t(m_oldSize)) == 0)
+            ::fdatasync(m_fd);
+    }
+    if (m_oldCopy >= 0)
+        ::close(m_oldCopy);
+    m_oldCopy = -1;
+    m_oldBytes.clear();
+    if (m_fd >= 0)
         ::close(m_fd);
-        m_fd = -1;
-    }
-    if (!m_strTempName.empty()) {
+    m_fd = -1;
+    if (!m_strTempName.empty())
         ::unlink(m_strTempName.c_str());
-        m_strTempName.clear();
-    }
+    m_strTempName.clear();
+}
+
+void CMirrorFile::Fail(int error) {
+    Abort();
+    throw CFileException(writeFailureCause(error, m_strFileName), m_strFileName, error);
 }
 
 void CMirrorFile::Close() {
     if (m_fd < 0)
         return;
-    int fd = m_fd;
-    m_fd = -1;
-    int error = 0;
-    if (syncData(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && renameFile(m_strTempName, m_strFileName) != 0)
-        error = errno;
-    if (error == 0) {
-        m_strTempName.clear();
+    if (m_bInPlace)
+        CommitInPlace();
+    else
+        CommitTemporary();
+    m_bInPlace = false;
+    Abort(); // nothing is left to put back or remove: this closes the file
+}
+
+void CMirrorFile::CommitInPlace() {
+    const off_t end = ::lseek(m_fd, 0, SEEK_CUR);
+    if (end < 0 || ::ftruncate(m_fd, end) != 0 || syncData(m_fd) != 0)
+        Fail(errno);
+}
+
+// An unnamed temporary is given a hidden name to be renamed over the target; one that must
+// replace nothing is linked as the target itself.
+void CMirrorFile::CommitTemporary() {
+    if (syncData(m_fd) != 0)
+        Fail(errno);
+    const bool replace = m_policy != SavePolicy::keepExisting;
+    if (m_strTempName.empty() && !replace) {
+        if (faultFailsRename() || linkUnnamed(m_fd, m_strTarget) != 0)
+            Fail(errno);
         return;
     }
-    Abort();
-    throw CFileException(writeFailureCause(error, m_strFileName), m_strFileName, error);
+    if (m_strTempName.empty())
+        m_strTempName = nameUnnamed(m_fd, temporaryStem(m_strTarget));
+    if (m_strTempName.empty() || renameFile(m_strTempName, m_strTarget, replace) != 0)
+        Fail(errno);
+    m_strTempName.clear();
 }

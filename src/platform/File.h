@@ -1,7 +1,9 @@
 #pragma once
-// Files: CFile reads and writes whole byte ranges and throws CFileException, which names the
-// file and the cause, on every failure. CMirrorFile writes a document beside its target and
-// replaces the target only when Close succeeds, so a failed save leaves the old file intact.
+// Files: CFile reads and writes whole byte ranges of regular files and throws CFileException,
+// which names the file and the cause, on every failure. CMirrorFile saves a document: it writes
+// beside its target and replaces the target only when Close succeeds, or, where the target
+// cannot be replaced, writes it in place keeping the old contents until the new ones are on
+// disk; either way a failed save leaves the old file intact.
 
 #include "platform/Types.h"
 
@@ -10,6 +12,9 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
+
+struct stat;
 
 class CFileException : public std::exception {
 public:
@@ -25,6 +30,11 @@ public:
         hardIO,
         folderNotFound, // the folder a file is to be written in is not there
         cannotWrite,    // no file can be written there, for none of the other causes
+        notRegularFile, // a folder, device, FIFO or socket stands at the path
+        readOnly,       // the file is not to be written: no write permission, or no w bit at all
+        readOnlyFileSystem,
+        alreadyExists, // a save that must not replace found a file at its path
+        outOfMemory,
     };
 
     // detail: an optional sentence that says more than the cause, such as what in a file's
@@ -54,6 +64,7 @@ struct FileFaults {
     int failWriteNumber = 0; // the n-th system write from when the faults were set fails; 0: none
     bool failFlush = false;  // a mirror file's flush to disk fails
     bool failRename = false; // a mirror file's rename over its target fails
+    bool noUnnamedTemporary = false; // the folder takes no O_TMPFILE, as some file systems
     int error = EIO;
 };
 
@@ -107,16 +118,62 @@ protected:
     bool m_bWriting = false;
 };
 
-// A file written beside its target under a temporary name. Close flushes it to disk and
-// renames it over the target; a file destroyed without Close, or whose Close fails, is
-// removed and the target is left as it was.
+// What a save does with a file already at its path.
+enum class SavePolicy {
+    replace,         // replaces it, unless it is read-only
+    replaceReadOnly, // replaces it even when read-only, keeping its mode
+    keepExisting,    // never replaces it: the save creates its file in one step or fails
+};
+
+// The policy of the saves this thread makes with CMirrorFile's default, set while it lives.
+class ScopedSavePolicy {
+public:
+    explicit ScopedSavePolicy(SavePolicy policy);
+    ~ScopedSavePolicy();
+    ScopedSavePolicy(const ScopedSavePolicy&) = delete;
+    ScopedSavePolicy& operator=(const ScopedSavePolicy&) = delete;
+    static SavePolicy current();
+
+private:
+    SavePolicy m_previous;
+};
+
+// Why a save of path under policy is refused before anything is written: notRegularFile,
+// readOnly or alreadyExists; none when it may go ahead. A symbolic link counts as the file it
+// names.
+CFileException::Cause saveRefusal(const std::string& path, SavePolicy policy);
+
+// A document saved to path. A symbolic link is followed and the file it names is saved; a path
+// that is no regular file is refused. The new contents go to an unnamed temporary file in the
+// target's folder, which Close flushes to disk and renames over the target, keeping its mode,
+// owner and group. Where that cannot keep the file what it is (other hard links, an owner that
+// cannot be given, a folder that takes no new file) the file is written in place, its old
+// contents kept until the new ones are on disk and put back on a failure. A file destroyed
+// without Close, or whose Close fails, leaves the target as it was.
 class CMirrorFile : public CFile {
 public:
-    explicit CMirrorFile(const std::string& path); // throws CFileException
+    // throws CFileException
+    explicit CMirrorFile(const std::string& path, SavePolicy policy = ScopedSavePolicy::current());
     ~CMirrorFile() override;
     void Close() override; // throws CFileException
 
+    // The old contents of a file written in place up to this size are kept in memory; a
+    // larger one is copied to an unnamed file beside it.
+    static constexpr std::size_t KEEP_IN_MEMORY = std::size_t(64) << 20;
+
 private:
-    void Abort(); // closes and removes the temporary file
-    std::string m_strTempName;
+    void OpenTemporary(const struct stat* existing);
+    void OpenInPlace();
+    void CommitTemporary();
+    void CommitInPlace();
+    void Abort(); // closes, and removes the temporary or puts the old contents back
+    [[noreturn]] void Fail(int error);
+
+    SavePolicy m_policy;
+    std::string m_strTarget;   // the file saved: the path with its links followed
+    std::string m_strTempName; // the temporary's name once it has one
+    bool m_bInPlace = false;
+    std::vector<BYTE> m_oldBytes; // an in-place file's old contents, when kept in memory
+    int m_oldCopy = -1;           // or the unnamed file that holds them
+    std::uint64_t m_oldSize = 0;
 };

@@ -17,7 +17,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -343,6 +345,58 @@ TEST_F(CliTest, AnExistingOutputIsReplacedOnlyWithForce) {
     EXPECT_EQ(readBytes(file("o.spr")), (std::vector<std::uint8_t>{1, 2, 3}));
     EXPECT_EQ(run({"import", "a.png", "-o", "o.spr", "--force"}).status, 0);
     EXPECT_EQ(readSet("o.spr").records[0].width, 16);
+}
+
+// What stands at an output's path, with and without --force: the status and message, and
+// whether the file the path names was written (a link stays a link, a read-only file keeps its
+// mode).
+TEST_F(CliTest, OutputsThatAreNoPlainFileAreRefusedAndLinksAreFollowed) {
+    const std::vector<std::uint8_t> old = {1, 2, 3};
+    const auto readOnly = [&] {
+        writeBytes(file("o.spr"), old);
+        fs::permissions(file("o.spr"), fs::perms(0444));
+    };
+    const auto link = [&] {
+        writeBytes(file("t.spr"), old);
+        fs::create_symlink("t.spr", file("o.spr"));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        bool force;
+        int status;
+        const char* said;
+        const char* written; // the file that takes the set, or none
+    } cases[] = {
+        {"read-only file", readOnly, false, 3, "read-only", nullptr},
+        {"read-only file, --force", readOnly, true, 0, "", "o.spr"},
+        {"FIFO, --force", [&] { ::mkfifo(file("o.spr").c_str(), 0644); }, true, 3,
+         "not a regular file", nullptr},
+        {"folder, --force", [&] { fs::create_directory(file("o.spr")); }, true, 3,
+         "not a regular file", nullptr},
+        {"link to a file, --force", link, true, 0, "", "t.spr"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const fs::file_status before = fs::symlink_status(file("o.spr"));
+        std::vector<std::string> words = {"import", "a.png", "-o", "o.spr"};
+        if (c.force)
+            words.push_back("--force");
+        const ProgramRun result = run(words);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
+        const fs::file_status after = fs::symlink_status(file("o.spr"));
+        EXPECT_EQ(after.type(), before.type());
+        EXPECT_EQ(after.permissions(), before.permissions());
+        if (c.written) {
+            EXPECT_EQ(readSet(c.written).records[0].width, 16);
+        } else if (fs::is_regular_file(before)) {
+            EXPECT_EQ(readBytes(file("o.spr")), old);
+        }
+        fs::remove_all(file("o.spr"));
+        fs::remove(file("t.spr"));
+    }
 }
 
 TEST_F(CliTest, DryRunNamesEveryOutputAndWritesNothing) {

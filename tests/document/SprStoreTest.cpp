@@ -317,7 +317,7 @@ TEST(SprStoreTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
         {"folder does not exist", dir.file("missing/new.spr"), CFileException::folderNotFound},
         {"path goes through a regular file", dir.file("plain.txt/new.spr"),
          CFileException::folderNotFound},
-        {"target is a folder", dir.file("folder.spr"), CFileException::badPath},
+        {"target is a folder", dir.file("folder.spr"), CFileException::notRegularFile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

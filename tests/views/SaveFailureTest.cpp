@@ -22,6 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// unwritable: the folder takes no new file and the target is not there yet (a file that is
+// there is written in place).
 enum class Folder { present, missing, unwritable };
 
 struct Fault {
@@ -151,7 +153,8 @@ TEST_F(SaveFailure, ReportsAndLeavesTheOldFileTheNameAndNoTemporary) {
             const std::string target = (folder / "target.spr").string();
             if (fault.folder != Folder::missing) {
                 fs::create_directory(folder);
-                writeBytes(target, m_oldBytes);
+                if (fault.folder == Folder::present)
+                    writeBytes(target, m_oldBytes);
             }
             const std::string name = nameBefore(command, target);
             doc()->m_strFileName = name;
@@ -167,6 +170,8 @@ TEST_F(SaveFailure, ReportsAndLeavesTheOldFileTheNameAndNoTemporary) {
             if (fault.folder == Folder::missing) {
                 EXPECT_FALSE(fs::exists(folder));
                 fs::create_directory(folder);
+            } else if (fault.folder == Folder::unwritable) {
+                EXPECT_TRUE(namesIn(folder).empty());
             } else {
                 EXPECT_EQ(readBytes(target), m_oldBytes);
                 EXPECT_EQ(namesIn(folder), std::vector<std::string>{"target.spr"});
