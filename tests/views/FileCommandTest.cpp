@@ -225,3 +225,22 @@ TEST_F(FileCommand, SaveAsAsksBeforeReplacingAFileThatExists) {
     EXPECT_EQ(m_questions, std::vector<std::string>{b + "이(가) 이미 있습니다. 바꾸시겠습니까?"});
     EXPECT_NE(readBytes(b), first);
 }
+
+// A file without write permission is not replaced by Save: the message says so, the file and
+// the unsaved changes stay.
+TEST_F(FileCommand, SaveOfAReadOnlyFileSaysSoAndKeepsIt) {
+    makeThreeSprites();
+    const std::string path = m_dir.file("locked.spr");
+    answerNextFileDialog(path);
+    frame()->OnCommand(ID_SAVE_SPR);
+    std::filesystem::permissions(path, std::filesystem::perms(0444));
+    const auto before = readBytes(path);
+    doc()->transformSprite(SpriteTransform::Flip);
+    frame()->OnCommand(ID_SAVE_SPR);
+    ASSERT_EQ(m_messages.texts.size(), 1u);
+    EXPECT_EQ(m_messages.texts[0].find("'" + path + "'"), 0u);
+    EXPECT_NE(m_messages.texts[0].find("읽기 전용 파일입니다."), std::string::npos);
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_TRUE(doc()->IsModified());
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0444));
+}
