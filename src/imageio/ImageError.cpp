@@ -75,6 +75,8 @@ std::string reasonText(const ImageError& error) {
     case Reason::rleDeltaPastImage:
         return "a run-length delta leads to " + point(at.x, at.y) + ", outside the " + size(at) +
                " of the image";
+    case Reason::writeFailed:
+        return "the PNG could not be written: " + error.detail;
     }
     return "unreadable image";
 }

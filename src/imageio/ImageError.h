@@ -1,6 +1,6 @@
 #pragma once
-// The one failure of the image readers: a reason, the file it concerns and the numbers the
-// reason speaks of. The reason and the numbers are kept apart from any wording,
+// The one failure of the image readers and the PNG writer: a reason, the file it concerns and
+// the numbers the reason speaks of. The reason and the numbers are kept apart from any wording,
 // so that each language of the program words them its own way.
 
 #include <cstdint>
@@ -41,6 +41,7 @@ public:
         rleRowOverrun,           // x, y: where a run of value pixels starts; width
         rleImageOverrun,         // run-length data go on after the last row
         rleDeltaPastImage,       // x, y: where a delta leads; width, height
+        writeFailed,             // libpng could not write; the detail is its own account
     };
 
     ImageError(Reason reason, std::string fileName, ImageNumbers numbers = {},
@@ -51,7 +52,7 @@ public:
     Reason reason;
     std::string fileName; // the path, or the name the caller gave the bytes
     ImageNumbers numbers;
-    std::string detail; // libpng's words for damagedPng; empty otherwise
+    std::string detail; // libpng's words for damagedPng and writeFailed; empty otherwise
 
 private:
     std::string m_text;

@@ -15,5 +15,6 @@ void onPngError(png_structp png, png_const_charp message) {
 }
 
 // Warnings are dropped. The reader makes an error of every one that concerns the file (benign
-// errors, checksums) and skips every chunk it does not read.
+// errors, checksums) and skips every chunk it does not read; the writer, given only what its
+// checks let through, has none that concern the image.
 void onPngWarning(png_structp, png_const_charp) {}

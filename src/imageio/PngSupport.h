@@ -1,7 +1,7 @@
 #pragma once
-// libpng under our own error handling, for the PNG reader: nothing of libpng's reaches
-// standard error. Its error handler ends the libpng call with a longjmp back into `guarded`,
-// which returns false; the caller then throws. A longjmp skips destructors, so a
+// libpng under our own error handling, for the PNG reader and writer: nothing of libpng's
+// reaches standard error. Its error handler ends the libpng call with a longjmp back into
+// `guarded`, which returns false; the caller then throws. A longjmp skips destructors, so a
 // step run under `guarded`, and every callback libpng calls, holds no object with a destructor
 // while libpng runs: what a step needs is allocated before it.
 
@@ -16,7 +16,7 @@
 // What the handlers and callbacks of one libpng struct leave behind when they end a call.
 struct PngFailure {
     char message[256] = {};     // libpng's account of its error
-    std::exception_ptr pending; // an exception of our own callback's work (the input)
+    std::exception_ptr pending; // an exception of our own callback's work (the input, a sink)
 
     // Throws the pending exception if there is one, else an ImageError of libpng's account.
     [[noreturn]] void raise(ImageError::Reason reason, const std::string& fileName) const;
