@@ -18,7 +18,7 @@ void DescriptorSink::write(std::span<const BYTE> bytes) {
             continue;
         if (wrote < 0) {
             const int error = errno;
-            throw CFileException(CFileException::CauseFromErrno(error), name(), error);
+            throw CFileException(writeFailureCause(error, name()), name(), error);
         }
         bytes = bytes.subspan(std::size_t(wrote));
     }

@@ -102,6 +102,8 @@ public:
     // Writes all count bytes, at most WRITE_CHUNK to a system write.
     void Write(const void* buffer, std::size_t count);
     std::uint64_t GetLength() const;
+    // The path the file was opened with, as every error names it.
+    const std::string& GetFilePath() const { return m_strFileName; }
     virtual void Close();
 
     // Bounds each system write, so that a large document is written in a few steps of a
