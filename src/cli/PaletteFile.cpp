@@ -1,6 +1,7 @@
 #include "cli/PaletteFile.h"
 
 #include "cli/CliError.h"
+#include "cli/InputFile.h"
 #include "core/Dib.h"
 #include "platform/File.h"
 #include "platform/MessageBox.h"
@@ -12,7 +13,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <utility>
 
@@ -29,16 +29,19 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
-// The lines of a text file, without their line ends (LF or CR LF).
-std::vector<std::string> readLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        failInput(path, "cannot be opened");
+// The lines of a text, without their line ends (LF or CR LF).
+std::vector<std::string> linesOf(const QByteArray& text) {
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        std::string line(text.constData() + start, std::size_t(end - start));
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        lines.push_back(line);
+        lines.push_back(std::move(line));
+        start = end + 1;
     }
     return lines;
 }
@@ -183,14 +186,17 @@ PaletteFormat paletteFormatOf(const std::string& path) {
     failUsage(path + ": a palette file is .gpl, .pal or .bmp");
 }
 
+// The file is read once, within the bound of its kind; a bitmap is then read again as the editor
+// reads its palette bitmap.
 Palette readPaletteFile(const std::string& path) {
-    const std::vector<std::string> lines = readLines(path);
+    const QByteArray bytes = readInputFile(path, MAX_PALETTE_FILE_BYTES, "a palette file");
+    if (bytes.startsWith("BM"))
+        return readBitmap(path);
+    const std::vector<std::string> lines = linesOf(bytes);
     if (!lines.empty() && lines[0] == GIMP_MAGIC)
         return readGimp(path, lines);
     if (!lines.empty() && lines[0] == JASC_MAGIC)
         return readJasc(path, lines);
-    if (!lines.empty() && startsWith(lines[0], "BM"))
-        return readBitmap(path);
     failInput(path, "not a palette file (an 8-bit BMP, a GIMP .gpl or a JASC .pal)");
 }
 
