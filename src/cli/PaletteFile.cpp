@@ -29,18 +29,18 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
-// The lines of a text, without their line ends (LF or CR LF).
+// The lines of a text, without their line ends. LF, CR LF and a lone CR each end a line, so
+// that a carriage return can neither hide a colour inside a line nor run two lines into one.
 std::vector<std::string> linesOf(const QByteArray& text) {
     std::vector<std::string> lines;
     qsizetype start = 0;
     while (start < text.size()) {
-        qsizetype end = text.indexOf('\n', start);
-        if (end < 0)
-            end = text.size();
-        std::string line(text.constData() + start, std::size_t(end - start));
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
+        qsizetype end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        lines.emplace_back(text.constData() + start, std::size_t(end - start));
+        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n')
+            ++end;
         start = end + 1;
     }
     return lines;
@@ -140,8 +140,15 @@ std::string colourLine(const PALETTEENTRY& entry, const char* format) {
     return line;
 }
 
+// The name on one line: each control character, line ends included, becomes a space.
+std::string oneLine(std::string name) {
+    std::replace_if(
+        name.begin(), name.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }, ' ');
+    return name;
+}
+
 std::vector<BYTE> encodeGimp(const Palette& palette, const std::string& name) {
-    std::string text = std::string(GIMP_MAGIC) + "\nName: " + name + "\nColumns: 16\n#\n";
+    std::string text = std::string(GIMP_MAGIC) + "\nName: " + oneLine(name) + "\nColumns: 16\n#\n";
     for (std::size_t i = 0; i < palette.size(); ++i)
         text += colourLine(palette[i], "%3d %3d %3d") + "\tIndex " + std::to_string(i) + "\n";
     return bytesOf(text);
