@@ -1,5 +1,5 @@
-// SprStore::Read on any bytes. A file is either refused with CFileException, leaving the store
-// as it was, or read into a store that writes back and reads again as the same set.
+// SprStore::Parse on any bytes. They are either refused with CFileException, leaving the store
+// as it was, or parsed into a store that writes a file which reads back as the same set.
 
 #include "FuzzInput.h"
 
@@ -10,13 +10,12 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string& path = writeInputFile("input.spr", data, size);
     SprStore store;
     try {
-        store.Read(path);
+        store.Parse({data, size}, "input.spr");
     } catch (const CFileException&) {
         if (!(store == SprStore{})) {
-            std::fputs("a refused read changed the store\n", stderr);
+            std::fputs("a refused parse changed the store\n", stderr);
             std::abort();
         }
         return 0;
@@ -26,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SprStore again;
     again.Read(copy);
     if (!(again == store)) {
-        std::fputs("a set read from the file does not read back as written\n", stderr);
+        std::fputs("a set parsed from the bytes does not read back as written\n", stderr);
         std::abort();
     }
     return 0;

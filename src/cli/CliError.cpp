@@ -2,6 +2,9 @@
 
 #include "platform/File.h"
 
+#include <cstdio>
+#include <new>
+
 namespace {
 
 const char* causeText(CFileException::Cause cause) {
@@ -48,4 +51,16 @@ std::string describeFileError(const CFileException& error) {
     if (!error.m_strDetail.empty())
         text += " (" + error.m_strDetail + ")";
     return text;
+}
+
+ExitStatus reportFailure(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const CliError& error) {
+        std::fprintf(stderr, "vomra-spr: %s\n", error.what());
+        return error.status();
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "vomra-spr: not enough memory\n");
+        return ExitStatus::outOfMemory;
+    }
 }

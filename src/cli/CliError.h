@@ -1,6 +1,7 @@
 #pragma once
 // The failures of vomra-spr and the exit status each one ends the run with.
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -9,6 +10,7 @@ enum class ExitStatus {
     badUsage = 1,    // the command line asks for something the tool does not do
     badInput = 2,    // an input file is missing, damaged or not of a kind the tool takes
     writeFailed = 3, // an output could not be written
+    outOfMemory = 4, // memory could not hold what the command needed
 };
 
 class CliError : public std::runtime_error {
@@ -38,3 +40,8 @@ class CFileException;
 
 // "FILE: cause", with the reader's own detail after it when it gives one.
 std::string describeFileError(const CFileException& error);
+
+// Writes the message of the failure that ended a run on standard error, "vomra-spr: ...", and
+// gives the status the run ends with: a CliError's own, outOfMemory for std::bad_alloc. Any other
+// exception is thrown on.
+ExitStatus reportFailure(std::exception_ptr failure);

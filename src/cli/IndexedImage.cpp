@@ -1,7 +1,7 @@
 #include "cli/IndexedImage.h"
 
 #include "cli/CliError.h"
-#include "platform/File.h"
+#include "cli/InputFile.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -32,21 +32,6 @@ struct ImageHeader {
     std::int64_t width;
     std::int64_t height;
 };
-
-QByteArray readWholeFile(const std::string& path) {
-    try {
-        CFile file(path, CFile::modeRead);
-        const std::uint64_t length = file.GetLength();
-        if (length > std::uint64_t(std::numeric_limits<int>::max()))
-            failInput(path, "too large for an image");
-        QByteArray bytes(qsizetype(length), Qt::Uninitialized);
-        bytes.resize(qsizetype(file.Read(bytes.data(), std::size_t(length))));
-        file.Close();
-        return bytes;
-    } catch (const CFileException& error) {
-        throw CliError(ExitStatus::badInput, describeFileError(error));
-    }
-}
 
 ImageHeader pngHeader(const std::string& path, const BYTE* bytes, qsizetype size) {
     if (size < 33 || std::memcmp(bytes + 12, "IHDR", 4) != 0)
@@ -157,7 +142,7 @@ QByteArray compressRows(int width, int height, std::span<const BYTE> rows) {
 } // namespace
 
 IndexedImage readIndexedImage(const std::string& path, int maxSide) {
-    QByteArray file = readWholeFile(path);
+    QByteArray file = readInputFile(path, MAX_IMAGE_FILE_BYTES, "an image");
     const ImageHeader header = readHeader(path, file);
     if (header.width > maxSide || header.height > maxSide)
         failInput(path, std::to_string(header.width) + " x " + std::to_string(header.height) +

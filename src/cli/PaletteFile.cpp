@@ -1,6 +1,7 @@
 #include "cli/PaletteFile.h"
 
 #include "cli/CliError.h"
+#include "cli/InputFile.h"
 #include "core/Dib.h"
 #include "platform/File.h"
 #include "platform/MessageBox.h"
@@ -12,7 +13,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <utility>
 
@@ -29,16 +29,19 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
-// The lines of a text file, without their line ends (LF or CR LF).
-std::vector<std::string> readLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        failInput(path, "cannot be opened");
+// The lines of a text, without their line ends. LF, CR LF and a lone CR each end a line, so
+// that a carriage return can neither hide a colour inside a line nor run two lines into one.
+std::vector<std::string> linesOf(const QByteArray& text) {
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        lines.emplace_back(text.constData() + start, std::size_t(end - start));
+        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n')
+            ++end;
+        start = end + 1;
     }
     return lines;
 }
@@ -137,8 +140,15 @@ std::string colourLine(const PALETTEENTRY& entry, const char* format) {
     return line;
 }
 
+// The name on one line: each control character, line ends included, becomes a space.
+std::string oneLine(std::string name) {
+    std::replace_if(
+        name.begin(), name.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }, ' ');
+    return name;
+}
+
 std::vector<BYTE> encodeGimp(const Palette& palette, const std::string& name) {
-    std::string text = std::string(GIMP_MAGIC) + "\nName: " + name + "\nColumns: 16\n#\n";
+    std::string text = std::string(GIMP_MAGIC) + "\nName: " + oneLine(name) + "\nColumns: 16\n#\n";
     for (std::size_t i = 0; i < palette.size(); ++i)
         text += colourLine(palette[i], "%3d %3d %3d") + "\tIndex " + std::to_string(i) + "\n";
     return bytesOf(text);
@@ -183,14 +193,17 @@ PaletteFormat paletteFormatOf(const std::string& path) {
     failUsage(path + ": a palette file is .gpl, .pal or .bmp");
 }
 
+// The file is read once, within the bound of its kind; a bitmap is then read again as the editor
+// reads its palette bitmap.
 Palette readPaletteFile(const std::string& path) {
-    const std::vector<std::string> lines = readLines(path);
+    const QByteArray bytes = readInputFile(path, MAX_PALETTE_FILE_BYTES, "a palette file");
+    if (bytes.startsWith("BM"))
+        return readBitmap(path);
+    const std::vector<std::string> lines = linesOf(bytes);
     if (!lines.empty() && lines[0] == GIMP_MAGIC)
         return readGimp(path, lines);
     if (!lines.empty() && lines[0] == JASC_MAGIC)
         return readJasc(path, lines);
-    if (!lines.empty() && startsWith(lines[0], "BM"))
-        return readBitmap(path);
     failInput(path, "not a palette file (an 8-bit BMP, a GIMP .gpl or a JASC .pal)");
 }
 

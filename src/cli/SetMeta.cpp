@@ -1,10 +1,10 @@
 #include "cli/SetMeta.h"
 
 #include "cli/CliError.h"
+#include "cli/InputFile.h"
 #include "cli/SheetImage.h"
 #include "document/SheetLayout.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -48,11 +48,9 @@ public:
 
 private:
     QJsonObject parse() {
-        QFile file(QString::fromStdString(m_path));
-        if (!file.open(QIODevice::ReadOnly))
-            fail("cannot be opened: " + file.errorString().toStdString());
+        const QByteArray text = readInputFile(m_path, MAX_SET_META_BYTES, "the JSON of a set");
         QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+        const QJsonDocument document = QJsonDocument::fromJson(text, &error);
         if (document.isNull())
             fail("damaged JSON: " + error.errorString().toStdString() + " at byte " +
                  std::to_string(error.offset));

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <new>
 
 namespace {
 
@@ -29,7 +28,7 @@ Commands that write take --force (replace an existing output) and --dry-run (lis
 be written, write nothing). No command ever writes over one of its inputs.
 "vomra-spr COMMAND --help" describes one command.
 
-exit status: 0 done, 1 bad usage, 2 bad input, 3 could not write.
+exit status: 0 done, 1 bad usage, 2 bad input, 3 could not write, 4 out of memory.
 )";
 
 constexpr const char* INFO_HELP = R"(usage: vomra-spr info FILE.spr [--json]
@@ -144,11 +143,7 @@ int runTool(std::span<const std::string> words) {
     try {
         runCommand(words);
         return int(ExitStatus::done);
-    } catch (const CliError& error) {
-        std::fprintf(stderr, "vomra-spr: %s\n", error.what());
-        return int(error.status());
-    } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "vomra-spr: not enough memory\n");
-        return int(ExitStatus::writeFailed);
+    } catch (...) {
+        return int(reportFailure(std::current_exception()));
     }
 }

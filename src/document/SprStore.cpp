@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <utility>
 
 namespace {
@@ -13,6 +14,8 @@ namespace {
 constexpr std::size_t HEADER_BYTES = 2;
 constexpr std::size_t BLOCK_HEADER_BYTES = 16;
 constexpr std::size_t PALETTE_BYTES = PALETTE_SIZE * 4;
+// A save gathers the fields and the small sprites into system writes of the size CFile writes.
+constexpr std::size_t WRITE_BUFFER_BYTES = CFile::WRITE_CHUNK;
 
 std::size_t pixelCount(const SprRecord& record) {
     return std::size_t(record.width) * record.height;
@@ -61,65 +64,44 @@ void checkWalk(const SprStore& store, const WriteWalk& walk, const std::string& 
     }
 }
 
-// Appends little-endian fields to a buffer that the caller has sized for them.
-class ByteWriter {
+// Writes little-endian fields to a file through a buffer of its own; a run of pixels longer
+// than the buffer goes to the file as it stands. So a save holds no second copy of the set.
+class FieldWriter {
 public:
-    explicit ByteWriter(BYTE* out) : m_out(out) {}
+    explicit FieldWriter(CFile& file)
+        : m_file(file), m_buffer(std::make_unique_for_overwrite<BYTE[]>(WRITE_BUFFER_BYTES)) {}
     void put16(std::uint16_t value) {
-        *m_out++ = BYTE(value);
-        *m_out++ = BYTE(value >> 8);
+        const BYTE bytes[2] = {BYTE(value), BYTE(value >> 8)};
+        putBytes(bytes, sizeof bytes);
     }
     void put32(std::uint32_t value) {
         put16(std::uint16_t(value));
         put16(std::uint16_t(value >> 16));
     }
     void putBytes(const BYTE* bytes, std::size_t count) {
+        if (count > WRITE_BUFFER_BYTES - m_used) {
+            flush();
+            if (count >= WRITE_BUFFER_BYTES) {
+                m_file.Write(bytes, count);
+                return;
+            }
+        }
         if (count != 0)
-            std::memcpy(m_out, bytes, count);
-        m_out += count;
+            std::memcpy(m_buffer.get() + m_used, bytes, count);
+        m_used += count;
+    }
+    void flush() {
+        m_file.Write(m_buffer.get(), m_used);
+        m_used = 0;
     }
 
 private:
-    BYTE* m_out;
+    CFile& m_file;
+    std::unique_ptr<BYTE[]> m_buffer;
+    std::size_t m_used = 0;
 };
 
-// Takes little-endian fields from a byte range; every take is checked by the caller first.
-class ByteReader {
-public:
-    ByteReader(const BYTE* bytes, std::size_t size) : m_in(bytes), m_left(size) {}
-    std::size_t left() const { return m_left; }
-    std::uint16_t take16() {
-        std::uint16_t value = std::uint16_t(m_in[0] | (m_in[1] << 8));
-        skip(2);
-        return value;
-    }
-    std::uint32_t take32() {
-        std::uint32_t low = take16();
-        return low | (std::uint32_t(take16()) << 16);
-    }
-    const BYTE* takeBytes(std::size_t count) {
-        const BYTE* start = m_in;
-        skip(count);
-        return start;
-    }
-
-private:
-    void skip(std::size_t count) {
-        m_in += count;
-        m_left -= count;
-    }
-    const BYTE* m_in;
-    std::size_t m_left;
-};
-
-std::size_t fileSize(const WriteWalk& walk) {
-    std::size_t size = HEADER_BYTES + PALETTE_BYTES;
-    for (int i = 0; i < walk.count; ++i)
-        size += BLOCK_HEADER_BYTES + pixelCount(*walk.records[i]);
-    return size;
-}
-
-void encodeBlock(ByteWriter& out, const SprRecord& record) {
+void writeBlock(FieldWriter& out, const SprRecord& record) {
     out.put32(std::uint32_t(record.used));
     out.put16(record.width);
     out.put16(record.height);
@@ -128,12 +110,53 @@ void encodeBlock(ByteWriter& out, const SprRecord& record) {
     out.putBytes(record.pixels.data(), record.pixels.size());
 }
 
-void encodePalette(ByteWriter& out, const std::array<PALETTEENTRY, PALETTE_SIZE>& palette) {
+void writePalette(FieldWriter& out, const std::array<PALETTEENTRY, PALETTE_SIZE>& palette) {
     for (const PALETTEENTRY& entry : palette) {
         const BYTE bytes[4] = {entry.peRed, entry.peGreen, entry.peBlue, entry.peFlags};
         out.putBytes(bytes, sizeof bytes);
     }
 }
+
+// Where a read takes the bytes of a set from, front to back. It knows how many bytes are left,
+// so that a reader checks every field, and every allocation, against them first.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual std::uint64_t left() const = 0;
+    // Copies the next count bytes to out; the caller has checked that they are left.
+    virtual void take(BYTE* out, std::size_t count) = 0;
+};
+
+class MemorySource : public ByteSource {
+public:
+    explicit MemorySource(std::span<const BYTE> bytes) : m_bytes(bytes) {}
+    std::uint64_t left() const override { return m_bytes.size(); }
+    void take(BYTE* out, std::size_t count) override {
+        if (count != 0)
+            std::memcpy(out, m_bytes.data(), count);
+        m_bytes = m_bytes.subspan(count);
+    }
+
+private:
+    std::span<const BYTE> m_bytes;
+};
+
+// An open file, of the length it had when it was opened. Each take is one read straight into
+// the caller's memory, so nothing past the fields taken is ever read.
+class FileSource : public ByteSource {
+public:
+    explicit FileSource(CFile& file) : m_file(file), m_left(file.GetLength()) {}
+    std::uint64_t left() const override { return m_left; }
+    void take(BYTE* out, std::size_t count) override {
+        if (m_file.Read(out, count) != count)
+            throw CFileException(CFileException::endOfFile, m_file.GetFilePath());
+        m_left -= count;
+    }
+
+private:
+    CFile& m_file;
+    std::uint64_t m_left;
+};
 
 // What a read produces before it is taken over by the store.
 struct ParsedSet {
@@ -142,58 +165,88 @@ struct ParsedSet {
     std::array<PALETTEENTRY, PALETTE_SIZE> palette{};
 };
 
+std::uint16_t little16(const BYTE* bytes) {
+    return std::uint16_t(bytes[0] | (bytes[1] << 8));
+}
+
+std::uint32_t little32(const BYTE* bytes) {
+    return little16(bytes) | (std::uint32_t(little16(bytes + 2)) << 16);
+}
+
+// Takes the sprite count, the blocks and the palette from a source, and nothing after them.
 class SetParser {
 public:
-    SetParser(const BYTE* bytes, std::size_t size, const std::string& path)
-        : m_in(bytes, size), m_path(path) {}
+    SetParser(ByteSource& in, const std::string& name) : m_in(in), m_name(name) {}
 
-    void parse(ParsedSet& set) {
-        if (m_in.left() < HEADER_BYTES)
-            fail(CFileException::endOfFile, "스프라이트 개수를 읽기 전에 파일이 끝납니다.");
-        set.lastIndex = m_in.take16();
+    ParsedSet parse() {
+        ParsedSet set;
+        need(HEADER_BYTES,
+             [] { return std::string("스프라이트 개수를 읽기 전에 파일이 끝납니다."); });
+        BYTE header[HEADER_BYTES];
+        m_in.take(header, HEADER_BYTES);
+        set.lastIndex = little16(header);
         if (set.lastIndex >= SPR_MAX_SPRITES)
             fail(CFileException::invalidFile,
                  spriteDetail("스프라이트 개수가 %d개를 넘습니다.", SPR_MAX_SPRITES));
         for (int i = 0; i <= set.lastIndex; ++i)
             parseBlock(set.records[std::size_t(i)], i);
         parsePalette(set.palette);
+        return set;
     }
 
 private:
     void parseBlock(SprRecord& record, int index) {
-        if (m_in.left() < BLOCK_HEADER_BYTES)
-            fail(CFileException::endOfFile,
-                 spriteDetail("스프라이트 %d의 크기와 중심 정보가 잘려 있습니다.", index));
-        m_in.take32(); // the used flag: every block of a file is a sprite of the set
+        need(BLOCK_HEADER_BYTES, [index] {
+            return spriteDetail("스프라이트 %d의 크기와 중심 정보가 잘려 있습니다.", index);
+        });
+        BYTE header[BLOCK_HEADER_BYTES];
+        m_in.take(header, BLOCK_HEADER_BYTES);
+        // Bytes 0 to 3 are the used flag: every block of a file is a sprite of the set.
         record.used = 1;
-        record.width = m_in.take16();
-        record.height = m_in.take16();
-        record.centerX = std::int32_t(m_in.take32());
-        record.centerY = std::int32_t(m_in.take32());
+        record.width = little16(header + 4);
+        record.height = little16(header + 6);
+        record.centerX = std::int32_t(little32(header + 8));
+        record.centerY = std::int32_t(little32(header + 12));
+        // The pixels are checked against what the file still holds before memory is taken.
         const std::size_t count = pixelCount(record);
-        if (count > m_in.left())
-            fail(CFileException::endOfFile,
-                 spriteDetail("스프라이트 %d의 그림 데이터가 파일 끝을 넘습니다.", index));
-        const BYTE* pixels = m_in.takeBytes(count);
-        record.pixels.assign(pixels, pixels + count);
+        need(count, [index] {
+            return spriteDetail("스프라이트 %d의 그림 데이터가 파일 끝을 넘습니다.", index);
+        });
+        record.pixels.resize(count);
+        m_in.take(record.pixels.data(), count);
     }
 
     void parsePalette(std::array<PALETTEENTRY, PALETTE_SIZE>& palette) {
-        if (m_in.left() < PALETTE_BYTES)
-            fail(CFileException::endOfFile, "팔레트가 잘려 있습니다.");
-        for (PALETTEENTRY& entry : palette) {
-            const BYTE* bytes = m_in.takeBytes(4);
-            entry = {bytes[0], bytes[1], bytes[2], bytes[3]};
-        }
+        need(PALETTE_BYTES, [] { return std::string("팔레트가 잘려 있습니다."); });
+        BYTE bytes[PALETTE_BYTES];
+        m_in.take(bytes, PALETTE_BYTES);
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            palette[i] = {bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};
+    }
+
+    // Refuses the file as ending early, with the detail made by detail(), when the source
+    // holds fewer than count bytes.
+    template <typename Detail> void need(std::uint64_t count, Detail detail) const {
+        if (m_in.left() < count)
+            fail(CFileException::endOfFile, detail());
     }
 
     [[noreturn]] void fail(CFileException::Cause cause, std::string detail) const {
-        throw CFileException(cause, m_path, 0, std::move(detail));
+        throw CFileException(cause, m_name, 0, std::move(detail));
     }
 
-    ByteReader m_in;
-    const std::string& m_path;
+    ByteSource& m_in;
+    const std::string& m_name;
 };
+
+// Moves a set that was read whole into the store. Reads parse into scratch records first, so that
+// a damaged file leaves the store as it was.
+void takeOver(SprStore& store, ParsedSet&& set) {
+    store.lastIndex = set.lastIndex;
+    store.filePalette = set.palette;
+    for (int i = 0; i <= set.lastIndex; ++i)
+        store.records[std::size_t(i)] = std::move(set.records[std::size_t(i)]);
+}
 
 } // namespace
 
@@ -201,32 +254,25 @@ void SprStore::Write(const std::string& path) const {
     const WriteWalk walk = walkForWrite(*this);
     checkWalk(*this, walk, path);
 
-    const std::size_t size = fileSize(walk);
-    auto buffer = std::make_unique_for_overwrite<BYTE[]>(size);
-    ByteWriter out(buffer.get());
+    CMirrorFile file(path);
+    FieldWriter out(file);
     out.put16(lastIndex);
     for (int i = 0; i < walk.count; ++i)
-        encodeBlock(out, *walk.records[i]);
-    encodePalette(out, filePalette);
-
-    CMirrorFile file(path);
-    file.Write(buffer.get(), size);
+        writeBlock(out, *walk.records[i]);
+    writePalette(out, filePalette);
+    out.flush();
     file.Close();
+}
+
+void SprStore::Parse(std::span<const BYTE> bytes, const std::string& nameForMessages) {
+    MemorySource source(bytes);
+    takeOver(*this, SetParser(source, nameForMessages).parse());
 }
 
 void SprStore::Read(const std::string& path) {
     CFile file(path, CFile::modeRead);
-    const std::uint64_t length = file.GetLength();
-    auto bytes = std::make_unique_for_overwrite<BYTE[]>(std::size_t(length));
-    const std::size_t got = file.Read(bytes.get(), std::size_t(length));
+    FileSource source(file);
+    ParsedSet set = SetParser(source, path).parse();
     file.Close();
-
-    // Parse into scratch records so that a damaged file leaves the store as it was.
-    ParsedSet set;
-    SetParser(bytes.get(), got, path).parse(set);
-
-    lastIndex = set.lastIndex;
-    filePalette = set.palette;
-    for (int i = 0; i <= lastIndex; ++i)
-        records[std::size_t(i)] = std::move(set.records[std::size_t(i)]);
+    takeOver(*this, std::move(set));
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,13 @@ struct SprStore {
     // Replaces the file at path with the store, atomically: on a failure, which throws
     // CFileException, the file that was there is left as it was.
     void Write(const std::string& path) const;
-    // Reads the file at path into the store. A file that cannot be read or breaks the format
-    // throws CFileException and leaves the store as it was.
+    // Reads the file at path into the store: the sprite count, the blocks and the palette, and
+    // nothing after them. A file that cannot be read or breaks the format throws CFileException
+    // and leaves the store as it was. No block takes more memory than the file has bytes left.
     void Read(const std::string& path);
+    // The same for the bytes of a whole file in memory; nameForMessages is the file name that a
+    // refusal's CFileException carries.
+    void Parse(std::span<const BYTE> bytes, const std::string& nameForMessages);
 
     bool operator==(const SprStore&) const = default;
 };

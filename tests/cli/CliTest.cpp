@@ -287,6 +287,8 @@ TEST_F(CliTest, BadUsageBadInputAndFailedWritesEndWithTheirStatus) {
         {{"import", "mono.png", "-o", "o.spr"}, 2, "mono.png"},
         {{"import", "a.png", "reversed.png", "-o", "o.spr"}, 2, "reversed.png"},
         {{"import", "a.png", "--palette", "sixteen.bmp", "-o", "o.spr"}, 2, "sixteen.bmp"},
+        {{"import", "a.png", "--palette", "/dev/urandom", "-o", "o.spr"}, 2, "/dev/urandom"},
+        {{"import", "a.png", "--meta", "/dev/zero", "-o", "o.spr"}, 2, "/dev/zero"},
         {{"import", "huge.png", "-o", "o.spr"}, 2, "65535"},
         {{"import", "set.spr", "-o", "o.spr"}, 2, "set.spr"},
         {{"import", "a.png", "--meta", "bad.json", "-o", "o.spr"}, 2, "bad.json"},

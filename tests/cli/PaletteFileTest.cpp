@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 Palette distinctColours() {
@@ -58,4 +60,52 @@ TEST(PaletteFileTest, FilesOfOtherKindsOrSizesAreRefused) {
         EXPECT_EQ(refusalOf(dir.file(c.name)), ExitStatus::badInput);
     }
     EXPECT_EQ(refusalOf(dir.file("missing.gpl")), ExitStatus::badInput);
+}
+
+// A set's name with line ends or other control characters in it stays on the Name line, so the
+// file holds its 256 colours and no more.
+TEST(PaletteFileTest, AGimpPaletteKeepsItsNameOnOneLine) {
+    TempDir dir;
+    const Palette palette = distinctColours();
+    const struct {
+        std::string name;
+        std::string line; // the Name line as written
+    } cases[] = {
+        {"two\nlines", "Name: two lines"},
+        {"old\r\n0 0 0", "Name: old  0 0 0"},
+        {"cr\r1 2 3", "Name: cr 1 2 3"},
+        {std::string("tab\tand\x7f") + "delete", "Name: tab and delete"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<BYTE> bytes = encodePaletteFile(PaletteFormat::gimp, palette, c.name);
+        const std::string text(bytes.begin(), bytes.end());
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4 + PALETTE_SIZE);
+        EXPECT_EQ(text.find('\r'), std::string::npos);
+        EXPECT_NE(text.find("\n" + c.line + "\n"), std::string::npos) << text.substr(0, 80);
+        writeBytes(dir.file("named.gpl"), bytes);
+        EXPECT_EQ(readPaletteFile(dir.file("named.gpl")), palette);
+    }
+}
+
+// Line feeds, carriage return and line feed pairs, and lone carriage returns each end a line, in
+// both text formats.
+TEST(PaletteFileTest, TextPalettesReadAlikeWithAnyLineEnds) {
+    TempDir dir;
+    const Palette palette = distinctColours();
+    for (PaletteFormat format : {PaletteFormat::gimp, PaletteFormat::jasc}) {
+        const std::vector<BYTE> written = encodePaletteFile(format, palette, "ends");
+        std::string lines;
+        for (BYTE byte : written)
+            if (byte != '\r')
+                lines += char(byte);
+        for (const char* end : {"\n", "\r\n", "\r"}) {
+            SCOPED_TRACE(testing::PrintToString(std::string(end)));
+            std::string text;
+            for (char c : lines)
+                text += c == '\n' ? std::string(end) : std::string(1, c);
+            writeBytes(dir.file("ends.txt"), {text.begin(), text.end()});
+            EXPECT_EQ(readPaletteFile(dir.file("ends.txt")), palette);
+        }
+    }
 }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <numeric>
 #include <set>
@@ -106,13 +108,53 @@ TEST(SprStoreTest, WritesTheExampleSetByteForByte) {
     EXPECT_EQ(written, exampleFile());
 }
 
-TEST(SprStoreTest, ReadsTheExampleFile) {
+TEST(SprStoreTest, ReadsTheExampleFileAndItsBytes) {
     TempDir dir;
     writeBytes(dir.file("one.spr"), exampleFile());
 
     SprStore store;
     store.Read(dir.file("one.spr"));
     EXPECT_EQ(store, exampleStore());
+
+    SprStore parsed;
+    parsed.Parse(exampleFile(), "one.spr");
+    EXPECT_EQ(parsed, exampleStore());
+}
+
+// The bytes of the file a store writes, field by field as the format lays them out.
+Bytes formatBytes(const SprStore& store) {
+    Bytes bytes;
+    const auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(BYTE(value >> (8 * i)));
+    };
+    put(store.lastIndex, 2);
+    for (int i = 0; i <= store.lastIndex; ++i) {
+        const SprRecord& r = store.records[std::size_t(i)];
+        put(std::uint32_t(r.used), 4);
+        put(r.width, 2);
+        put(r.height, 2);
+        put(std::uint32_t(r.centerX), 4);
+        put(std::uint32_t(r.centerY), 4);
+        bytes.insert(bytes.end(), r.pixels.begin(), r.pixels.end());
+    }
+    const Bytes palette = paletteBytes(store.filePalette);
+    bytes.insert(bytes.end(), palette.begin(), palette.end());
+    return bytes;
+}
+
+// Sprites smaller than, as large as and larger than one system write of the file, in between
+// small ones, so that the written file crosses every boundary of the writes.
+TEST(SprStoreTest, ALargeSetIsWrittenByteForByte) {
+    TempDir dir;
+    const int chunkSide = int(std::sqrt(double(CFile::WRITE_CHUNK)));
+    ASSERT_EQ(std::size_t(chunkSide) * chunkSide, CFile::WRITE_CHUNK);
+    const SprStore store =
+        storeOf({sprite(3, 2, 1, 1), sprite(chunkSide, chunkSide, 5, 5, 9), sprite(1, 1, 0, 0),
+                 sprite(chunkSide + 1, chunkSide, -1, 2, 3), sprite(chunkSide - 1, chunkSide, 0, 0),
+                 sprite(0, 0, 0, 0), sprite(300, 300, 7, 7, 250), sprite(2, 2, 0, 0)});
+    store.Write(dir.file("large.spr"));
+    EXPECT_EQ(readBytes(dir.file("large.spr")), formatBytes(store));
 }
 
 TEST(SprStoreTest, RoundTripKeepsSizesCentresPixelsAndFlags) {
@@ -165,6 +207,40 @@ TEST(SprStoreTest, BytesAfterThePaletteAreIgnored) {
     SprStore store;
     store.Read(dir.file("tail.spr"));
     EXPECT_EQ(store, exampleStore());
+}
+
+// The bytes this process has taken from files by reading them so far.
+std::uint64_t bytesReadByProcess() {
+    std::ifstream io("/proc/self/io");
+    for (std::string field; io >> field;) {
+        std::uint64_t value = 0;
+        io >> value;
+        if (field == "rchar:")
+            return value;
+    }
+    ADD_FAILURE() << "no rchar in /proc/self/io";
+    return 0;
+}
+
+// 2 GiB of zeros: the count, one empty block and the palette, which are all a read takes of it.
+TEST(SprStoreTest, AHugeFileOfZerosIsAOneSpriteSetReadNoFurtherThanItsPalette) {
+    TempDir dir;
+    const std::string path = dir.file("zeros.spr");
+    writeBytes(path, {});
+    std::filesystem::resize_file(path, std::uintmax_t(2) << 30);
+
+    SprStore expected = storeOf({sprite(0, 0, 0, 0)});
+    expected.filePalette = {};
+    SprStore store = occupiedStore();
+    const std::uint64_t before = bytesReadByProcess();
+    store.Read(path);
+    const std::uint64_t taken = bytesReadByProcess() - before;
+
+    EXPECT_LT(taken, 64u << 10);
+    expected.records[1] = store.records[1]; // records past the set keep what they held
+    expected.records[2] = store.records[2];
+    expected.records[60] = store.records[60];
+    EXPECT_EQ(store, expected);
 }
 
 TEST(SprStoreTest, WriteSkipsRecordsNotInUseAndWalksOn) {
@@ -263,6 +339,7 @@ std::vector<DamagedFile> damagedFiles() {
     return files;
 }
 
+// Reading the file and parsing its bytes refuse it alike, with the same cause and detail.
 TEST(SprStoreTest, DamagedFilesAreRefusedAndLeaveTheStoreAsItWas) {
     ASSERT_EQ(twoSpriteFile().size(),
               std::accumulate(std::begin(TWO_SPRITE_FIELDS), std::end(TWO_SPRITE_FIELDS), 0u));
@@ -271,17 +348,23 @@ TEST(SprStoreTest, DamagedFilesAreRefusedAndLeaveTheStoreAsItWas) {
         TempDir dir;
         const std::string path = dir.file("damaged.spr");
         writeBytes(path, file.bytes);
-        SprStore store = occupiedStore();
-
-        try {
-            store.Read(path);
-            ADD_FAILURE() << "the file was not refused";
-        } catch (const CFileException& e) {
-            EXPECT_EQ(e.m_cause, file.cause);
-            EXPECT_EQ(e.m_strFileName, path);
-            EXPECT_FALSE(e.m_strDetail.empty());
+        std::vector<std::string> details;
+        for (bool fromFile : {true, false}) {
+            SCOPED_TRACE(fromFile ? "Read" : "Parse");
+            SprStore store = occupiedStore();
+            try {
+                fromFile ? store.Read(path) : store.Parse(file.bytes, path);
+                ADD_FAILURE() << "the file was not refused";
+            } catch (const CFileException& e) {
+                EXPECT_EQ(e.m_cause, file.cause);
+                EXPECT_EQ(e.m_strFileName, path);
+                EXPECT_FALSE(e.m_strDetail.empty());
+                details.push_back(e.m_strDetail);
+            }
+            EXPECT_EQ(store, occupiedStore());
         }
-        EXPECT_EQ(store, occupiedStore());
+        ASSERT_EQ(details.size(), 2u);
+        EXPECT_EQ(details[0], details[1]);
     }
 }
 

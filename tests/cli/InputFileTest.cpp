@@ -1,0 +1,111 @@
+// The readers of palette files, the JSON of an export and images read no more than the bound of
+// their kind, and nothing that is no regular file can make them read on without end.
+
+#include "cli/InputFile.h"
+#include "cli/CliError.h"
+#include "cli/IndexedImage.h"
+#include "cli/PaletteFile.h"
+#include "cli/SetMeta.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+struct Reader {
+    const char* kind;
+    const char* name; // of the test's file
+    std::uint64_t limit;
+    void (*read)(const std::string& path);
+};
+
+const Reader READERS[] = {
+    {"palette file", "p.gpl", MAX_PALETTE_FILE_BYTES,
+     [](const std::string& path) { readPaletteFile(path); }},
+    {"JSON of a set", "m.json", MAX_SET_META_BYTES,
+     [](const std::string& path) { readSetMeta(path); }},
+    {"image", "i.png", MAX_IMAGE_FILE_BYTES,
+     [](const std::string& path) { readIndexedImage(path, MAX_IMAGE_SIDE); }},
+};
+
+// The refusal of the reader, or an empty text when it took the file.
+std::string refusalOf(const Reader& reader, const std::string& path) {
+    try {
+        reader.read(path);
+    } catch (const CliError& error) {
+        EXPECT_EQ(error.status(), ExitStatus::badInput);
+        return error.what();
+    }
+    return {};
+}
+
+// A file of length bytes that takes no room on the disk: a hole the size of the file.
+void makeHole(const std::string& path, std::uint64_t length) {
+    writeBytes(path, {});
+    std::filesystem::resize_file(path, length);
+}
+
+std::string paletteText() {
+    std::string text = "GIMP Palette\nName: bounds\n#\n";
+    for (int i = 0; i < PALETTE_SIZE; ++i)
+        text += std::to_string(i) + " 0 0\n";
+    return text;
+}
+
+std::string metaText() {
+    return R"({"sprites": [{"index": 0, "width": 1, "height": 1, "centre": [0, 0]}]})";
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    writeBytes(path, {text.begin(), text.end()});
+}
+
+} // namespace
+
+// Longer than the bound by one byte: refused by its length, before any of it is read.
+TEST(InputFileTest, AFileLongerThanItsKindIsRefusedByName) {
+    TempDir dir;
+    for (const Reader& reader : READERS) {
+        SCOPED_TRACE(reader.kind);
+        const std::string path = dir.file(reader.name);
+        makeHole(path, reader.limit + 1);
+        const std::string refusal = refusalOf(reader, path);
+        EXPECT_NE(refusal.find(path), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find("too large for"), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find(std::to_string(reader.limit)), std::string::npos) << refusal;
+    }
+}
+
+// The bound is the file's length, not a cut: text padded out to exactly the bound is read.
+TEST(InputFileTest, AFileAsLongAsTheBoundIsRead) {
+    TempDir dir;
+    const struct {
+        const Reader& reader;
+        std::string text;
+        char padding;
+    } cases[] = {
+        {READERS[0], paletteText() + "#", '#'},
+        {READERS[1], metaText(), ' '},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reader.kind);
+        const std::string path = dir.file(c.reader.name);
+        std::string text = c.text;
+        text.resize(std::size_t(c.reader.limit), c.padding);
+        writeText(path, text);
+        EXPECT_EQ(refusalOf(c.reader, path), "");
+    }
+}
+
+// Devices that never end: each reader stops at once and refuses them as input.
+TEST(InputFileTest, EndlessDevicesAreRefused) {
+    for (const Reader& reader : READERS)
+        for (const char* device : {"/dev/zero", "/dev/urandom"}) {
+            SCOPED_TRACE(std::string(reader.kind) + " " + device);
+            const std::string refusal = refusalOf(reader, device);
+            EXPECT_NE(refusal.find(device), std::string::npos) << refusal;
+        }
+}
