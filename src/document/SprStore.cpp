@@ -21,10 +21,24 @@ std::size_t pixelCount(const SprRecord& record) {
     return std::size_t(record.width) * record.height;
 }
 
-std::string spriteDetail(const char* format, int index) {
+// What is wrong with a file, in Korean for the editor and in English for the command-line tool.
+struct Detail {
+    std::string korean;
+    std::string english;
+};
+
+std::string formatted(const char* format, int number) {
     char text[160];
-    std::snprintf(text, sizeof text, format, index);
+    std::snprintf(text, sizeof text, format, number);
     return text;
+}
+
+Detail spriteDetail(const char* korean, const char* english, int number) {
+    return {formatted(korean, number), formatted(english, number)};
+}
+
+[[noreturn]] void refuse(CFileException::Cause cause, const std::string& path, Detail detail) {
+    throw CFileException(cause, path, 0, std::move(detail.korean), std::move(detail.english));
 }
 
 // The records a write stores, in file order: starting at record 0, each record whose used is 1,
@@ -50,17 +64,17 @@ WriteWalk walkForWrite(const SprStore& store) {
 // pixel buffer that does not hold width x height bytes.
 void checkWalk(const SprStore& store, const WriteWalk& walk, const std::string& path) {
     if (walk.count != int(store.lastIndex) + 1)
-        throw CFileException(
-            CFileException::invalidFile, path, 0,
-            spriteDetail("사용 중인 스프라이트가 %d개보다 적어 저장할 수 없습니다.",
-                         int(store.lastIndex) + 1));
+        refuse(CFileException::invalidFile, path,
+               spriteDetail("사용 중인 스프라이트가 %d개보다 적어 저장할 수 없습니다.",
+                            "fewer than %d sprites are in use, so the set cannot be saved",
+                            int(store.lastIndex) + 1));
     for (int i = 0; i < walk.count; ++i) {
         const SprRecord& record = *walk.records[i];
         if (record.pixels.size() != pixelCount(record))
-            throw CFileException(CFileException::invalidFile, path, 0,
-                                 spriteDetail("스프라이트 %d의 그림 데이터 크기가 가로 x 세로와 "
-                                              "맞지 않습니다.",
-                                              int(&record - store.records.data())));
+            refuse(CFileException::invalidFile, path,
+                   spriteDetail("스프라이트 %d의 그림 데이터 크기가 가로 x 세로와 맞지 않습니다.",
+                                "the pixels of sprite %d do not match its width x height",
+                                int(&record - store.records.data())));
     }
 }
 
@@ -180,14 +194,17 @@ public:
 
     ParsedSet parse() {
         ParsedSet set;
-        need(HEADER_BYTES,
-             [] { return std::string("스프라이트 개수를 읽기 전에 파일이 끝납니다."); });
+        need(HEADER_BYTES, [] {
+            return Detail{"스프라이트 개수를 읽기 전에 파일이 끝납니다.",
+                          "the file ends before the sprite count"};
+        });
         BYTE header[HEADER_BYTES];
         m_in.take(header, HEADER_BYTES);
         set.lastIndex = little16(header);
         if (set.lastIndex >= SPR_MAX_SPRITES)
-            fail(CFileException::invalidFile,
-                 spriteDetail("스프라이트 개수가 %d개를 넘습니다.", SPR_MAX_SPRITES));
+            refuse(CFileException::invalidFile, m_name,
+                   spriteDetail("스프라이트 개수가 %d개를 넘습니다.", "more than %d sprites",
+                                SPR_MAX_SPRITES));
         for (int i = 0; i <= set.lastIndex; ++i)
             parseBlock(set.records[std::size_t(i)], i);
         parsePalette(set.palette);
@@ -197,7 +214,8 @@ public:
 private:
     void parseBlock(SprRecord& record, int index) {
         need(BLOCK_HEADER_BYTES, [index] {
-            return spriteDetail("스프라이트 %d의 크기와 중심 정보가 잘려 있습니다.", index);
+            return spriteDetail("스프라이트 %d의 크기와 중심 정보가 잘려 있습니다.",
+                                "the size and centre of sprite %d are cut short", index);
         });
         BYTE header[BLOCK_HEADER_BYTES];
         m_in.take(header, BLOCK_HEADER_BYTES);
@@ -210,14 +228,16 @@ private:
         // The pixels are checked against what the file still holds before memory is taken.
         const std::size_t count = pixelCount(record);
         need(count, [index] {
-            return spriteDetail("스프라이트 %d의 그림 데이터가 파일 끝을 넘습니다.", index);
+            return spriteDetail("스프라이트 %d의 그림 데이터가 파일 끝을 넘습니다.",
+                                "the pixels of sprite %d run past the end of the file", index);
         });
         record.pixels.resize(count);
         m_in.take(record.pixels.data(), count);
     }
 
     void parsePalette(std::array<PALETTEENTRY, PALETTE_SIZE>& palette) {
-        need(PALETTE_BYTES, [] { return std::string("팔레트가 잘려 있습니다."); });
+        need(PALETTE_BYTES,
+             [] { return Detail{"팔레트가 잘려 있습니다.", "the palette is cut short"}; });
         BYTE bytes[PALETTE_BYTES];
         m_in.take(bytes, PALETTE_BYTES);
         for (std::size_t i = 0; i < palette.size(); ++i)
@@ -226,13 +246,9 @@ private:
 
     // Refuses the file as ending early, with the detail made by detail(), when the source
     // holds fewer than count bytes.
-    template <typename Detail> void need(std::uint64_t count, Detail detail) const {
+    template <typename MakeDetail> void need(std::uint64_t count, MakeDetail detail) const {
         if (m_in.left() < count)
-            fail(CFileException::endOfFile, detail());
-    }
-
-    [[noreturn]] void fail(CFileException::Cause cause, std::string detail) const {
-        throw CFileException(cause, m_name, 0, std::move(detail));
+            refuse(CFileException::endOfFile, m_name, detail());
     }
 
     ByteSource& m_in;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <climits>
 #include <cstdio>
 #include <dirent.h>
@@ -13,44 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-const char* causeText(CFileException::Cause cause) {
-    switch (cause) {
-    case CFileException::none:
-        return "오류가 없습니다.";
-    case CFileException::fileNotFound:
-        return "파일을 찾을 수 없습니다.";
-    case CFileException::badPath:
-        return "경로가 올바르지 않습니다.";
-    case CFileException::accessDenied:
-        return "파일에 접근할 권한이 없습니다.";
-    case CFileException::invalidFile:
-        return "파일의 형식이 올바르지 않습니다.";
-    case CFileException::diskFull:
-        return "디스크 공간이 부족합니다.";
-    case CFileException::endOfFile:
-        return "파일이 예상보다 일찍 끝납니다.";
-    case CFileException::hardIO:
-        return "입출력 오류가 발생했습니다.";
-    case CFileException::folderNotFound:
-        return "저장할 폴더를 찾을 수 없습니다.";
-    case CFileException::cannotWrite:
-        return "이 위치에는 파일을 쓸 수 없습니다.";
-    case CFileException::notRegularFile:
-        return "일반 파일이 아닙니다.";
-    case CFileException::readOnly:
-        return "읽기 전용 파일입니다.";
-    case CFileException::readOnlyFileSystem:
-        return "읽기 전용 파일 시스템입니다.";
-    case CFileException::alreadyExists:
-        return "같은 이름의 파일이 이미 있습니다.";
-    case CFileException::outOfMemory:
-        return "메모리가 부족합니다.";
-    case CFileException::genericException:
-        break;
-    }
-    return "파일을 처리하는 중 오류가 발생했습니다.";
-}
 
 // The folder part of a path, with its trailing slash; empty for a bare file name.
 std::string folderOf(const std::string& path) {
@@ -343,6 +306,45 @@ bool copyBytes(int from, int to, std::uint64_t size) {
 }
 
 } // namespace
+namespace {
+
+struct CauseTexts {
+    CFileException::Cause cause;
+    const char* korean;
+    const char* english;
+};
+
+constexpr CauseTexts CAUSE_TEXTS[] = {
+    {CFileException::none, "오류가 없습니다.", "no error"},
+    {CFileException::fileNotFound, "파일을 찾을 수 없습니다.", "no such file"},
+    {CFileException::badPath, "경로가 올바르지 않습니다.", "not a usable path"},
+    {CFileException::accessDenied, "파일에 접근할 권한이 없습니다.", "permission denied"},
+    {CFileException::invalidFile, "파일의 형식이 올바르지 않습니다.", "not a valid file of its kind"},
+    {CFileException::diskFull, "디스크 공간이 부족합니다.", "the disk is full"},
+    {CFileException::endOfFile, "파일이 예상보다 일찍 끝납니다.", "the file ends too early"},
+    {CFileException::hardIO, "입출력 오류가 발생했습니다.", "input/output error"},
+    {CFileException::folderNotFound, "저장할 폴더를 찾을 수 없습니다.", "the folder does not exist"},
+    {CFileException::cannotWrite, "이 위치에는 파일을 쓸 수 없습니다.",
+     "no file can be written there"},
+    {CFileException::notRegularFile, "일반 파일이 아닙니다.", "not a regular file"},
+    {CFileException::readOnly, "읽기 전용 파일입니다.", "read-only file"},
+    {CFileException::readOnlyFileSystem, "읽기 전용 파일 시스템입니다.", "read-only file system"},
+    {CFileException::alreadyExists, "같은 이름의 파일이 이미 있습니다.", "already exists"},
+    {CFileException::outOfMemory, "메모리가 부족합니다.", "out of memory"},
+    {CFileException::genericException, "파일을 처리하는 중 오류가 발생했습니다.",
+     "cannot be read or written"},
+};
+
+} // namespace
+
+const char* causeText(CFileException::Cause cause, TextLanguage language) {
+    const CauseTexts* texts = &CAUSE_TEXTS[std::size(CAUSE_TEXTS) - 1]; // genericException
+    for (const CauseTexts& entry : CAUSE_TEXTS)
+        if (entry.cause == cause)
+            texts = &entry;
+    return language == TextLanguage::korean ? texts->korean : texts->english;
+}
+
 // A missing file is a missing folder, unless the folder is there and takes no new files (as /proc
 // does).
 CFileException::Cause writeFailureCause(int error, const std::string& path) {
@@ -359,14 +361,15 @@ FileFaults setFileFaults(const FileFaults& faults) {
     return previous;
 }
 
-CFileException::CFileException(Cause cause, std::string fileName, int osError, std::string detail)
+CFileException::CFileException(Cause cause, std::string fileName, int osError, std::string detail,
+                               std::string detailEnglish)
     : m_cause(cause), m_strFileName(std::move(fileName)), m_lOsError(osError),
-      m_strDetail(std::move(detail)) {
+      m_strDetail(std::move(detail)), m_strDetailEnglish(std::move(detailEnglish)) {
     m_strMessage = GetErrorMessage();
 }
 
 std::string CFileException::GetErrorMessage() const {
-    std::string text = "'" + m_strFileName + "': " + causeText(m_cause);
+    std::string text = "'" + m_strFileName + "': " + causeText(m_cause, TextLanguage::korean);
     if (!m_strDetail.empty())
         text += "\n" + m_strDetail;
     return text;

@@ -38,8 +38,10 @@ public:
     };
 
     // detail: an optional sentence that says more than the cause, such as what in a file's
-    // contents is wrong; empty when the cause says it all.
-    CFileException(Cause cause, std::string fileName, int osError = 0, std::string detail = {});
+    // contents is wrong, in Korean; detailEnglish the same for the command-line tool. Empty
+    // when the cause says it all.
+    CFileException(Cause cause, std::string fileName, int osError = 0, std::string detail = {},
+                   std::string detailEnglish = {});
 
     // The text for a message box: the file's name, what went wrong and the detail, in Korean.
     std::string GetErrorMessage() const;
@@ -49,10 +51,18 @@ public:
     std::string m_strFileName;
     int m_lOsError;
     std::string m_strDetail;
+    std::string m_strDetailEnglish;
 
 private:
     std::string m_strMessage;
 };
+
+// The languages the program's texts come in: the editor speaks Korean, the command-line tool
+// English.
+enum class TextLanguage { korean, english };
+
+// The words of a cause, in either language, from one table.
+const char* causeText(CFileException::Cause cause, TextLanguage language);
 
 // The cause of a failed write to path, from the errno of the call that failed.
 CFileException::Cause writeFailureCause(int error, const std::string& path);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <map>
 
@@ -84,6 +86,10 @@ TEST_F(DamagedInputCli, EveryCommandRefusesEveryDamagedInputAndWritesNothing) {
             const ProgramRun result = run(words);
             EXPECT_EQ(result.status, 2) << result.err;
             EXPECT_NE(result.err.find(input.name), std::string::npos) << result.err;
+            // One language: no byte of a Korean syllable (UTF-8 lead bytes 0xEA to 0xED).
+            const auto korean = [](unsigned char c) { return c >= 0xEA && c <= 0xED; };
+            EXPECT_EQ(std::count_if(result.err.begin(), result.err.end(), korean), 0)
+                << result.err;
             EXPECT_EQ(contents(), before);
         }
     }
