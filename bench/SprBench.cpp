@@ -209,11 +209,10 @@ void BM_RawRead(benchmark::State& state) {
 }
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One read() of the whole file into memory allocated for it, as any reader that keeps what it
-// reads must.
-void BM_RawReadFresh(benchmark::State& state) {
-    const std::string path = folder().file("reference.spr");
-    const std::size_t size = fileBytes().size();
+// One read() of the whole file at path into memory allocated for it, as any reader that keeps
+// what it reads must.
+void readFreshEachTime(benchmark::State& state, const std::string& path) {
+    const std::size_t size = std::filesystem::file_size(path);
     for (auto _ : state) {
         auto buffer = std::make_unique_for_overwrite<char[]>(size);
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -222,6 +221,10 @@ void BM_RawReadFresh(benchmark::State& state) {
         ::close(fd);
         benchmark::DoNotOptimize(buffer.get());
     }
+}
+
+void BM_RawReadFresh(benchmark::State& state) {
+    readFreshEachTime(state, folder().file("reference.spr"));
     setBytes(state);
 }
 BENCHMARK(BM_RawReadFresh)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -294,16 +297,7 @@ BENCHMARK(BM_SprReadLargeSprite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One read() of the large file into memory allocated for it.
 void BM_RawReadFreshLargeSprite(benchmark::State& state) {
-    const std::string& path = largeSpriteFile();
-    const std::size_t size = std::filesystem::file_size(path);
-    for (auto _ : state) {
-        auto buffer = std::make_unique_for_overwrite<char[]>(size);
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (::read(fd, buffer.get(), size) != ssize_t(size))
-            state.SkipWithError("short read");
-        ::close(fd);
-        benchmark::DoNotOptimize(buffer.get());
-    }
+    readFreshEachTime(state, largeSpriteFile());
     setLargeBytes(state);
 }
 BENCHMARK(BM_RawReadFreshLargeSprite)->Unit(benchmark::kMillisecond)->UseRealTime();
