@@ -105,10 +105,9 @@ template <int Z> void magnifyRow(BYTE* dst, const BYTE* src, int srcWidth, int z
 
 void magnifyRow(BYTE* dst, const BYTE* src, int srcWidth, int z) {
     using Magnify = void (*)(BYTE*, const BYTE*, int, int);
-    static constexpr Magnify byZoom[] = {magnifyRow<0>, magnifyRow<1>, magnifyRow<2>,
-                                         magnifyRow<3>, magnifyRow<4>, magnifyRow<5>,
-                                         magnifyRow<6>, magnifyRow<7>, magnifyRow<8>,
-                                         magnifyRow<9>, magnifyRow<10>};
+    static constexpr Magnify byZoom[] = {magnifyRow<0>, magnifyRow<1>, magnifyRow<2>, magnifyRow<3>,
+                                         magnifyRow<4>, magnifyRow<5>, magnifyRow<6>, magnifyRow<7>,
+                                         magnifyRow<8>, magnifyRow<9>, magnifyRow<10>};
     byZoom[z < int(std::size(byZoom)) ? z : 0](dst, src, srcWidth, z);
 }
 
