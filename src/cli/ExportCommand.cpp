@@ -6,6 +6,8 @@
 #include "cli/Commands.h"
 #include "cli/SetMeta.h"
 #include "cli/SheetImage.h"
+#include "imageio/ByteSink.h"
+#include "imageio/PngWriter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +21,13 @@ std::string frameName(std::size_t index) {
     char name[32];
     std::snprintf(name, sizeof name, "%03zu.png", index);
     return name;
+}
+
+std::vector<BYTE> encodeIndexedPng(int width, int height, const Palette& palette,
+                                   std::span<const BYTE> pixels) {
+    MemorySink sink;
+    writeIndexedPng(sink, width, height, palette, pixels);
+    return sink.bytes();
 }
 
 void planSheet(OutputPlan& plan, const SprStore& store, const CommandLine& line) {
