@@ -2,6 +2,8 @@
 
 #include "cli/CliError.h"
 #include "document/SprStore.h"
+#include "imageio/ByteSink.h"
+#include "imageio/ImageError.h"
 #include "platform/File.h"
 
 #include <cstdio>
@@ -41,29 +43,40 @@ std::size_t setFileSize(const SprStore& store) {
     failUsage(path + ": already exists (--force replaces it)");
 }
 
+std::string byteCount(std::size_t size) {
+    return std::to_string(size) + " bytes";
+}
+
 } // namespace
 
 OutputPlan::OutputPlan(std::vector<std::string> inputs, bool force, bool dryRun)
     : m_inputs(std::move(inputs)), m_force(force), m_dryRun(dryRun) {}
 
-void OutputPlan::add(const std::string& path, std::size_t size, std::function<void()> write) {
+void OutputPlan::add(const std::string& path, std::string size, std::function<void()> write) {
     for (const Output& earlier : m_outputs)
         if (plannedLocation(earlier.path) == plannedLocation(path))
             failUsage(path + ": named as two outputs");
-    m_outputs.push_back({path, size, std::move(write)});
+    m_outputs.push_back({path, std::move(size), std::move(write)});
 }
 
 void OutputPlan::addFile(const std::string& path, std::vector<BYTE> bytes) {
     const std::size_t size = bytes.size();
-    add(path, size, [path, bytes = std::move(bytes)] {
+    addStream(path, byteCount(size),
+              [bytes = std::move(bytes)](ByteSink& sink) { sink.write(bytes); });
+}
+
+void OutputPlan::addStream(const std::string& path, std::string size,
+                           std::function<void(ByteSink&)> write) {
+    add(path, std::move(size), [path, write = std::move(write)] {
         CMirrorFile file(path);
-        file.Write(bytes.data(), bytes.size());
+        FileSink sink(file);
+        write(sink);
         file.Close();
     });
 }
 
 void OutputPlan::addSet(const std::string& path, const SprStore& store) {
-    add(path, setFileSize(store), [path, &store] { store.Write(path); });
+    add(path, byteCount(setFileSize(store)), [path, &store] { store.Write(path); });
 }
 
 void OutputPlan::check(const Output& output) const {
@@ -112,7 +125,7 @@ void OutputPlan::commit() const {
     const ScopedSavePolicy policy(savePolicy());
     for (const Output& output : m_outputs) {
         if (m_dryRun) {
-            std::printf("would write %s (%zu bytes)\n", output.path.c_str(), output.size);
+            std::printf("would write %s (%s)\n", output.path.c_str(), output.size.c_str());
             continue;
         }
         try {
@@ -121,6 +134,8 @@ void OutputPlan::commit() const {
             if (error.m_cause == CFileException::alreadyExists)
                 failExists(output.path);
             throw CliError(ExitStatus::writeFailed, describeFileError(error));
+        } catch (const ImageError& error) {
+            throw CliError(ExitStatus::writeFailed, englishText(error));
         }
     }
 }

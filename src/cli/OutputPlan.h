@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class ByteSink;
 struct SprStore;
 
 class OutputPlan {
@@ -23,6 +24,9 @@ public:
     void addFile(const std::string& path, std::vector<BYTE> bytes);
     // store is written by commit, so it must live until then.
     void addSet(const std::string& path, const SprStore& store);
+    // A file whose bytes write streams into a sink as it makes them; size says how large it will
+    // be ("1000 x 1000 pixels"), for a dry run. What write uses must live until commit.
+    void addStream(const std::string& path, std::string size, std::function<void(ByteSink&)> write);
     // The folder the files go into, made when it is missing.
     void setFolder(const std::string& path) { m_folder = path; }
 
@@ -33,12 +37,12 @@ public:
 private:
     struct Output {
         std::string path;
-        std::size_t size;
+        std::string size;
         std::function<void()> write;
     };
     void check(const Output& output) const;
     SavePolicy savePolicy() const;
-    void add(const std::string& path, std::size_t size, std::function<void()> write);
+    void add(const std::string& path, std::string size, std::function<void()> write);
     void makeFolder() const;
 
     std::vector<std::string> m_inputs;

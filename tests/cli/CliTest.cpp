@@ -138,6 +138,11 @@ protected:
         seeThrough[7] = qRgba(7, 248, 21, 0);
         everyIndex(seeThrough).save(QString::fromStdString(file("clear.png")));
         writeBytes(file("bad.json"), {'{', '"'});
+        SprStore wideSet; // a sheet of 196625 x 1000 pixels, past what an image may have
+        for (std::size_t i = 0; i < 3; ++i)
+            wideSet.records[i] = sprite(65535, 1, 0, 0, 1);
+        wideSet.lastIndex = 2;
+        wideSet.Write(file("wide.spr"));
     }
 
     std::string file(const std::string& name) const { return m_dir.file(name); }
@@ -334,6 +339,8 @@ TEST_F(CliTest, BadUsageBadInputAndFailedWritesEndWithTheirStatus) {
         {std::vector<std::string>{"import"} + tooMany + std::vector<std::string>{"-o", "o.spr"}, 2,
          "100"},
         {{"import", "a.png", "-o", "no/such/folder/o.spr"}, 3, "o.spr"},
+        {{"export", "wide.spr", "--sheet", "w.png"}, 3, "196625 x 1000 pixels"},
+        {{"export", "wide.spr", "--sheet", "w.png", "--dry-run"}, 3, "196625 x 1000 pixels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.words));
@@ -447,7 +454,8 @@ TEST_F(CliTest, DryRunNamesEveryOutputAndWritesNothing) {
         std::vector<std::string> words;
         std::vector<std::string> outputs;
     } cases[] = {
-        {{"export", "set.spr", "--sheet", "s.png", "--meta", "s.json"}, {"s.png", "s.json"}},
+        {{"export", "set.spr", "--sheet", "s.png", "--meta", "s.json"},
+         {"s.png (1124 x 1000 pixels)", "s.json"}},
         {{"export", "set.spr", "--frames", "f"}, {"f/000.png", "f/007.png", "f/sprites.json"}},
         {{"import", "a.png", "-o", "o.spr"}, {"o.spr (1298 bytes)"}},
         {{"palette", "set.spr", "-o", "p.gpl"}, {"p.gpl"}},
