@@ -6,9 +6,11 @@
 #include "imageio/ImageError.h"
 #include "platform/File.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -20,7 +22,7 @@ bool sameFile(const fs::path& a, const fs::path& b) {
     return fs::equivalent(a, b, error);
 }
 
-bool exists(const fs::path& path) {
+bool isPresent(const fs::path& path) {
     std::error_code error;
     return fs::exists(fs::symlink_status(path, error));
 }
@@ -41,6 +43,36 @@ std::size_t setFileSize(const SprStore& store) {
 
 [[noreturn]] void failExists(const std::string& path) {
     failUsage(path + ": already exists (--force replaces it)");
+}
+
+// The folder that a file at path is made in, or that the missing folder at path is made under.
+fs::path folderOf(const fs::path& path) {
+    const fs::path parent = path.parent_path();
+    return parent.empty() ? fs::path(".") : parent;
+}
+
+// The nearest folder at or above path that is there: where making path would begin.
+fs::path nearestPresent(fs::path path) {
+    while (!isPresent(path) && path.has_relative_path() && path != folderOf(path))
+        path = folderOf(path);
+    return path;
+}
+
+// A folder that is there and takes new files, as a write of output into it needs; CliError
+// (could not write) otherwise, the failure the write itself would end with.
+void checkWritableFolder(const fs::path& folder, const std::string& output) {
+    std::error_code error;
+    if (!isPresent(folder))
+        throw CliError(ExitStatus::writeFailed,
+                       describeFileError(CFileException(CFileException::folderNotFound, output)));
+    if (!fs::is_directory(folder, error))
+        failWrite(output, folder.string() + " is not a folder");
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        const int cause = errno;
+        throw CliError(
+            ExitStatus::writeFailed,
+            describeFileError(CFileException(writeFailureCause(cause, output), output, cause)));
+    }
 }
 
 std::string byteCount(std::size_t size) {
@@ -79,8 +111,11 @@ void OutputPlan::addSet(const std::string& path, const SprStore& store) {
     add(path, byteCount(setFileSize(store)), [path, &store] { store.Write(path); });
 }
 
+// A file of a folder still to be made needs only that the folder can be made.
 void OutputPlan::check(const Output& output) const {
-    if (!exists(output.path))
+    if (m_folder.empty())
+        checkWritableFolder(folderOf(output.path), output.path);
+    if (!isPresent(output.path))
         return;
     for (const std::string& input : m_inputs)
         if (sameFile(output.path, input))
@@ -103,12 +138,17 @@ SavePolicy OutputPlan::savePolicy() const {
     return m_force ? SavePolicy::replaceReadOnly : SavePolicy::keepExisting;
 }
 
+void OutputPlan::checkFolder() const {
+    std::error_code error;
+    if (isPresent(m_folder) && !fs::is_directory(m_folder, error))
+        failWrite(m_folder, "is not a folder");
+    checkWritableFolder(nearestPresent(m_folder), m_folder);
+}
+
 void OutputPlan::makeFolder() const {
     std::error_code error;
     if (fs::is_directory(m_folder, error))
         return;
-    if (exists(m_folder))
-        failWrite(m_folder, "is not a folder");
     if (m_dryRun) {
         std::printf("would make folder %s\n", m_folder.c_str());
         return;
@@ -118,6 +158,8 @@ void OutputPlan::makeFolder() const {
 }
 
 void OutputPlan::commit() const {
+    if (!m_folder.empty())
+        checkFolder();
     for (const Output& output : m_outputs)
         check(output);
     if (!m_folder.empty())

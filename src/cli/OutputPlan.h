@@ -1,6 +1,8 @@
 #pragma once
 // The files a command writes, gathered before any is written so that every one is checked
-// first: none may be one of the command's inputs, an existing one is replaced only with
+// first, in a dry run as in a real one: each goes into a folder that is there and takes new
+// files (or that can be made), none may be one of the command's inputs, an existing one is replaced
+// only with
 // --force (a read-only one too), and a dry run lists them instead of writing. A path that is no
 // regular file is never written. Each is saved as the editor saves (CMirrorFile), so a failure
 // leaves the file that was there as it was; without --force the output is created in one step
@@ -43,6 +45,7 @@ private:
     void check(const Output& output) const;
     SavePolicy savePolicy() const;
     void add(const std::string& path, std::string size, std::function<void()> write);
+    void checkFolder() const;
     void makeFolder() const;
 
     std::vector<std::string> m_inputs;

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -524,5 +525,68 @@ TEST_F(CliTest, EveryCommandHasItsHelp) {
         EXPECT_NE(result.out.find("usage: vomra-spr " + (words.size() > 1 ? words[0] : "COMMAND")),
                   std::string::npos)
             << result.out;
+    }
+}
+
+// A dry run ends as the real run would, in every situation an output can be in; the real run
+// is made from the same situation afresh.
+TEST_F(CliTest, ADryRunEndsWithTheStatusOfTheRealRun) {
+    const auto none = [] {};
+    const auto existing = [&] { writeBytes(file("o.spr"), {1}); };
+    const auto readOnly = [&] {
+        existing();
+        fs::permissions(file("o.spr"), fs::perms(0444));
+    };
+    const auto closedFolder = [&] {
+        fs::create_directory(file("closed"));
+        fs::permissions(file("closed"), fs::perms(0555));
+    };
+    const std::vector<std::string> import = {"import", "a.png", "-o"};
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::vector<std::string> words;
+        std::optional<int> status; // none where it hangs on the privileges of the test
+    } cases[] = {
+        {"new file", none, import + std::vector<std::string>{"o.spr"}, 0},
+        {"existing file", existing, import + std::vector<std::string>{"o.spr"}, 1},
+        {"existing file, --force", existing, import + std::vector<std::string>{"o.spr", "--force"},
+         0},
+        {"read-only file", readOnly, import + std::vector<std::string>{"o.spr"}, 3},
+        {"read-only file, --force", readOnly, import + std::vector<std::string>{"o.spr", "--force"},
+         0},
+        {"missing folder", none, import + std::vector<std::string>{"no/o.spr"}, 3},
+        {"folder that takes no file", closedFolder,
+         import + std::vector<std::string>{"closed/o.spr"}, std::nullopt},
+        {"folder in the way, --force", [&] { fs::create_directory(file("o.spr")); },
+         import + std::vector<std::string>{"o.spr", "--force"}, 3},
+        {"frames under missing folders", none, {"export", "set.spr", "--frames", "no/such/f"}, 0},
+        {"frames under a file", existing, {"export", "set.spr", "--frames", "o.spr/f"}, 3},
+        {"frames in a folder that takes no file",
+         closedFolder,
+         {"export", "set.spr", "--frames", "closed/f"},
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<ProgramRun> dry;
+        for (bool dryRun : {true, false}) {
+            c.make();
+            const ProgramRun result =
+                run(dryRun ? c.words + std::vector<std::string>{"--dry-run"} : c.words);
+            if (dryRun) {
+                dry = result;
+            } else {
+                EXPECT_EQ(dry->status, result.status) << dry->err << "\n" << result.err;
+            }
+            if (c.status) {
+                EXPECT_EQ(result.status, *c.status) << result.err;
+            }
+            for (const char* made : {"o.spr", "no", "closed"}) {
+                std::error_code error;
+                fs::permissions(file(made), fs::perms::owner_all, fs::perm_options::add, error);
+                fs::remove_all(file(made));
+            }
+        }
     }
 }
