@@ -85,9 +85,8 @@ OutputPlan::OutputPlan(std::vector<std::string> inputs, bool force, bool dryRun)
     : m_inputs(std::move(inputs)), m_force(force), m_dryRun(dryRun) {}
 
 void OutputPlan::add(const std::string& path, std::string size, std::function<void()> write) {
-    for (const Output& earlier : m_outputs)
-        if (plannedLocation(earlier.path) == plannedLocation(path))
-            failUsage(path + ": named as two outputs");
+    if (!m_locations.insert(plannedLocation(path).string()).second)
+        failUsage(path + ": named as two outputs");
     m_outputs.push_back({path, std::move(size), std::move(write)});
 }
 

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,4 +54,5 @@ private:
     bool m_dryRun;
     std::string m_folder;
     std::vector<Output> m_outputs;
+    std::set<std::string> m_locations; // where each output will be, to tell any two apart
 };
