@@ -2,7 +2,7 @@
 // What the commands share: their operands, the set they read and the outputs they plan.
 
 #include "cli/CommandLine.h"
-#include "cli/IndexedImage.h"
+#include "cli/ImageFile.h"
 #include "cli/OutputPlan.h"
 #include "document/SprStore.h"
 

@@ -6,7 +6,10 @@
 #include "cli/Commands.h"
 #include "cli/SetMeta.h"
 #include "cli/SheetImage.h"
+#include "imageio/ByteSink.h"
+#include "imageio/PngWriter.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
@@ -21,10 +24,38 @@ std::string frameName(std::size_t index) {
     return name;
 }
 
-void planSheet(OutputPlan& plan, const SprStore& store, const CommandLine& line) {
-    const SheetImage sheet = drawSheet(store);
-    plan.addFile(*line.value("--sheet"),
-                 encodeIndexedPng(sheet.size.cx, sheet.size.cy, store.filePalette, sheet.rows));
+std::string pixelCount(int width, int height) {
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
+// Refused before anything is drawn: a sheet import could not read back. The bound also keeps
+// each side far inside what a PNG and libpng's writer take.
+void checkSheetSize(const std::string& path, CSize size) {
+    if (std::uint64_t(size.cx) * std::uint64_t(size.cy) > MAX_IMAGE_PIXELS)
+        failWrite(path, "a sheet of " + pixelCount(size.cx, size.cy) + ", more than the " +
+                            std::to_string(MAX_IMAGE_PIXELS) +
+                            " pixels an image may have; --frames writes one image per sprite");
+}
+
+void writeSheet(ByteSink& sink, const SheetImage& sheet, const Palette& palette) {
+    const CSize size = sheet.size();
+    PngWriter writer(sink, size.cx, size.cy, palette);
+    std::vector<BYTE> row(std::size_t(size.cx));
+    for (int y = 0; y < size.cy; ++y) {
+        sheet.drawRow(y, row);
+        writer.writeRow(row);
+    }
+    writer.finish();
+}
+
+// The sheet is checked and placed now and drawn a row at a time as commit writes it.
+void planSheet(OutputPlan& plan, const SprStore& store, const SheetImage& sheet,
+               const CommandLine& line) {
+    const std::string path = *line.value("--sheet");
+    checkSheetSize(path, sheet.size());
+    plan.addStream(
+        path, pixelCount(sheet.size().cx, sheet.size().cy),
+        [&store, &sheet](ByteSink& sink) { writeSheet(sink, sheet, store.filePalette); });
     if (std::optional<std::string> meta = line.value("--meta"))
         plan.addFile(*meta, jsonBytes(sheetMetaObject(store)));
 }
@@ -39,9 +70,11 @@ void planFrames(OutputPlan& plan, const SprStore& store, const std::string& fold
         if (sprite.pixels.empty())
             continue;
         files[i] = frameName(i);
-        plan.addFile(
-            (std::filesystem::path(folder) / files[i]).string(),
-            encodeIndexedPng(sprite.width, sprite.height, store.filePalette, sprite.pixels));
+        plan.addStream((std::filesystem::path(folder) / files[i]).string(),
+                       pixelCount(sprite.width, sprite.height), [&store, &sprite](ByteSink& sink) {
+                           writeIndexedPng(sink, sprite.width, sprite.height, store.filePalette,
+                                           sprite.pixels);
+                       });
     }
     plan.addFile((std::filesystem::path(folder) / "sprites.json").string(),
                  jsonBytes(framesMetaObject(store, files)));
@@ -59,10 +92,11 @@ void runExport(const CommandLine& line) {
 
     const std::string& path = line.operands()[0];
     const SprStore store = readSet(path);
+    const SheetImage sheet(store);
     OutputPlan plan = planOutputs(line, {path});
     if (frames)
         planFrames(plan, store, *frames);
     else
-        planSheet(plan, store, line);
+        planSheet(plan, store, sheet, line);
     plan.commit();
 }

@@ -1,4 +1,4 @@
-// vomra-spr import: indexed images into a set, index for index.
+// vomra-spr import: indexed images into a set, index for index; other images with --remap.
 
 #include "cli/CliError.h"
 #include "cli/CommandSupport.h"
@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -18,9 +20,6 @@ constexpr const char* USAGE = "import IMAGE... -o OUT.spr [--meta sprites.json] 
                               "[--palette FILE] [--remap]\n"
                               "       vomra-spr import --sheet SHEET.png --meta OUT.json "
                               "-o OUT.spr [--palette FILE] [--remap]";
-
-// A sheet holds many sprites, so its sides are bounded only by what the image reader decodes.
-constexpr int MAX_SHEET_SIDE = std::numeric_limits<int>::max();
 
 std::string colourText(const PALETTEENTRY& entry) {
     return "(" + std::to_string(entry.peRed) + ", " + std::to_string(entry.peGreen) + ", " +
@@ -49,17 +48,81 @@ BYTE nearestEntry(const Palette& palette, const PALETTEENTRY& colour) {
     return BYTE(best);
 }
 
-// The image's pixels as indices of the set's palette. An image whose colour table agrees with
-// the palette, entry for entry as far as the table goes, keeps its indices; one that does not
-// is refused, or with --remap has each index mapped to the nearest colour of the set.
-std::vector<BYTE> setIndices(const std::string& path, IndexedImage image, const Palette& palette,
-                             bool remap) {
+// Images taken as they stand: 8-bit indices. Every other kind needs --remap.
+bool takenAsItStands(const DecodedImage& image) {
+    return image.model == ColourModel::indexed && image.bitsPerPixel == 8;
+}
+
+std::string kindText(const DecodedImage& image) {
+    const std::string bits = " (" + std::to_string(image.bitsPerPixel) + " bits per pixel)";
+    switch (image.model) {
+    case ColourModel::indexed:
+        return "a " + std::to_string(1 << image.bitsPerPixel) + "-colour image" + bits;
+    case ColourModel::grey:
+        return "a grey image" + bits;
+    case ColourModel::greyAlpha:
+        return "a grey image with alpha" + bits;
+    case ColourModel::rgb:
+        return "a true-colour image" + bits;
+    case ColourModel::rgba:
+        break;
+    }
+    return "a true-colour image with alpha" + bits;
+}
+
+std::string listText(const std::vector<BYTE>& indices) {
+    std::string text;
+    for (BYTE index : indices)
+        text += (text.empty() ? "" : ", ") + std::to_string(index);
+    return text;
+}
+
+// A set has no transparency: what the image says of it is reported, never silently dropped.
+void noteTransparency(const std::string& path, const DecodedImage& image) {
+    const std::vector<BYTE> translucent = image.translucentIndices();
+    const std::size_t seeThrough = std::size_t(std::count_if(
+        image.rgba.begin(), image.rgba.end(), [](const Rgba& pixel) { return pixel.a != 255; }));
+    std::string note;
+    if (const std::optional<BYTE> index = image.transparentIndex();
+        index && translucent.size() == 1)
+        note = "index " + std::to_string(*index) + " is transparent in the image";
+    else if (!translucent.empty())
+        note = "indices " + listText(translucent) + " are not opaque in the image";
+    else if (seeThrough > 0)
+        note = std::to_string(seeThrough) + " pixels are not opaque in the image";
+    if (!note.empty())
+        std::fprintf(stderr,
+                     "vomra-spr: note: %s: %s; a set has no transparency, so those "
+                     "pixels are taken as opaque\n",
+                     path.c_str(), note.c_str());
+}
+
+// Each pixel's colour as the index of the nearest entry of the palette.
+std::vector<BYTE> remapColours(const std::vector<Rgba>& pixels, const Palette& palette) {
+    std::unordered_map<std::uint32_t, BYTE> nearest;
+    std::vector<BYTE> indices;
+    indices.reserve(pixels.size());
+    for (const Rgba& pixel : pixels) {
+        const auto key = std::uint32_t(pixel.r) << 16 | std::uint32_t(pixel.g) << 8 | pixel.b;
+        const auto [at, added] = nearest.try_emplace(key, BYTE(0));
+        if (added)
+            at->second = nearestEntry(palette, {pixel.r, pixel.g, pixel.b, 0});
+        indices.push_back(at->second);
+    }
+    return indices;
+}
+
+// The palette image's indices as indices of the set's palette. An image whose colour table
+// agrees with the palette, entry for entry as far as the table goes, keeps its indices; one
+// that does not is refused, or with --remap has each index mapped to the nearest colour.
+std::vector<BYTE> paletteIndices(const std::string& path, DecodedImage image,
+                                 const Palette& palette, bool remap) {
     std::size_t differing = 0;
     while (differing < image.colours.size() &&
            sameColour(image.colours[differing], palette[differing]))
         ++differing;
     if (differing == image.colours.size())
-        return std::move(image.pixels);
+        return std::move(image.indices);
     if (!remap)
         failInput(path, "its palette differs from the set's (entry " + std::to_string(differing) +
                             " is " + colourText(image.colours[differing]) + ", not " +
@@ -69,13 +132,13 @@ std::vector<BYTE> setIndices(const std::string& path, IndexedImage image, const 
     for (std::size_t i = 0; i < map.size(); ++i)
         map[i] =
             nearestEntry(palette, i < image.colours.size() ? image.colours[i] : PALETTEENTRY{});
-    for (BYTE& pixel : image.pixels)
+    for (BYTE& pixel : image.indices)
         pixel = map[pixel];
-    return std::move(image.pixels);
+    return std::move(image.indices);
 }
 
 // The colours of the image's table, black past its end.
-Palette paletteOf(const IndexedImage& image) {
+Palette paletteOf(const DecodedImage& image) {
     Palette palette{};
     std::copy(image.colours.begin(), image.colours.end(), palette.begin());
     return palette;
@@ -132,11 +195,10 @@ public:
 
     // Every sprite of the JSON cut from its rectangle of the sheet.
     void addSheet(const std::string& path) {
-        IndexedImage image = readIndexedImage(path, MAX_SHEET_SIDE);
+        DecodedImage image = readImageFile(path);
         const int width = image.width;
         const int height = image.height;
-        const Palette& colours = palette(image);
-        const std::vector<BYTE> sheet = setIndices(path, std::move(image), colours, m_remap);
+        const std::vector<BYTE> sheet = setIndices(path, std::move(image));
         for (std::size_t i = 0; i < m_meta->sprites.size(); ++i) {
             const SpriteMeta& sprite = m_meta->sprites[i];
             if (!sprite.place)
@@ -169,7 +231,10 @@ public:
 
 private:
     void addImage(const std::string& path, const SpriteMeta* meta) {
-        IndexedImage image = readIndexedImage(path, MAX_IMAGE_SIDE);
+        DecodedImage image = readImageFile(path);
+        if (image.width > MAX_IMAGE_SIDE || image.height > MAX_IMAGE_SIDE)
+            failInput(path, std::to_string(image.width) + " x " + std::to_string(image.height) +
+                                " pixels; a side may be at most " + std::to_string(MAX_IMAGE_SIDE));
         if (meta && (image.width != meta->width || image.height != meta->height))
             failInput(path, std::to_string(image.width) + " x " + std::to_string(image.height) +
                                 " pixels, but " + m_metaPath + " gives its sprite " +
@@ -179,13 +244,29 @@ private:
             failInput(path, "comes where " + m_metaPath + " expects " + meta->file);
         const int width = image.width;
         const int height = image.height;
-        const Palette& colours = palette(image);
-        std::vector<BYTE> pixels = setIndices(path, std::move(image), colours, m_remap);
+        std::vector<BYTE> pixels = setIndices(path, std::move(image));
         m_sprites.push_back(spriteRecord(width, height, std::move(pixels), meta));
     }
 
+    // The image's pixels as indices of the set's palette; an image that is no 8-bit palette
+    // image is refused unless --remap maps its colours.
+    std::vector<BYTE> setIndices(const std::string& path, DecodedImage image) {
+        if (!takenAsItStands(image) && !m_remap)
+            failInput(path, kindText(image) +
+                                "; only 8-bit indexed images are taken as they stand (--remap "
+                                "maps other kinds to the set's palette)");
+        noteTransparency(path, image);
+        const Palette& colours = palette(path, image);
+        if (image.model != ColourModel::indexed)
+            return remapColours(image.rgba, colours);
+        return paletteIndices(path, std::move(image), colours, m_remap);
+    }
+
     // The set's palette: from the palette file, or else from the first image read.
-    const Palette& palette(const IndexedImage& image) {
+    const Palette& palette(const std::string& path, const DecodedImage& image) {
+        if (!m_palette && image.model != ColourModel::indexed)
+            failInput(path, kindText(image) +
+                                " has no palette to give the set; --palette FILE gives it one");
         if (!m_palette)
             m_palette = paletteOf(image);
         return *m_palette;

@@ -1,6 +1,8 @@
 #pragma once
 // The files a command writes, gathered before any is written so that every one is checked
-// first: none may be one of the command's inputs, an existing one is replaced only with
+// first, in a dry run as in a real one: each goes into a folder that is there and takes new
+// files (or that can be made), none may be one of the command's inputs, an existing one is replaced
+// only with
 // --force (a read-only one too), and a dry run lists them instead of writing. A path that is no
 // regular file is never written. Each is saved as the editor saves (CMirrorFile), so a failure
 // leaves the file that was there as it was; without --force the output is created in one step
@@ -11,9 +13,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+class ByteSink;
 struct SprStore;
 
 class OutputPlan {
@@ -23,6 +27,9 @@ public:
     void addFile(const std::string& path, std::vector<BYTE> bytes);
     // store is written by commit, so it must live until then.
     void addSet(const std::string& path, const SprStore& store);
+    // A file whose bytes write streams into a sink as it makes them; size says how large it will
+    // be ("1000 x 1000 pixels"), for a dry run. What write uses must live until commit.
+    void addStream(const std::string& path, std::string size, std::function<void(ByteSink&)> write);
     // The folder the files go into, made when it is missing.
     void setFolder(const std::string& path) { m_folder = path; }
 
@@ -33,12 +40,13 @@ public:
 private:
     struct Output {
         std::string path;
-        std::size_t size;
+        std::string size;
         std::function<void()> write;
     };
     void check(const Output& output) const;
     SavePolicy savePolicy() const;
-    void add(const std::string& path, std::size_t size, std::function<void()> write);
+    void add(const std::string& path, std::string size, std::function<void()> write);
+    void checkFolder() const;
     void makeFolder() const;
 
     std::vector<std::string> m_inputs;
@@ -46,4 +54,5 @@ private:
     bool m_dryRun;
     std::string m_folder;
     std::vector<Output> m_outputs;
+    std::set<std::string> m_locations; // where each output will be, to tell any two apart
 };

@@ -3,7 +3,7 @@
 // palette bitmap), a GIMP palette (.gpl) and a JASC palette (.pal). None of them carries the
 // flags byte of an entry: reading gives flags 0, writing drops them.
 
-#include "cli/IndexedImage.h"
+#include "cli/ImageFile.h"
 
 #include <string>
 #include <vector>

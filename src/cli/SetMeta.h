@@ -9,7 +9,7 @@
 //
 // The frames form has "file": "000.png" in place of "x" and "y", and no "sheet".
 
-#include "cli/IndexedImage.h"
+#include "cli/ImageFile.h"
 #include "document/SprStore.h"
 
 #include <QJsonArray>

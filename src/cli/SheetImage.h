@@ -1,6 +1,7 @@
 #pragma once
 // The sheet of a set as the editor lays it out: every sprite at its sheet position on a canvas
-// of index 0, at least as large as the editor's 1000 x 1000 sheet canvas.
+// of index 0, at least as large as the editor's 1000 x 1000 sheet canvas. It is drawn a row at
+// a time, so that no more than one row of it is ever held.
 
 #include "document/SprStore.h"
 #include "platform/Types.h"
@@ -13,10 +14,20 @@ std::span<const SprRecord> spritesOf(const SprStore& store);
 
 CSize sheetCanvasSize(const SprStore& store);
 
-struct SheetImage {
-    CSize size;
-    std::vector<BYTE> rows; // size.cx x size.cy indices, top row first
-};
+class SheetImage {
+public:
+    // Places the sprites; no pixel is drawn yet. The store must outlive the sheet.
+    explicit SheetImage(const SprStore& store);
 
-// CliError (could not write) when the canvas is too large to hold in memory.
-SheetImage drawSheet(const SprStore& store);
+    CSize size() const { return m_size; }
+    // Row y, top row 0, into row: size().cx indices.
+    void drawRow(int y, std::span<BYTE> row) const;
+
+private:
+    struct Placed {
+        const SprRecord* sprite;
+        CPoint corner;
+    };
+    CSize m_size;
+    std::vector<Placed> m_placed; // the sprites with pixels
+};

@@ -63,7 +63,8 @@ constexpr const char* IMPORT_HELP =
 
 Makes a set of 8-bit indexed PNG or BMP images (at most 100, none larger than 65535 pixels in
 a side), one sprite per image in the order given, each pixel's index taken as it stands.
-True-colour, grey and 16-colour (4-bit) images are refused.
+True-colour, grey, 16-bit and 16-colour (4-bit) images are refused without --remap. A
+transparent index is taken as opaque, with a note.
 
   --meta FILE     the JSON of an export: the sprites' centres (0 without it) and the palette's
                   flags bytes (0 without it). Images are matched to its sprites in order;
@@ -72,8 +73,8 @@ True-colour, grey and 16-colour (4-bit) images are refused.
                   kelbrix.bmp), a GIMP .gpl or a JASC .pal of 256 colours. Without it the
                   palette is the first image's colour table (black past its end).
   --remap         an image whose colour table differs from the set's palette has each index
-                  mapped to the nearest colour of the palette; without it such an image is
-                  refused.
+                  mapped to the nearest colour of the palette, and an image of another kind
+                  each pixel's colour; without it such an image is refused.
   --sheet SHEET   one sheet image; the sprites are cut from the rectangles of --meta.
 )";
 

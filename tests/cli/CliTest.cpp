@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -90,24 +91,22 @@ QImage everyIndex(const QList<QRgb>& table) {
     return image;
 }
 
-// A 4 x 2 BMP of 4 bits per pixel and 16 colours, which Qt cannot write.
-std::vector<std::uint8_t> sixteenColourBitmap() {
-    std::vector<std::uint8_t> bmp = {'B', 'M', 126, 0, 0, 0, 0, 0, 0, 0, 118, 0, 0, 0};
-    const std::uint8_t header[40] = {40, 0, 0, 0, 4, 0, 0, 0, 2, 0, 0, 0, 1,  0, 4, 0, 0, 0, 0, 0,
-                                     8,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0};
+// A 4 x 2 BMP of `bits` bits per pixel (4 or 8) and `colours` colours (0, 16, 32, ...),
+// its two rows of 4 bytes stored bottom row first.
+std::vector<std::uint8_t> smallBitmap(int bits, int colours,
+                                      const std::vector<std::uint8_t>& rows) {
+    const auto offset = std::uint8_t(54 + 4 * colours);
+    std::vector<std::uint8_t> bmp = {
+        'B', 'M', std::uint8_t(offset + 8), 0, 0, 0, 0, 0, 0, 0, offset, 0, 0, 0};
+    const std::uint8_t header[40] = {
+        40, 0, 0, 0, 4, 0, 0, 0, 2, 0, 0, 0, 1, 0, std::uint8_t(bits),    0, 0, 0,
+        0,  0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, std::uint8_t(colours), 0, 0, 0,
+        0,  0, 0, 0};
     bmp.insert(bmp.end(), header, header + 40);
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < colours; ++i)
         bmp.insert(bmp.end(), {std::uint8_t(i * 16), 0, 0, 0});
-    bmp.insert(bmp.end(), {0x01, 0x23, 0, 0, 0x45, 0x67, 0, 0});
+    bmp.insert(bmp.end(), rows.begin(), rows.end());
     return bmp;
-}
-
-// The first bytes of a PNG whose header claims 70000 x 1 pixels of 8-bit indices.
-std::vector<std::uint8_t> oversizedPngHeader() {
-    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0,    0, 0,
-                                     13,   'I', 'H', 'D', 'R',  0,    1,    0x11, 0x70, 0, 0,
-                                     0,    1,   8,   3,   0,    0,    0,    0,    0,    0, 0};
-    return png;
 }
 
 class CliTest : public ::testing::Test {
@@ -127,9 +126,24 @@ protected:
         QImage mono(8, 8, QImage::Format_Mono);
         mono.fill(1);
         mono.save(QString::fromStdString(file("mono.png")));
-        writeBytes(file("sixteen.bmp"), sixteenColourBitmap());
-        writeBytes(file("huge.png"), oversizedPngHeader());
+        writeBytes(file("sixteen.bmp"), smallBitmap(4, 16, {0x01, 0x23, 0, 0, 0x45, 0x67, 0, 0}));
+        writeBytes(file("past.bmp"), smallBitmap(8, 16, {0, 1, 17, 0, 1, 1, 1, 1}));
+        QImage wide(70000, 1, QImage::Format_Indexed8);
+        wide.setColorTable(colourTable(samplePalette()));
+        wide.fill(0);
+        wide.save(QString::fromStdString(file("huge.png")));
+        std::vector<std::uint8_t> crc = readBytes(file("a.png"));
+        crc[30] ^= 0xff; // in the CRC of IHDR
+        writeBytes(file("crc.png"), crc);
+        QList<QRgb> seeThrough = colourTable(samplePalette());
+        seeThrough[7] = qRgba(7, 248, 21, 0);
+        everyIndex(seeThrough).save(QString::fromStdString(file("clear.png")));
         writeBytes(file("bad.json"), {'{', '"'});
+        SprStore wideSet; // a sheet of 196625 x 1000 pixels, past what an image may have
+        for (std::size_t i = 0; i < 3; ++i)
+            wideSet.records[i] = sprite(65535, 1, 0, 0, 1);
+        wideSet.lastIndex = 2;
+        wideSet.Write(file("wide.spr"));
     }
 
     std::string file(const std::string& name) const { return m_dir.file(name); }
@@ -259,11 +273,38 @@ TEST_F(CliTest, ImagesOfOtherWritersKeepEveryIndex) {
     }
 }
 
+// With --remap each pixel takes the set's entry nearest its colour: the reversed table's index
+// i is the colour of entry 255 - i, and the true-colour image holds the set's colours.
 TEST_F(CliTest, RemapTakesEachColourToTheSetsNearestEntry) {
-    ASSERT_EQ(run({"import", "a.png", "reversed.png", "-o", "out.spr", "--remap"}).status, 0);
-    const SprStore set = readSet("out.spr");
-    for (int i = 0; i < 256; ++i)
-        EXPECT_EQ(set.records[1].pixels[std::size_t(i)], 255 - i);
+    ASSERT_EQ(run({"palette", "set.spr", "-o", "p.gpl"}).status, 0);
+    const struct {
+        std::vector<std::string> images;
+        bool reversed;
+    } cases[] = {
+        {{"a.png", "reversed.png"}, true},
+        {{"rgb.png", "--palette", "p.gpl"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.images));
+        ASSERT_EQ(run(std::vector<std::string>{"import"} + c.images +
+                      std::vector<std::string>{"-o", "out.spr", "--remap", "--force"})
+                      .status,
+                  0);
+        const SprStore set = readSet("out.spr");
+        const std::vector<BYTE>& pixels = set.records[set.lastIndex].pixels;
+        ASSERT_EQ(pixels.size(), 256u);
+        for (int i = 0; i < 256; ++i)
+            EXPECT_EQ(pixels[std::size_t(i)], c.reversed ? 255 - i : i);
+    }
+}
+
+// A set has no transparency: an image's transparent index is kept as an index and said so.
+TEST_F(CliTest, ATransparentIndexIsTakenAndNoted) {
+    const ProgramRun result = run({"import", "clear.png", "-o", "out.spr"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("note: clear.png: index 7 is transparent"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(readSet("out.spr").records[0].pixels[7], 7);
 }
 
 TEST_F(CliTest, BadUsageBadInputAndFailedWritesEndWithTheirStatus) {
@@ -285,6 +326,9 @@ TEST_F(CliTest, BadUsageBadInputAndFailedWritesEndWithTheirStatus) {
         {{"import", "rgb.png", "-o", "o.spr"}, 2, "rgb.png"},
         {{"import", "sixteen.bmp", "-o", "o.spr"}, 2, "16-colour"},
         {{"import", "mono.png", "-o", "o.spr"}, 2, "mono.png"},
+        {{"import", "crc.png", "-o", "o.spr"}, 2, "damaged PNG"},
+        {{"import", "past.bmp", "-o", "o.spr"}, 2, "(2, 1) has index 17"},
+        {{"import", "rgb.png", "-o", "o.spr", "--remap"}, 2, "--palette"},
         {{"import", "a.png", "reversed.png", "-o", "o.spr"}, 2, "reversed.png"},
         {{"import", "a.png", "--palette", "sixteen.bmp", "-o", "o.spr"}, 2, "sixteen.bmp"},
         {{"import", "a.png", "--palette", "/dev/urandom", "-o", "o.spr"}, 2, "/dev/urandom"},
@@ -296,6 +340,8 @@ TEST_F(CliTest, BadUsageBadInputAndFailedWritesEndWithTheirStatus) {
         {std::vector<std::string>{"import"} + tooMany + std::vector<std::string>{"-o", "o.spr"}, 2,
          "100"},
         {{"import", "a.png", "-o", "no/such/folder/o.spr"}, 3, "o.spr"},
+        {{"export", "wide.spr", "--sheet", "w.png"}, 3, "196625 x 1000 pixels"},
+        {{"export", "wide.spr", "--sheet", "w.png", "--dry-run"}, 3, "196625 x 1000 pixels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.words));
@@ -303,6 +349,8 @@ TEST_F(CliTest, BadUsageBadInputAndFailedWritesEndWithTheirStatus) {
         const ProgramRun result = run(c.words);
         EXPECT_EQ(result.status, c.status);
         EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1)
+            << "one line of the tool's own, nothing of a decoder's: " << result.err;
         EXPECT_EQ(contents(), before) << "a refused command writes nothing";
     }
 }
@@ -407,7 +455,8 @@ TEST_F(CliTest, DryRunNamesEveryOutputAndWritesNothing) {
         std::vector<std::string> words;
         std::vector<std::string> outputs;
     } cases[] = {
-        {{"export", "set.spr", "--sheet", "s.png", "--meta", "s.json"}, {"s.png", "s.json"}},
+        {{"export", "set.spr", "--sheet", "s.png", "--meta", "s.json"},
+         {"s.png (1124 x 1000 pixels)", "s.json"}},
         {{"export", "set.spr", "--frames", "f"}, {"f/000.png", "f/007.png", "f/sprites.json"}},
         {{"import", "a.png", "-o", "o.spr"}, {"o.spr (1298 bytes)"}},
         {{"palette", "set.spr", "-o", "p.gpl"}, {"p.gpl"}},
@@ -476,5 +525,68 @@ TEST_F(CliTest, EveryCommandHasItsHelp) {
         EXPECT_NE(result.out.find("usage: vomra-spr " + (words.size() > 1 ? words[0] : "COMMAND")),
                   std::string::npos)
             << result.out;
+    }
+}
+
+// A dry run ends as the real run would, in every situation an output can be in; the real run
+// is made from the same situation afresh.
+TEST_F(CliTest, ADryRunEndsWithTheStatusOfTheRealRun) {
+    const auto none = [] {};
+    const auto existing = [&] { writeBytes(file("o.spr"), {1}); };
+    const auto readOnly = [&] {
+        existing();
+        fs::permissions(file("o.spr"), fs::perms(0444));
+    };
+    const auto closedFolder = [&] {
+        fs::create_directory(file("closed"));
+        fs::permissions(file("closed"), fs::perms(0555));
+    };
+    const std::vector<std::string> import = {"import", "a.png", "-o"};
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::vector<std::string> words;
+        std::optional<int> status; // none where it hangs on the privileges of the test
+    } cases[] = {
+        {"new file", none, import + std::vector<std::string>{"o.spr"}, 0},
+        {"existing file", existing, import + std::vector<std::string>{"o.spr"}, 1},
+        {"existing file, --force", existing, import + std::vector<std::string>{"o.spr", "--force"},
+         0},
+        {"read-only file", readOnly, import + std::vector<std::string>{"o.spr"}, 3},
+        {"read-only file, --force", readOnly, import + std::vector<std::string>{"o.spr", "--force"},
+         0},
+        {"missing folder", none, import + std::vector<std::string>{"no/o.spr"}, 3},
+        {"folder that takes no file", closedFolder,
+         import + std::vector<std::string>{"closed/o.spr"}, std::nullopt},
+        {"folder in the way, --force", [&] { fs::create_directory(file("o.spr")); },
+         import + std::vector<std::string>{"o.spr", "--force"}, 3},
+        {"frames under missing folders", none, {"export", "set.spr", "--frames", "no/such/f"}, 0},
+        {"frames under a file", existing, {"export", "set.spr", "--frames", "o.spr/f"}, 3},
+        {"frames in a folder that takes no file",
+         closedFolder,
+         {"export", "set.spr", "--frames", "closed/f"},
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<ProgramRun> dry;
+        for (bool dryRun : {true, false}) {
+            c.make();
+            const ProgramRun result =
+                run(dryRun ? c.words + std::vector<std::string>{"--dry-run"} : c.words);
+            if (dryRun) {
+                dry = result;
+            } else {
+                EXPECT_EQ(dry->status, result.status) << dry->err << "\n" << result.err;
+            }
+            if (c.status) {
+                EXPECT_EQ(result.status, *c.status) << result.err;
+            }
+            for (const char* made : {"o.spr", "no", "closed"}) {
+                std::error_code error;
+                fs::permissions(file(made), fs::perms::owner_all, fs::perm_options::add, error);
+                fs::remove_all(file(made));
+            }
+        }
     }
 }

@@ -3,7 +3,7 @@
 
 #include "cli/InputFile.h"
 #include "cli/CliError.h"
-#include "cli/IndexedImage.h"
+#include "cli/ImageFile.h"
 #include "cli/PaletteFile.h"
 #include "cli/SetMeta.h"
 
@@ -27,8 +27,7 @@ const Reader READERS[] = {
      [](const std::string& path) { readPaletteFile(path); }},
     {"JSON of a set", "m.json", MAX_SET_META_BYTES,
      [](const std::string& path) { readSetMeta(path); }},
-    {"image", "i.png", MAX_IMAGE_FILE_BYTES,
-     [](const std::string& path) { readIndexedImage(path, MAX_IMAGE_SIDE); }},
+    {"image", "i.png", MAX_IMAGE_FILE_BYTES, [](const std::string& path) { readImageFile(path); }},
 };
 
 // The refusal of the reader, or an empty text when it took the file.
