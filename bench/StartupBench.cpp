@@ -130,8 +130,12 @@ void startup(benchmark::State& state, const std::vector<std::string>& args) {
     state.counters["hwm_bytes"] = median(hwm);
 }
 
-void BM_Startup_BareWindow(benchmark::State& state) { startup(state, {"bare"}); }
-void BM_Startup_EmptyEditor(benchmark::State& state) { startup(state, {"editor"}); }
+void BM_Startup_BareWindow(benchmark::State& state) {
+    startup(state, {"bare"});
+}
+void BM_Startup_EmptyEditor(benchmark::State& state) {
+    startup(state, {"editor"});
+}
 void BM_Startup_HundredSprites(benchmark::State& state) {
     startup(state, {"editor", folder().setPath()});
 }
