@@ -2,13 +2,15 @@
 // zoom 10 with the grid on over a 200 x 200 sprite, next to memcpy of the same surface bytes;
 // a press with the 8-pixel brush, and the undo and the redo of a stroke over the whole sprite,
 // next to that repaint; and the undo history's bytes after 1000 presses of the 8-pixel brush,
-// next to the bytes of the 1000 squares they painted.
+// next to the bytes of the 1000 squares they painted; and switching the current sprite between
+// two of 200 x 200 with a click in the sheet pane, both panes repainted, next to that memcpy.
 
 #include "document/SprDoc.h"
 #include "platform/App.h"
 #include "platform/View.h"
 #include "shell/MainFrm.h"
 #include "shell/SprApp.h"
+#include "views/SprView.h"
 #include "views/View2.h"
 
 #include "BenchEditor.h"
@@ -46,6 +48,9 @@ public:
 
     CSprDoc* doc() const { return view()->GetDocument(); }
     CView2* view() const { return static_cast<CView2*>(frame()->m_wndSplitter.GetPane(0, 1)); }
+    CSprView* sheet() const {
+        return static_cast<CSprView*>(frame()->m_wndSplitter.GetPane(0, 0));
+    }
     CRect client() const {
         CRect rect;
         view()->GetClientRect(&rect);
@@ -71,14 +76,19 @@ private:
         flushPendingPaints();
     }
 
+    // Sprite 0 is current; sprite 1, the same size, is the other one a switch selects.
     void showSprite() {
         CSprDoc* d = doc();
-        d->m_store.records[0] = SprRecord{1, SIDE, SIDE, 0, 0, {}};
-        d->m_store.lastIndex = 0;
-        d->m_dibSprite[0].Create(SIDE, SIDE, d->m_palEntries.data());
-        for (int y = 0; y < SIDE; ++y)
-            for (int x = 0; x < SIDE; ++x)
-                *d->m_dibSprite[0].GetPixelAddress(x, y) = BYTE((x * 7 + y * 13) % 256);
+        for (int i = 0; i < 2; ++i) {
+            d->m_store.records[std::size_t(i)] = SprRecord{1, SIDE, SIDE, 0, 0, {}};
+            CDib& image = d->m_dibSprite[std::size_t(i)];
+            image.Create(SIDE, SIDE, d->m_palEntries.data());
+            for (int y = 0; y < SIDE; ++y)
+                for (int x = 0; x < SIDE; ++x)
+                    *image.GetPixelAddress(x, y) = BYTE((x * 7 + y * 13 + i) % 256);
+        }
+        d->m_store.lastIndex = 1;
+        d->m_nLastSprite = 1;
         d->m_nCurSprite = 0;
         d->m_nCurWidth = d->m_nCurHeight = SIDE;
         d->m_bHasSprites = 1;
@@ -173,6 +183,24 @@ void BM_EditorUndoWholeSpriteStroke(benchmark::State& state) { undoOrRedo(state,
 
 void BM_EditorRedoWholeSpriteStroke(benchmark::State& state) { undoOrRedo(state, false); }
 
+// A left click inside the other sprite on the sheet, and the repaint it asks for.
+void BM_EditorSwitchSprite(benchmark::State& state) {
+    CSprView* sheet = g_editor->sheet();
+    CSprDoc* doc = g_editor->doc();
+    for (auto _ : state) {
+        const int other = 1 - doc->m_nCurSprite;
+        sheet->OnLButtonDown(MK_LBUTTON, doc->GetSheetPos(other) + CPoint(10, 10) -
+                                             sheet->GetScrollPosition());
+        flushPendingPaints();
+        benchmark::ClobberMemory();
+        if (doc->m_nCurSprite != other) {
+            state.SkipWithError("the click did not switch the sprite");
+            break;
+        }
+    }
+    reportClient(state);
+}
+
 // 1000 presses and releases with the 8-pixel brush, each a step of 8 x 8 pixels.
 void BM_HistoryBytesAfter1000Brush8Presses(benchmark::State& state) {
     constexpr int PRESSES = 1000;
@@ -201,6 +229,7 @@ BENCHMARK(BM_EditorRepaint);
 BENCHMARK(BM_EditorBrush8Press);
 BENCHMARK(BM_EditorUndoWholeSpriteStroke);
 BENCHMARK(BM_EditorRedoWholeSpriteStroke);
+BENCHMARK(BM_EditorSwitchSprite);
 BENCHMARK(BM_HistoryBytesAfter1000Brush8Presses)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -1,7 +1,7 @@
 // Memory of the editor, the real one, offscreen: its peak resident size after start-up, after
-// opening a set of 100 sprites of 200 x 200 and after one full repaint of both panes, next to
-// the bytes the set itself holds and the size of its file. Opening the set is timed next to one
-// read() of the same file.
+// opening a set of 100 sprites of 1000 x 1000 (100 MB) and after one full repaint of both panes,
+// next to the bytes the set itself holds and the size of its file. Opening the set, without the
+// repaint, is timed next to one read() of the same file.
 
 #include "document/SprDoc.h"
 #include "document/SprStore.h"
@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int SIDE = 200;
+constexpr int SIDE = 1000;
 constexpr std::int64_t PIXEL_BYTES = std::int64_t(SPR_MAX_SPRITES) * SIDE * SIDE;
 constexpr std::int64_t SET_BYTES = PIXEL_BYTES + PALETTE_SIZE * 4;
 constexpr std::int64_t FILE_BYTES = 2 + SPR_MAX_SPRITES * 16 + SET_BYTES;
@@ -75,7 +75,7 @@ void writeHundredSprites(const std::string& path) {
         throw std::runtime_error("cannot write " + path);
 }
 
-// The editor with a set of 100 sprites of 200 x 200 in its working folder.
+// The editor with a set of 100 sprites of 1000 x 1000 in its working folder.
 class Editor {
 public:
     Editor() {
@@ -108,7 +108,7 @@ private:
 std::unique_ptr<Editor> g_editor;
 double g_peakAfterStartUp = 0;
 
-// One open and one repaint per iteration. The peaks are taken on the first, when the set first
+// One open and one repaint per iteration; the open alone is timed. The peaks are taken on the first, when the set first
 // comes in, and again after the last, when each open has replaced an open set: growth there
 // beyond the one replacement's own peak would be a leak. Counters are in bytes.
 void BM_OpenHundredSpritesPeakMemory(benchmark::State& state) {
@@ -117,6 +117,7 @@ void BM_OpenHundredSpritesPeakMemory(benchmark::State& state) {
     double residentAfterRepaint = 0;
     for (auto _ : state) {
         g_editor->openSet();
+        state.PauseTiming();
         if (peakAfterOpen == 0)
             peakAfterOpen = peakResidentBytes();
         g_editor->repaint();
@@ -124,6 +125,7 @@ void BM_OpenHundredSpritesPeakMemory(benchmark::State& state) {
             peakAfterRepaint = peakResidentBytes();
             residentAfterRepaint = statusBytes("VmRSS:");
         }
+        state.ResumeTiming();
     }
     state.counters["peak_startup"] = g_peakAfterStartUp;
     state.counters["peak_open"] = peakAfterOpen;
@@ -152,8 +154,8 @@ void BM_RawRead_SetFile(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_OpenHundredSpritesPeakMemory)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawRead_SetFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenHundredSpritesPeakMemory)->Iterations(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawRead_SetFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -193,7 +193,7 @@ void CSprDoc::setZoom(int z) {
     m_infoPanel.m_comboZoom.SetCurSel(zoom() - 1);
     if (m_bHasSprites != 1)
         return;
-    clearPixels(m_dibZoom);
+    clearZoomCanvas();
     m_nRedraw = REDRAW_REBUILD;
     UpdateAllViews(nullptr);
 }

@@ -45,6 +45,10 @@ constexpr std::intptr_t HINT_SPRITE_CHANGED = 4;
 // As HINT_SPRITE_CHANGED, for a sprite that has just become current and may lie outside the
 // sheet pane's view (one added, or shown by undo and redo): the sheet scrolls it into view.
 constexpr std::intptr_t HINT_SPRITE_SHOWN = 5;
+// Another sprite was made current by a click in the sheet, and the redraw mode is REDRAW_REBUILD:
+// the editor repaints, the sheet only the two sprites whose outlines change. The hint's object is
+// a SpriteArea whose sprite is the one that was current before.
+constexpr std::intptr_t HINT_SPRITE_SELECTED = 6;
 
 // What an editing operation changed: a rectangle of one sprite, in sprite pixels.
 struct SpriteArea : CObject {
@@ -167,6 +171,12 @@ public:
     void setCanvasColors(const PALETTEENTRY* entries);
     // Clears the sheet canvas (growing it to hold the layout) and copies every sprite onto it.
     void rebuildSheetCanvas();
+    // Sets every pixel of the zoom canvas to index 0. Only the part that drawing has touched since
+    // it was last clear is written.
+    void clearZoomCanvas();
+    // Magnifies the current sprite into the top-left corner of the zoom canvas at zoom(), growing
+    // the canvas for a sprite larger than it, on index 0 everywhere else.
+    void rebuildZoomCanvas();
 
     int m_bGrid = 1;
     std::string m_strFileName = UNSAVED_FILE_NAME;
@@ -217,6 +227,12 @@ private:
     // Shows the set after a step was undone or redone: the sprite it changed is current.
     void showStep(const EditStep& step);
     void notifyViews(std::intptr_t hint, int sprite, const CRect& area);
+    // Clears what drawing has touched of the zoom canvas outside kept, a rectangle at its origin,
+    // and takes kept as all that is touched now.
+    void clearZoomOutside(const CRect& kept);
+
+    // The part of the zoom canvas that may hold other pixels than index 0.
+    CRect m_rcZoomDrawn;
 
     // The stroke that is open: its sprite, the rectangle it painted and the values its pixels
     // had before it, by offset in the sprite.

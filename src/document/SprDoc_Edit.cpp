@@ -36,11 +36,15 @@ bool areaHolds(const CDib& image, const CRect& area, const BYTE* pixels) {
 int runStart(int pos, int size, int length) { return std::max(0, std::min(pos, length - size)); }
 
 // Sets every canvas pixel of the z x z cell at (x, y).
-void fillCanvasCell(CDib& canvas, int x, int y, int z, BYTE index) {
-    if (!fitsInside(canvas, CRect(x, y, x + z, y + z)))
+void fillArea(CDib& canvas, const CRect& area, BYTE index) {
+    if (area.IsRectEmpty() || !fitsInside(canvas, area))
         return;
-    for (int r = y; r < y + z; ++r)
-        std::memset(canvas.GetPixelAddress(x, r), index, std::size_t(z));
+    for (int r = area.top; r < area.bottom; ++r)
+        std::memset(canvas.GetPixelAddress(area.left, r), index, std::size_t(area.Width()));
+}
+
+void fillCanvasCell(CDib& canvas, int x, int y, int z, BYTE index) {
+    fillArea(canvas, CRect(x, y, x + z, y + z), index);
 }
 
 int placeAxis(int cell, int blockCells, int spriteCells, int& shown) {
@@ -196,9 +200,40 @@ void CSprDoc::refreshCanvases(int index, const CRect& area) {
                       BLIT_OPAQUE);
     const int z = zoom();
     const CRect zoomed(area.left * z, area.top * z, area.right * z, area.bottom * z);
-    if (index == m_nCurSprite && fitsInside(m_dibZoom, zoomed))
+    if (index == m_nCurSprite && fitsInside(m_dibZoom, zoomed)) {
         sprite.ScaleTo(m_dibZoom, zoomed.left, zoomed.top, zoomed.Width(), zoomed.Height(),
                        area.left, area.top, area.Width(), area.Height(), BLIT_OPAQUE);
+        m_rcZoomDrawn.UnionRect(m_rcZoomDrawn, zoomed);
+    }
+}
+
+// The zoom canvas
+
+void CSprDoc::clearZoomCanvas() { clearZoomOutside(CRect()); }
+
+void CSprDoc::clearZoomOutside(const CRect& kept) {
+    const CRect& d = m_rcZoomDrawn;
+    fillArea(m_dibZoom, CRect(std::max(d.left, kept.right), d.top, d.right, d.bottom), 0);
+    fillArea(m_dibZoom,
+             CRect(d.left, std::max(d.top, kept.bottom), std::min(d.right, kept.right), d.bottom),
+             0);
+    m_rcZoomDrawn = kept;
+}
+
+// The magnified sprite covers its part of the canvas, so only what lay beyond it is cleared.
+void CSprDoc::rebuildZoomCanvas() {
+    const SprRecord& rec = currentRecord();
+    const CSize before(m_dibZoom.GetWidth(), m_dibZoom.GetHeight());
+    growCanvas(m_dibZoom, CSize(rec.width, rec.height));
+    if (CSize(m_dibZoom.GetWidth(), m_dibZoom.GetHeight()) != before)
+        m_rcZoomDrawn = CRect(); // a grown canvas is clear
+    const int z = zoom();
+    const CRect scaled(0, 0, rec.width * z, rec.height * z);
+    const bool fits = fitsInside(m_dibZoom, scaled);
+    clearZoomOutside(fits ? scaled : CRect());
+    if (fits)
+        currentImage().ScaleTo(m_dibZoom, 0, 0, scaled.Width(), scaled.Height(), 0, 0, rec.width,
+                               rec.height, BLIT_OPAQUE);
 }
 
 // Strokes
@@ -227,6 +262,8 @@ void CSprDoc::paintSquare(CPoint cell, int size, int color) {
             if (BYTE* onSheet = m_dibSheet.GetPixelAddress(sheet.x + x, sheet.y + y))
                 *onSheet = BYTE(color);
         }
+    m_rcZoomDrawn.UnionRect(m_rcZoomDrawn, CRect(square.left * z, square.top * z,
+                                                 square.right * z, square.bottom * z));
     m_stroke->area.UnionRect(m_stroke->area, square);
     notifyViews(HINT_CELLS_PAINTED, m_nCurSprite, square);
 }
@@ -307,7 +344,7 @@ void CSprDoc::resizeSprite(int width, int height) {
         image.CopyTo(resized, 0, 0, kept.Width(), kept.Height(), 0, 0, BLIT_OPAQUE);
     commit(std::move(step));
     selectSprite(index);
-    clearPixels(m_dibZoom);
+    clearZoomCanvas();
     rebuildSheetCanvas();
     m_nRedraw = REDRAW_REBUILD;
     notifyViews(HINT_SPRITE_CHANGED, index, CRect(0, 0, width, height));
@@ -332,7 +369,7 @@ void CSprDoc::copySpriteOnto(int source) {
     }
     selectSprite(c);
     m_nRedraw = REDRAW_REBUILD;
-    clearPixels(m_dibZoom);
+    clearZoomCanvas();
     rebuildSheetCanvas();
     notifyViews(HINT_SPRITE_CHANGED, c, CRect(0, 0, from.width, from.height));
 }
@@ -420,7 +457,7 @@ void CSprDoc::showStep(const EditStep& step) {
     selectSprite(step.Sprite() <= m_nLastSprite ? step.Sprite() : m_nCurSprite);
     applyPaletteColors(m_palEntries.data());
     rebuildSheetCanvas();
-    clearPixels(m_dibZoom);
+    clearZoomCanvas();
     m_nRedraw = m_bHasSprites ? REDRAW_REBUILD : REDRAW_EMPTY;
     notifyViews(HINT_SPRITE_SHOWN, m_nCurSprite, area);
 }

@@ -69,6 +69,11 @@ void CSprView::OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) {
         InvalidateRect(&onSheet, false);
         return;
     }
+    case HINT_SPRITE_SELECTED:
+        // The paint rebuilds the current sprite's canvases; only the two outlines change.
+        InvalidateOutlined(change->sprite);
+        InvalidateOutlined(doc->m_nCurSprite);
+        return;
     case HINT_SET_OPENED:
         ScrollToPosition(CPoint(0, 0));
         RebuildSheet();
@@ -101,6 +106,15 @@ void CSprView::ScrollIntoView(int sprite) {
     const CPoint scroll = GetScrollPosition();
     ScrollToPosition(CPoint(axis(scroll.x, outlined.left, outlined.right, client.Width()),
                             axis(scroll.y, outlined.top, outlined.bottom, client.Height())));
+}
+
+// The sprite with its outline, on the screen.
+void CSprView::InvalidateOutlined(int sprite) {
+    const CSprDoc* doc = GetDocument();
+    const SprRecord& rec = doc->m_store.records[std::size_t(sprite)];
+    const CPoint at = doc->GetSheetPos(sprite) - GetScrollPosition();
+    const CRect outlined(at.x - 1, at.y - 1, at.x + rec.width + 1, at.y + rec.height + 1);
+    InvalidateRect(&outlined, true);
 }
 
 // Printing is the framework's: one page on which the sheet draws itself as on the screen.
@@ -170,7 +184,7 @@ void CSprView::ShowInfoPanel() {
     doc->writeSizeReadouts();
 }
 
-// Copies the current sprite onto the sheet canvas and magnifies it into a cleared zoom canvas.
+// Copies the current sprite onto the sheet canvas and magnifies it into the zoom canvas.
 // A layout that has outgrown the sheet canvas is laid out again on a larger one, as far as its
 // budget allows; a sprite larger than the zoom canvas grows it.
 void CSprView::RebuildCurrentSprite() {
@@ -187,11 +201,7 @@ void CSprView::RebuildCurrentSprite() {
     else if (doc->sheetCanvasSize() != canvas)
         RebuildSheet();
 
-    CSprDoc::growCanvas(doc->m_dibZoom, CSize(w, h));
-    clearPixels(doc->m_dibZoom);
-    const int z = doc->zoom();
-    if (fitsInside(doc->m_dibZoom, CRect(0, 0, w * z, h * z)))
-        sprite.ScaleTo(doc->m_dibZoom, 0, 0, w * z, h * z, 0, 0, w, h, BLIT_OPAQUE);
+    doc->rebuildZoomCanvas();
 }
 
 void CSprView::RebuildSheet() {

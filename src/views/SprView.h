@@ -67,6 +67,7 @@ private:
     void RebuildCurrentSprite();
     void SetSheetScrollSizes();
     void ScrollIntoView(int sprite);
+    void InvalidateOutlined(int sprite);
     CPoint SheetPoint(CPoint client) const;
     bool DragArmed() const { return m_nGrabX != 0 && m_nGrabY != 0; }
     struct DropPlace {

@@ -58,10 +58,11 @@ void CSprView::OnLButtonDown(UINT, CPoint point) {
     const int i = doc->SheetHitTest(p.x, p.y);
     if (i == -1)
         return;
+    const int previous = doc->m_nCurSprite;
     doc->selectSprite(i);
-    clearPixels(doc->m_dibZoom);
     doc->m_nRedraw = REDRAW_REBUILD;
-    doc->UpdateAllViews(nullptr);
+    SpriteArea change(previous, CRect());
+    doc->UpdateAllViews(nullptr, HINT_SPRITE_SELECTED, &change);
 }
 
 void CSprView::OnRButtonDown(UINT, CPoint point) {

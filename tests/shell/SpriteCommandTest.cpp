@@ -194,12 +194,14 @@ TEST_F(SpriteCommand, ZoomChoiceRebuildsOnlyWhenTheSetHasSprites) {
     EXPECT_EQ(doc()->m_nRedraw, REDRAW_EMPTY);
 
     appendSprite(4, 4, [](int, int) { return 9; });
-    doc()->m_nRedraw = REDRAW_NORMAL;
-    *doc()->m_dibZoom.GetPixelAddress(100, 100) = 7;
+    doc()->m_nRedraw = REDRAW_REBUILD; // shown at zoom 3 first
+    doc()->UpdateAllViews(nullptr);
+    flushPendingPaints();
+    ASSERT_EQ(*doc()->m_dibZoom.GetPixelAddress(11, 11), 9);
     panel().chooseItem(IDC_ZOOM, 4);
     EXPECT_EQ(doc()->m_nZoom, 5);
     EXPECT_EQ(doc()->m_nRedraw, REDRAW_REBUILD);
-    EXPECT_EQ(*doc()->m_dibZoom.GetPixelAddress(100, 100), 0);
+    EXPECT_EQ(*doc()->m_dibZoom.GetPixelAddress(11, 11), 0);
     flushPendingPaints();
     EXPECT_EQ(*doc()->m_dibZoom.GetPixelAddress(19, 19), 9);
     EXPECT_EQ(*doc()->m_dibZoom.GetPixelAddress(20, 0), 0);

@@ -7,6 +7,8 @@
 #include "views/SprView.h"
 #include "views/View2.h"
 
+#include <vector>
+
 namespace {
 
 constexpr std::uint32_t BLACK = 0x000000;
@@ -84,6 +86,37 @@ TEST_F(SheetView, RebuildMagnifiesTheCurrentSpriteBeforeTheEditorPaints) {
     EXPECT_EQ(doc()->m_nRedraw, REDRAW_NORMAL);
     EXPECT_EQ(screenPixel(editor(), 4, 1), colorOf(2));
     EXPECT_EQ(screenPixel(editor(), 14, 11), colorOf(20));
+}
+
+// A click on a smaller sprite after a larger one: the zoom canvas holds the new sprite and index 0
+// where the larger one lay, and both panes show what a repaint of everything shows.
+TEST_F(SheetView, ClickOnASmallerSpriteShowsItAloneAndMovesTheRedOutline) {
+    doc()->m_nZoom = 3;
+    twoSprites();
+    appendSprite(8, 8, [](int, int) { return 12; });
+    repaintIn(REDRAW_REBUILD);
+    click(sheet(), CPoint(20, 20)); // sprite 0, 32 x 32
+    flushPendingPaints();
+    ASSERT_EQ(doc()->m_nCurSprite, 0);
+    click(sheet(), CPoint(85, 10)); // sprite 2, 8 x 8 at (79, 5)
+    flushPendingPaints();
+    ASSERT_EQ(doc()->m_nCurSprite, 2);
+
+    const CDib& zoom = doc()->m_dibZoom;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            ASSERT_EQ(*zoom.GetPixelAddress(x, y), x < 24 && y < 24 ? 12 : 0) << x << "," << y;
+    EXPECT_EQ(screenPixel(sheet(), 4, 4), BLACK);
+    EXPECT_EQ(screenPixel(sheet(), 78, 4), RED);
+    std::vector<std::uint32_t> shown[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        for (CView* view : {static_cast<CView*>(sheet()), static_cast<CView*>(editor())})
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < 120; ++x)
+                    shown[pass].push_back(screenPixel(view, x, y));
+        repaintIn(REDRAW_REBUILD);
+    }
+    EXPECT_EQ(shown[0], shown[1]);
 }
 
 TEST_F(SheetView, PaletteModeRepaintsAndReturnsToNormal) {

@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Prints the tracked figures of a bench run as one table: each figure, its physical reference,
+the measured ratio and its target. Reads the JSON files the bench programs wrote into a folder;
+a figure whose benchmarks did not run shows a dash."""
+
+import json
+import operator
+import sys
+from pathlib import Path
+
+MIB = 1 << 20
+
+
+def load(folder):
+    """Benchmark name (up to its first '/') -> the run: the median of repetitions if there are
+    any, else the fastest run of that name."""
+    runs = {}
+    for path in sorted(Path(folder).glob("*.json")):
+        for run in json.loads(path.read_text()).get("benchmarks", []):
+            name = run["name"].split("/")[0]
+            if run.get("run_type") == "aggregate":
+                if run.get("aggregate_name") == "median":
+                    runs[name] = dict(run, median=True)
+            elif not runs.get(name, {}).get("median"):
+                best = runs.get(name)
+                if best is None or run["real_time"] < best["real_time"]:
+                    runs[name] = run
+    return runs
+
+
+def seconds(run):
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[run.get("time_unit", "ns")]
+    return run["real_time"] * scale
+
+
+def time_ratio(figure, reference):
+    return lambda runs: seconds(runs[figure]) / seconds(runs[reference])
+
+
+def counter(name, key):
+    return lambda runs: runs[name][key]
+
+
+def counter_ratio(figure, reference, key):
+    return lambda runs: runs[figure][key] / runs[reference][key]
+
+
+def counter_excess_mib(figure, reference, key):
+    return lambda runs: (runs[figure][key] - runs[reference][key]) / MIB
+
+
+LE = ("<=", operator.le)
+LT = ("<", operator.lt)
+
+# (figure, reference, how the ratio is computed, comparison, target)
+FIGURES = [
+    ("ScaleTo zoom 10 opaque", "memcpy of the same bytes",
+     time_ratio("BM_ScaleTo_Zoom10_Opaque", "BM_Memcpy_Zoom10_Bytes"), LE, 1.5),
+    ("editor full repaint 1280x1000 zoom 10 grid", "memcpy of the surface",
+     time_ratio("BM_EditorRepaint", "BM_Memcpy_EditorSurface"), LE, 3),
+    ("SprStore::Read 100 x 200x200", "read() of the file",
+     time_ratio("BM_SprRead", "BM_RawRead"), LE, 1.5),
+    ("undo of a whole-sprite stroke", "editor repaint",
+     time_ratio("BM_EditorUndoWholeSpriteStroke", "BM_EditorRepaint"), LT, 1),
+    ("redo of a whole-sprite stroke", "editor repaint",
+     time_ratio("BM_EditorRedoWholeSpriteStroke", "BM_EditorRepaint"), LT, 1),
+    ("history bytes after 1000 brush-8 presses", "painted bytes",
+     counter("BM_HistoryBytesAfter1000Brush8Presses", "ratio"), LE, 3),
+    ("switching the current sprite", "memcpy of the screen surface",
+     time_ratio("BM_EditorSwitchSprite", "BM_Memcpy_EditorSurface"), LE, 2),
+    ("open 100 x 1000x1000: peak bytes", "bytes of the set",
+     counter("BM_OpenHundredSpritesPeakMemory", "growth_per_set_byte"), LE, 1.5),
+    ("open 100 x 1000x1000: time", "read() of the file",
+     time_ratio("BM_OpenHundredSpritesPeakMemory", "BM_RawRead_SetFile"), LE, 3),
+    ("first paint, empty editor", "bare Qt window",
+     counter_ratio("BM_Startup_EmptyEditor", "BM_Startup_BareWindow", "median_s"), LE, 1.25),
+    ("first paint, 100-sprite set", "bare Qt window",
+     counter_ratio("BM_Startup_HundredSprites", "BM_Startup_BareWindow", "median_s"), LE, 1.25),
+    ("resident memory of the empty editor (MiB)", "minus a bare window's",
+     counter_excess_mib("BM_Startup_EmptyEditor", "BM_Startup_BareWindow", "rss_bytes"), LE, 8),
+]
+
+
+def main(folder):
+    runs = load(folder)
+    rows = [("figure", "reference", "measured", "target", "")]
+    for figure, reference, measure, (sign, meets), target in FIGURES:
+        try:
+            value = measure(runs)
+        except (KeyError, ZeroDivisionError):
+            rows.append((figure, reference, "-", f"{sign} {target}", ""))
+            continue
+        verdict = "ok" if meets(value, target) else "MISSED"
+        rows.append((figure, reference, f"{value:.2f}", f"{sign} {target}", verdict))
+    widths = [max(len(row[i]) for row in rows) for i in range(len(rows[0]))]
+    for n, row in enumerate(rows):
+        print("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip())
+        if n == 0:
+            print("  ".join("-" * width for width in widths))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
