@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -47,10 +48,18 @@ void CDC::DrawDib(int x, int y, int width, int height, const BYTE* bits, const R
     const ColorLookup lookup = surfaceColors(colors);
     int count = int(visibleRight - visibleLeft);
     std::size_t column = std::size_t(visibleLeft - left);
+    // A row whose indices are those of the row above (as the rows of a magnified cell are) is a
+    // copy of that row's colours: comparing bytes costs less than converting them.
+    const BYTE* above = nullptr;
     for (int deviceY = int(visibleTop); deviceY < int(visibleBottom); ++deviceY) {
         // Rows are stored bottom-up: bitmap row j is stored row height - 1 - j.
         std::size_t storedRow = std::size_t(top + height - 1 - deviceY);
         const BYTE* src = bits + storedRow * std::size_t(width) + column;
-        convertRow(m_surface.Row(deviceY) + visibleLeft, src, count, lookup);
+        std::uint32_t* row = m_surface.Row(deviceY) + visibleLeft;
+        if (above && std::memcmp(src, above, std::size_t(count)) == 0)
+            std::memcpy(row, m_surface.Row(deviceY - 1) + visibleLeft, std::size_t(count) * 4);
+        else
+            convertRow(row, src, count, lookup);
+        above = src;
     }
 }

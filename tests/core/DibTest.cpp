@@ -348,3 +348,29 @@ TEST(Dib, DrawShowsEachPixelInItsColourWhereClipAndViewportPutIt) {
 }
 
 } // namespace
+
+namespace {
+
+// Rows that repeat the row above (as a magnified sprite's do), rows that differ from it only in
+// columns the clip hides, and rows that differ where it shows: each shows its own colours.
+TEST(Dib, DrawOfRowsThatRepeatShowsEachRowsOwnColours) {
+    const int rows[][5] = {{1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {9, 2, 3, 4, 5},
+                           {9, 2, 3, 4, 6}, {9, 2, 3, 4, 6}, {7, 7, 7, 7, 7}};
+    const Palette entries = distinctPalette();
+    CDib dib;
+    dib.Create(5, 6, entries.data());
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 5; ++x)
+            *dib.GetPixelAddress(x, y) = BYTE(rows[y][x]);
+    const std::uint32_t background = 0xABCDEF;
+    CSurface surface(8, 8, background);
+    CDC dc(surface);
+    dc.IntersectClipRect(CRect(1, 0, 5, 8)); // hides the bitmap's first column
+    dib.Draw(&dc, 0, 1);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 1; x < 5; ++x)
+            ASSERT_EQ(surface.Pixel(x, y + 1), surfacePixelOf(entries[BYTE(rows[y][x])]))
+                << x << "," << y;
+}
+
+} // namespace
