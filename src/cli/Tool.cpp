@@ -51,7 +51,9 @@ sprite's rectangle on the sheet, its centre, and the palette with its flags byte
 
 --frames writes DIR/000.png, DIR/001.png, ... (one 8-bit indexed PNG per sprite; a sprite of
 width or height 0 has none) and DIR/sprites.json with every sprite's size and centre, its image
-and the palette with its flags. DIR is made when it is missing.
+and the palette with its flags. DIR is written as a whole and then put in place: a DIR that is
+there is replaced, with everything in it, only with --force, and never when it holds an input.
+A failed run leaves DIR as it was.
 
 Importing what export wrote, with its JSON, gives back the same set file byte for byte.
 )";
