@@ -2,6 +2,7 @@
 
 #include "cli/CliError.h"
 #include "cli/Commands.h"
+#include "platform/Version.h"
 
 #include <cstdio>
 #include <exception>
@@ -26,7 +27,7 @@ commands:
 
 Commands that write take --force (replace an existing output) and --dry-run (list what would
 be written, write nothing). No command ever writes over one of its inputs.
-"vomra-spr COMMAND --help" describes one command.
+"vomra-spr COMMAND --help" describes one command; "vomra-spr --version" names the release.
 
 exit status: 0 done, 1 bad usage, 2 bad input, 3 could not write, 4 out of memory.
 )";
@@ -141,6 +142,10 @@ void runCommand(std::span<const std::string> words) {
 int runTool(std::span<const std::string> words) {
     if (!words.empty() && (words[0] == "--help" || words[0] == "-h" || words[0] == "help")) {
         std::fputs(TOOL_HELP, stdout);
+        return int(ExitStatus::done);
+    }
+    if (!words.empty() && words[0] == "--version") {
+        std::printf("vomra-spr (%s)\n", VOMRA_VERSION);
         return int(ExitStatus::done);
     }
     try {
