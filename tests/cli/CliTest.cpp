@@ -334,7 +334,21 @@ TEST_F(CliTest, BadUsageBadInputAndFailedWritesEndWithTheirStatus) {
         {{"info", "set.spr", "--bogus"}, 1, "--bogus"},
         {{"export", "set.spr", "--sheet", "s.png", "--frames", "f"}, 1, "--frames"},
         {{"import", "a.png"}, 1, "-o"},
-        {{"palette", "set.spr", "-o", "p.txt"}, 1, "p.txt"},
+        {{"palette", "set.spr", "-o", "p.txt"},
+         1,
+         "p.txt: a palette file is written here, so the name must end in .gpl, .pal or .bmp"},
+        {{"import", "a.png", "-o", "x.png"},
+         1,
+         "x.png: a set is written here, so the name must end in .spr"},
+        {{"set-palette", "set.spr", "p.gpl", "-o", "o.gpl"},
+         1,
+         "o.gpl: a set is written here, so the name must end in .spr"},
+        {{"export", "set.spr", "--sheet", "out.spr"},
+         1,
+         "out.spr: a PNG image is written here, so the name must end in .png"},
+        {{"export", "set.spr", "--sheet", "s.png", "--meta", "s.txt"},
+         1,
+         "s.txt: JSON is written here, so the name must end in .json"},
         {{"info", "damaged.spr"}, 2, "damaged.spr"},
         {{"export", "damaged.spr", "--frames", "f"}, 2, "damaged.spr"},
         {{"info", "missing.spr"}, 2, "missing.spr"},
@@ -388,10 +402,10 @@ TEST_F(CliTest, NoCommandWritesOverItsInputsEvenWithForce) {
     ASSERT_EQ(run({"palette", "set.spr", "-o", "p.gpl"}).status, 0);
     fs::create_symlink(file("set.spr"), file("link.spr"));
     const std::vector<std::vector<std::string>> commands = {
-        {"import", "a.png", "-o", "a.png"},
+        {"import", "a.spr", "-o", "a.spr"},
         {"import", "a.png", "-o", "o.spr", "--palette", "o.spr"},
-        {"export", "set.spr", "--sheet", "./set.spr"},
-        {"export", "set.spr", "--sheet", "s.png", "--meta", "set.spr"},
+        {"export", "set.png", "--sheet", "./set.png"},
+        {"export", "set.json", "--sheet", "s.png", "--meta", "set.json"},
         {"set-palette", "set.spr", "p.gpl", "-o", "p.gpl"},
         {"set-palette", "set.spr", "p.gpl", "-o", "link.spr"},
         {"export", "f/in.spr", "--frames", "f"},
@@ -399,6 +413,10 @@ TEST_F(CliTest, NoCommandWritesOverItsInputsEvenWithForce) {
         {"export", "set.spr", "--frames", "."},
     };
     fs::copy_file(file("p.gpl"), file("o.spr"));
+    // Outputs are named by what they hold, so these inputs take such names.
+    fs::copy_file(file("a.png"), file("a.spr"));
+    fs::copy_file(file("set.spr"), file("set.png"));
+    fs::copy_file(file("set.spr"), file("set.json"));
     fs::create_directory(file("f"));
     fs::copy_file(file("set.spr"), file("f/in.spr"));
     fs::create_symlink(file("f/in.spr"), file("in-link.spr"));
