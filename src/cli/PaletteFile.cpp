@@ -54,11 +54,18 @@ PALETTEENTRY parseColour(const std::string& path, const std::string& line, int l
     return {BYTE(red), BYTE(green), BYTE(blue), 0};
 }
 
+// A text palette of fewer colours than a set's is padded with black, as a short colour table of
+// an image is, and the run says so on standard error; one of more is refused.
 Palette fromColours(const std::string& path, const std::vector<PALETTEENTRY>& colours) {
-    if (colours.size() != std::size_t(PALETTE_SIZE))
+    if (colours.size() > std::size_t(PALETTE_SIZE))
         failInput(path,
                   "holds " + std::to_string(colours.size()) + " colours; a set's palette has 256");
-    Palette palette;
+    if (colours.size() < std::size_t(PALETTE_SIZE))
+        std::fprintf(stderr,
+                     "vomra-spr: note: %s: holds %zu colours; the palette is padded with black "
+                     "from entry %zu on\n",
+                     path.c_str(), colours.size(), colours.size());
+    Palette palette{};
     std::copy(colours.begin(), colours.end(), palette.begin());
     return palette;
 }

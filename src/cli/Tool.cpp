@@ -73,8 +73,9 @@ transparent index is taken as opaque, with a note.
                   flags bytes (0 without it). Images are matched to its sprites in order;
                   each must have its sprite's size and, where the JSON names one, file name.
   --palette FILE  the set's colours from a palette file: an 8-bit BMP with 256 colours (like
-                  kelbrix.bmp), a GIMP .gpl or a JASC .pal of 256 colours. Without it the
-                  palette is the first image's colour table (black past its end).
+                  kelbrix.bmp), a GIMP .gpl or a JASC .pal of at most 256 colours (black
+                  past their end, with a note). Without it the palette is the first image's
+                  colour table (black past its end).
   --remap         an image whose colour table differs from the set's palette has each index
                   mapped to the nearest colour of the palette, and an image of another kind
                   each pixel's colour; without it such an image is refused.
@@ -92,8 +93,9 @@ flags bytes of the entries.
 constexpr const char* SET_PALETTE_HELP =
     R"(usage: vomra-spr set-palette FILE.spr PALETTE -o OUT.spr [--force] [--dry-run]
 
-Writes the set with the 256 colours of PALETTE (an 8-bit BMP, a GIMP .gpl or a JASC .pal); the
-sprites' indices and the palette's flags bytes stay as they are.
+Writes the set with the colours of PALETTE (an 8-bit BMP of 256 colours, or a GIMP .gpl or a
+JASC .pal of at most 256, black past their end with a note); the sprites' indices and the
+palette's flags bytes stay as they are.
 )";
 
 struct Command {
