@@ -24,11 +24,6 @@ bool sameFile(const fs::path& a, const fs::path& b) {
     return fs::equivalent(a, b, error);
 }
 
-bool isPresent(const fs::path& path) {
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
-
 // The path a file would have once written, for telling two outputs apart before either exists.
 fs::path plannedLocation(const std::string& path) {
     std::error_code error;

@@ -14,11 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isPresent(const fs::path& path) {
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
-
 // A new empty folder with a short hidden name in folder; an empty path, errno set, when none
 // can be made.
 fs::path makeHidden(const fs::path& folder) {
@@ -67,6 +62,11 @@ bool removeTree(const fs::path& folder) {
 }
 
 } // namespace
+
+bool isPresent(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
 
 StagedFolder::StagedFolder(fs::path target, std::string name)
     : m_target(std::move(target)), m_name(std::move(name)) {

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// Whether anything stands at path, a dangling symbolic link too.
+bool isPresent(const std::filesystem::path& path);
+
 class StagedFolder {
 public:
     // target: where the folder goes, its symbolic links resolved; name: what messages call it.
