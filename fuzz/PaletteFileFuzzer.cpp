@@ -1,5 +1,6 @@
-// readPaletteFile on any bytes: a GIMP or JASC palette, or an 8-bit bitmap, of 256 colours is
-// read; everything else is refused with CliError.
+// readPaletteFile on any bytes: a GIMP or JASC palette of at most 256 colours (fewer are padded
+// with black) or an 8-bit bitmap of 256 colours is read; everything else is refused with
+// CliError.
 
 #include "FuzzInput.h"
 

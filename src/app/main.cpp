@@ -1,6 +1,7 @@
 // vomra: the sprite set editor.
 
 #include "platform/App.h"
+#include "platform/Version.h"
 #include "shell/SprApp.h"
 
 #include <cstdio>
@@ -22,8 +23,6 @@ constexpr const char* USAGE = "Usage: vomra [FILE.SPR]\n"
                               "  -h, --help                show this help and exit\n"
                               "  --version                 show the version and exit\n";
 
-constexpr const char* VERSION = "Vomra 1.0 Beta2\n";
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -35,7 +34,7 @@ int main(int argc, char** argv) {
         std::fputs(USAGE, stdout);
         return 0;
     case CCommandLineInfo::AppVersion:
-        std::fputs(VERSION, stdout);
+        std::puts(VOMRA_VERSION);
         return 0;
     case CCommandLineInfo::BadUsage:
         std::fputs(USAGE, stderr);

@@ -36,6 +36,11 @@ private:
     throw CliError(ExitStatus::writeFailed, file + ": " + reason);
 }
 
+// An output that is there already, which only --force replaces.
+[[noreturn]] inline void failExists(const std::string& path) {
+    failUsage(path + ": already exists (--force replaces it)");
+}
+
 class CFileException;
 
 // "FILE: cause", with the reader's own detail after it when it gives one.

@@ -5,6 +5,9 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <utility>
 
 void expectOperands(const CommandLine& line, std::size_t min, std::size_t max, const char* usage) {
@@ -18,6 +21,18 @@ std::string requiredOption(const CommandLine& line, const char* name) {
     if (!value)
         failUsage(std::string(name) + " is required (see --help)");
     return *value;
+}
+
+std::string extensionOf(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return extension;
+}
+
+void expectExtension(const std::string& path, const char* extension, const char* kind) {
+    if (extensionOf(path) != extension)
+        failUsage(path + ": " + kind + " is written here, so the name must end in " + extension);
 }
 
 SprStore readSet(const std::string& path) {

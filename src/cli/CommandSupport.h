@@ -14,6 +14,12 @@ void expectOperands(const CommandLine& line, std::size_t min, std::size_t max, c
 // The value of an option the command cannot do without.
 std::string requiredOption(const CommandLine& line, const char* name);
 
+// The extension of path's name in lower case, with its dot (".png" for "A.PNG"); empty for none.
+std::string extensionOf(const std::string& path);
+// CliError (bad usage) unless path's name ends in extension, in any letter case; kind says what
+// the command writes there ("a set").
+void expectExtension(const std::string& path, const char* extension, const char* kind);
+
 // CliError (bad input) naming the file and the reason when it is not a readable set.
 SprStore readSet(const std::string& path);
 

@@ -89,6 +89,10 @@ void runExport(const CommandLine& line) {
         failUsage(std::string("give one of --sheet and --frames; usage: vomra-spr ") + USAGE);
     if (frames && line.value("--meta"))
         failUsage("--meta goes with --sheet; --frames always writes DIR/sprites.json");
+    if (!frames)
+        expectExtension(*line.value("--sheet"), ".png", "a PNG image");
+    if (std::optional<std::string> meta = line.value("--meta"))
+        expectExtension(*meta, ".json", "JSON");
 
     const std::string& path = line.operands()[0];
     const SprStore store = readSet(path);

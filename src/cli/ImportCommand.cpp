@@ -298,6 +298,7 @@ void runImport(const CommandLine& line) {
     if (!sheet)
         expectOperands(line, 1, std::numeric_limits<std::size_t>::max(), USAGE);
     const std::string out = requiredOption(line, "-o");
+    expectExtension(out, ".spr", "a set");
 
     SetBuilder builder(line);
     if (sheet)

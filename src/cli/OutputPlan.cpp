@@ -1,11 +1,13 @@
 #include "cli/OutputPlan.h"
 
 #include "cli/CliError.h"
+#include "cli/StagedFolder.h"
 #include "document/SprStore.h"
 #include "imageio/ByteSink.h"
 #include "imageio/ImageError.h"
 #include "platform/File.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -22,16 +24,24 @@ bool sameFile(const fs::path& a, const fs::path& b) {
     return fs::equivalent(a, b, error);
 }
 
-bool isPresent(const fs::path& path) {
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
-
 // The path a file would have once written, for telling two outputs apart before either exists.
 fs::path plannedLocation(const std::string& path) {
     std::error_code error;
-    fs::path location = fs::weakly_canonical(path, error);
+    const fs::path location = fs::weakly_canonical(fs::absolute(path), error);
     return error ? fs::absolute(path).lexically_normal() : location;
+}
+
+// Where the folder at path is or will be, its links resolved, with no trailing separator.
+fs::path folderLocation(const std::string& path) {
+    const fs::path location = plannedLocation(path);
+    return location.has_filename() ? location : location.parent_path();
+}
+
+// Whether file, its links resolved, lies anywhere below folder (a location as above).
+bool isInside(const std::string& file, const fs::path& folder) {
+    const fs::path location = plannedLocation(file);
+    return std::mismatch(folder.begin(), folder.end(), location.begin(), location.end()).first ==
+           folder.end();
 }
 
 std::size_t setFileSize(const SprStore& store) {
@@ -39,10 +49,6 @@ std::size_t setFileSize(const SprStore& store) {
     for (int i = 0; i <= store.lastIndex; ++i)
         size += 16 + store.records[std::size_t(i)].pixels.size();
     return size;
-}
-
-[[noreturn]] void failExists(const std::string& path) {
-    failUsage(path + ": already exists (--force replaces it)");
 }
 
 // The folder that a file at path is made in, or that the missing folder at path is made under.
@@ -84,7 +90,8 @@ std::string byteCount(std::size_t size) {
 OutputPlan::OutputPlan(std::vector<std::string> inputs, bool force, bool dryRun)
     : m_inputs(std::move(inputs)), m_force(force), m_dryRun(dryRun) {}
 
-void OutputPlan::add(const std::string& path, std::string size, std::function<void()> write) {
+void OutputPlan::add(const std::string& path, std::string size,
+                     std::function<void(const std::string&)> write) {
     if (!m_locations.insert(plannedLocation(path).string()).second)
         failUsage(path + ": named as two outputs");
     m_outputs.push_back({path, std::move(size), std::move(write)});
@@ -98,8 +105,8 @@ void OutputPlan::addFile(const std::string& path, std::vector<BYTE> bytes) {
 
 void OutputPlan::addStream(const std::string& path, std::string size,
                            std::function<void(ByteSink&)> write) {
-    add(path, std::move(size), [path, write = std::move(write)] {
-        CMirrorFile file(path);
+    add(path, std::move(size), [write = std::move(write)](const std::string& target) {
+        CMirrorFile file(target);
         FileSink sink(file);
         write(sink);
         file.Close();
@@ -107,13 +114,12 @@ void OutputPlan::addStream(const std::string& path, std::string size,
 }
 
 void OutputPlan::addSet(const std::string& path, const SprStore& store) {
-    add(path, byteCount(setFileSize(store)), [path, &store] { store.Write(path); });
+    add(path, byteCount(setFileSize(store)),
+        [&store](const std::string& target) { store.Write(target); });
 }
 
-// A file of a folder still to be made needs only that the folder can be made.
 void OutputPlan::check(const Output& output) const {
-    if (m_folder.empty())
-        checkWritableFolder(folderOf(output.path), output.path);
+    checkWritableFolder(folderOf(output.path), output.path);
     if (!isPresent(output.path))
         return;
     for (const std::string& input : m_inputs)
@@ -137,46 +143,65 @@ SavePolicy OutputPlan::savePolicy() const {
     return m_force ? SavePolicy::replaceReadOnly : SavePolicy::keepExisting;
 }
 
+// The folder is replaced as a whole, so its files need no check of their own; what matters is
+// what stands at its path and that the folder it is made in takes the hidden one beside it.
 void OutputPlan::checkFolder() const {
-    std::error_code error;
-    if (isPresent(m_folder) && !fs::is_directory(m_folder, error))
-        failWrite(m_folder, "is not a folder");
-    checkWritableFolder(nearestPresent(m_folder), m_folder);
+    const fs::path location = folderLocation(m_folder);
+    if (isPresent(m_folder)) {
+        std::error_code error;
+        if (!fs::is_directory(m_folder, error))
+            failWrite(m_folder, "is not a folder");
+        for (const std::string& input : m_inputs)
+            if (isInside(input, location))
+                failUsage(m_folder + ": holds " + input +
+                          ", an input of this command, which replacing the folder would delete");
+        if (!m_force)
+            failExists(m_folder);
+    }
+    checkWritableFolder(nearestPresent(location.parent_path()), m_folder);
 }
 
-void OutputPlan::makeFolder() const {
-    std::error_code error;
-    if (fs::is_directory(m_folder, error))
-        return;
-    if (m_dryRun) {
-        std::printf("would make folder %s\n", m_folder.c_str());
-        return;
+void OutputPlan::report() const {
+    if (!m_folder.empty())
+        std::printf("would %s folder %s\n", isPresent(m_folder) ? "replace" : "make",
+                    m_folder.c_str());
+    for (const Output& output : m_outputs)
+        std::printf("would write %s (%s)\n", output.path.c_str(), output.size.c_str());
+}
+
+// A failure names the output, not the hidden place it was being written to.
+void OutputPlan::write(const Output& output, const std::string& target) const {
+    try {
+        output.write(target);
+    } catch (const CFileException& error) {
+        if (error.m_cause == CFileException::alreadyExists)
+            failExists(output.path);
+        CFileException named = error;
+        named.m_strFileName = output.path;
+        throw CliError(ExitStatus::writeFailed, describeFileError(named));
+    } catch (const ImageError& error) {
+        throw CliError(ExitStatus::writeFailed, englishText(error));
     }
-    if (!fs::create_directories(m_folder, error))
-        failWrite(m_folder, "cannot make the folder: " + error.message());
+}
+
+void OutputPlan::writeFolder() const {
+    StagedFolder folder(folderLocation(m_folder), m_folder);
+    for (const Output& output : m_outputs)
+        write(output, (folder.path() / fs::path(output.path).filename()).string());
+    folder.commit(m_force);
 }
 
 void OutputPlan::commit() const {
     if (!m_folder.empty())
         checkFolder();
-    for (const Output& output : m_outputs)
-        check(output);
-    if (!m_folder.empty())
-        makeFolder();
+    else
+        for (const Output& output : m_outputs)
+            check(output);
+    if (m_dryRun)
+        return report();
     const ScopedSavePolicy policy(savePolicy());
-    for (const Output& output : m_outputs) {
-        if (m_dryRun) {
-            std::printf("would write %s (%s)\n", output.path.c_str(), output.size.c_str());
-            continue;
-        }
-        try {
-            output.write();
-        } catch (const CFileException& error) {
-            if (error.m_cause == CFileException::alreadyExists)
-                failExists(output.path);
-            throw CliError(ExitStatus::writeFailed, describeFileError(error));
-        } catch (const ImageError& error) {
-            throw CliError(ExitStatus::writeFailed, englishText(error));
-        }
-    }
+    if (!m_folder.empty())
+        return writeFolder();
+    for (const Output& output : m_outputs)
+        write(output, output.path);
 }

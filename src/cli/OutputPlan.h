@@ -1,12 +1,12 @@
 #pragma once
 // The files a command writes, gathered before any is written so that every one is checked
 // first, in a dry run as in a real one: each goes into a folder that is there and takes new
-// files (or that can be made), none may be one of the command's inputs, an existing one is replaced
-// only with
-// --force (a read-only one too), and a dry run lists them instead of writing. A path that is no
-// regular file is never written. Each is saved as the editor saves (CMirrorFile), so a failure
-// leaves the file that was there as it was; without --force the output is created in one step
-// that fails when another has made the file since the check.
+// files (or that can be made), none may be one of the command's inputs, an existing one is
+// replaced only with --force (a read-only one too), and a dry run lists them instead of writing.
+// A path that is no regular file is never written. Each is saved as the editor saves
+// (CMirrorFile), so a failure leaves the file that was there as it was; without --force the
+// output is created in one step that fails when another has made the file since the check.
+// The files of a folder set with setFolder are written as one whole instead (StagedFolder).
 
 #include "platform/File.h"
 #include "platform/Types.h"
@@ -30,7 +30,9 @@ public:
     // A file whose bytes write streams into a sink as it makes them; size says how large it will
     // be ("1000 x 1000 pixels"), for a dry run. What write uses must live until commit.
     void addStream(const std::string& path, std::string size, std::function<void(ByteSink&)> write);
-    // The folder the files go into, made when it is missing.
+    // The folder that every output is a file of, written as a whole: it takes the place of
+    // what stood there only once every file is written. A folder there counts as an existing
+    // output, and one that holds an input is never replaced (CliError, bad usage).
     void setFolder(const std::string& path) { m_folder = path; }
 
     // Checks every output (CliError, bad usage), then writes them all (CliError, could not
@@ -41,13 +43,16 @@ private:
     struct Output {
         std::string path;
         std::string size;
-        std::function<void()> write;
+        std::function<void(const std::string& target)> write; // target: where to write it now
     };
     void check(const Output& output) const;
     SavePolicy savePolicy() const;
-    void add(const std::string& path, std::string size, std::function<void()> write);
+    void add(const std::string& path, std::string size,
+             std::function<void(const std::string&)> write);
     void checkFolder() const;
-    void makeFolder() const;
+    void report() const;
+    void write(const Output& output, const std::string& target) const;
+    void writeFolder() const;
 
     std::vector<std::string> m_inputs;
     bool m_force;

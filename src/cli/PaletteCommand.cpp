@@ -23,6 +23,7 @@ void runPalette(const CommandLine& line) {
 void runSetPalette(const CommandLine& line) {
     expectOperands(line, 2, 2, "set-palette FILE.spr PALETTE -o OUT.spr");
     const std::string out = requiredOption(line, "-o");
+    expectExtension(out, ".spr", "a set");
     const std::string& path = line.operands()[0];
     const std::string& palettePath = line.operands()[1];
     SprStore store = readSet(path);

@@ -1,6 +1,7 @@
 #include "cli/PaletteFile.h"
 
 #include "cli/CliError.h"
+#include "cli/CommandSupport.h"
 #include "cli/InputFile.h"
 #include "core/Dib.h"
 #include "platform/File.h"
@@ -10,9 +11,7 @@
 #include <QImage>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <sstream>
 #include <utility>
 
@@ -22,12 +21,6 @@ constexpr const char* GIMP_MAGIC = "GIMP Palette";
 constexpr const char* JASC_MAGIC = "JASC-PAL";
 constexpr int SWATCH_GRID = 16; // a palette bitmap shows 16 x 16 swatches, index 0 top left
 constexpr int SWATCH_SIDE = 8;
-
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
 
 // The lines of a text, without their line ends. LF, CR LF and a lone CR each end a line, so
 // that a carriage return can neither hide a colour inside a line nor run two lines into one.
@@ -61,11 +54,18 @@ PALETTEENTRY parseColour(const std::string& path, const std::string& line, int l
     return {BYTE(red), BYTE(green), BYTE(blue), 0};
 }
 
+// A text palette of fewer colours than a set's is padded with black, as a short colour table of
+// an image is, and the run says so on standard error; one of more is refused.
 Palette fromColours(const std::string& path, const std::vector<PALETTEENTRY>& colours) {
-    if (colours.size() != std::size_t(PALETTE_SIZE))
+    if (colours.size() > std::size_t(PALETTE_SIZE))
         failInput(path,
                   "holds " + std::to_string(colours.size()) + " colours; a set's palette has 256");
-    Palette palette;
+    if (colours.size() < std::size_t(PALETTE_SIZE))
+        std::fprintf(stderr,
+                     "vomra-spr: note: %s: holds %zu colours; the palette is padded with black "
+                     "from entry %zu on\n",
+                     path.c_str(), colours.size(), colours.size());
+    Palette palette{};
     std::copy(colours.begin(), colours.end(), palette.begin());
     return palette;
 }
@@ -183,14 +183,15 @@ std::vector<BYTE> encodeBitmap(const Palette& palette) {
 } // namespace
 
 PaletteFormat paletteFormatOf(const std::string& path) {
-    const std::string extension = lowerCase(std::filesystem::path(path).extension().string());
+    const std::string extension = extensionOf(path);
     if (extension == ".bmp")
         return PaletteFormat::bitmap;
     if (extension == ".gpl")
         return PaletteFormat::gimp;
     if (extension == ".pal")
         return PaletteFormat::jasc;
-    failUsage(path + ": a palette file is .gpl, .pal or .bmp");
+    failUsage(path +
+              ": a palette file is written here, so the name must end in .gpl, .pal or .bmp");
 }
 
 // The file is read once, within the bound of its kind; a bitmap is then read again as the editor

@@ -14,8 +14,10 @@ enum class PaletteFormat { bitmap, gimp, jasc };
 // CliError (bad usage) for any other name.
 PaletteFormat paletteFormatOf(const std::string& path);
 
-// Reads the 256 colours of a palette file, whichever of the three formats its contents are.
-// A file of another kind, or of another number of colours, throws CliError (bad input).
+// Reads the 256 colours of a palette file, whichever of the three formats its contents are. A
+// text palette of fewer colours is padded with black (flags 0), with a note on standard error.
+// A file of another kind, a bitmap of another number of colours or a text palette of more
+// throws CliError (bad input).
 Palette readPaletteFile(const std::string& path);
 
 std::vector<BYTE> encodePaletteFile(PaletteFormat format, const Palette& palette,

@@ -2,6 +2,7 @@
 
 #include "cli/CliError.h"
 #include "cli/Commands.h"
+#include "platform/Version.h"
 
 #include <cstdio>
 #include <exception>
@@ -26,7 +27,7 @@ commands:
 
 Commands that write take --force (replace an existing output) and --dry-run (list what would
 be written, write nothing). No command ever writes over one of its inputs.
-"vomra-spr COMMAND --help" describes one command.
+"vomra-spr COMMAND --help" describes one command; "vomra-spr --version" names the release.
 
 exit status: 0 done, 1 bad usage, 2 bad input, 3 could not write, 4 out of memory.
 )";
@@ -51,7 +52,9 @@ sprite's rectangle on the sheet, its centre, and the palette with its flags byte
 
 --frames writes DIR/000.png, DIR/001.png, ... (one 8-bit indexed PNG per sprite; a sprite of
 width or height 0 has none) and DIR/sprites.json with every sprite's size and centre, its image
-and the palette with its flags. DIR is made when it is missing.
+and the palette with its flags. DIR is written as a whole and then put in place: a DIR that is
+there is replaced, with everything in it, only with --force, and never when it holds an input.
+A failed run leaves DIR as it was.
 
 Importing what export wrote, with its JSON, gives back the same set file byte for byte.
 )";
@@ -70,8 +73,9 @@ transparent index is taken as opaque, with a note.
                   flags bytes (0 without it). Images are matched to its sprites in order;
                   each must have its sprite's size and, where the JSON names one, file name.
   --palette FILE  the set's colours from a palette file: an 8-bit BMP with 256 colours (like
-                  kelbrix.bmp), a GIMP .gpl or a JASC .pal of 256 colours. Without it the
-                  palette is the first image's colour table (black past its end).
+                  kelbrix.bmp), a GIMP .gpl or a JASC .pal of at most 256 colours (black
+                  past their end, with a note). Without it the palette is the first image's
+                  colour table (black past its end).
   --remap         an image whose colour table differs from the set's palette has each index
                   mapped to the nearest colour of the palette, and an image of another kind
                   each pixel's colour; without it such an image is refused.
@@ -89,8 +93,9 @@ flags bytes of the entries.
 constexpr const char* SET_PALETTE_HELP =
     R"(usage: vomra-spr set-palette FILE.spr PALETTE -o OUT.spr [--force] [--dry-run]
 
-Writes the set with the 256 colours of PALETTE (an 8-bit BMP, a GIMP .gpl or a JASC .pal); the
-sprites' indices and the palette's flags bytes stay as they are.
+Writes the set with the colours of PALETTE (an 8-bit BMP of 256 colours, or a GIMP .gpl or a
+JASC .pal of at most 256, black past their end with a note); the sprites' indices and the
+palette's flags bytes stay as they are.
 )";
 
 struct Command {
@@ -139,6 +144,10 @@ void runCommand(std::span<const std::string> words) {
 int runTool(std::span<const std::string> words) {
     if (!words.empty() && (words[0] == "--help" || words[0] == "-h" || words[0] == "help")) {
         std::fputs(TOOL_HELP, stdout);
+        return int(ExitStatus::done);
+    }
+    if (!words.empty() && words[0] == "--version") {
+        std::printf("vomra-spr (%s)\n", VOMRA_VERSION);
         return int(ExitStatus::done);
     }
     try {

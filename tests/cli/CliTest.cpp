@@ -1,10 +1,13 @@
 // vomra-spr run as a user runs it: in a folder of its own, judged by its exit status, what it
 // prints and the files it leaves.
 
+#include "cli/Commands.h"
 #include "document/SheetLayout.h"
 #include "document/SprStore.h"
+#include "platform/File.h"
 
 #include "ProgramRun.h"
+#include "StderrCapture.h"
 #include "TempDir.h"
 
 #include <QBuffer>
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -147,6 +151,7 @@ protected:
     }
 
     std::string file(const std::string& name) const { return m_dir.file(name); }
+    std::vector<std::string> names() const { return namesIn(m_dir.path()); }
 
     ProgramRun run(const std::vector<std::string>& words) const {
         return runProgram(VOMRA_SPR_TOOL, words, m_dir.path());
@@ -180,6 +185,16 @@ protected:
 private:
     TempDir m_dir;
 };
+
+// The tool run in this process, so that a test can set faults for it; the words name files
+// by their full paths.
+ProgramRun runInProcess(const std::vector<std::string>& words) {
+    const StderrCapture err;
+    ProgramRun result;
+    result.status = runTool(words);
+    result.err = err.text();
+    return result;
+}
 
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -319,7 +334,21 @@ TEST_F(CliTest, BadUsageBadInputAndFailedWritesEndWithTheirStatus) {
         {{"info", "set.spr", "--bogus"}, 1, "--bogus"},
         {{"export", "set.spr", "--sheet", "s.png", "--frames", "f"}, 1, "--frames"},
         {{"import", "a.png"}, 1, "-o"},
-        {{"palette", "set.spr", "-o", "p.txt"}, 1, "p.txt"},
+        {{"palette", "set.spr", "-o", "p.txt"},
+         1,
+         "p.txt: a palette file is written here, so the name must end in .gpl, .pal or .bmp"},
+        {{"import", "a.png", "-o", "x.png"},
+         1,
+         "x.png: a set is written here, so the name must end in .spr"},
+        {{"set-palette", "set.spr", "p.gpl", "-o", "o.gpl"},
+         1,
+         "o.gpl: a set is written here, so the name must end in .spr"},
+        {{"export", "set.spr", "--sheet", "out.spr"},
+         1,
+         "out.spr: a PNG image is written here, so the name must end in .png"},
+        {{"export", "set.spr", "--sheet", "s.png", "--meta", "s.txt"},
+         1,
+         "s.txt: JSON is written here, so the name must end in .json"},
         {{"info", "damaged.spr"}, 2, "damaged.spr"},
         {{"export", "damaged.spr", "--frames", "f"}, 2, "damaged.spr"},
         {{"info", "missing.spr"}, 2, "missing.spr"},
@@ -373,14 +402,24 @@ TEST_F(CliTest, NoCommandWritesOverItsInputsEvenWithForce) {
     ASSERT_EQ(run({"palette", "set.spr", "-o", "p.gpl"}).status, 0);
     fs::create_symlink(file("set.spr"), file("link.spr"));
     const std::vector<std::vector<std::string>> commands = {
-        {"import", "a.png", "-o", "a.png"},
+        {"import", "a.spr", "-o", "a.spr"},
         {"import", "a.png", "-o", "o.spr", "--palette", "o.spr"},
-        {"export", "set.spr", "--sheet", "./set.spr"},
-        {"export", "set.spr", "--sheet", "s.png", "--meta", "set.spr"},
+        {"export", "set.png", "--sheet", "./set.png"},
+        {"export", "set.json", "--sheet", "s.png", "--meta", "set.json"},
         {"set-palette", "set.spr", "p.gpl", "-o", "p.gpl"},
         {"set-palette", "set.spr", "p.gpl", "-o", "link.spr"},
+        {"export", "f/in.spr", "--frames", "f"},
+        {"export", "in-link.spr", "--frames", "f"},
+        {"export", "set.spr", "--frames", "."},
     };
     fs::copy_file(file("p.gpl"), file("o.spr"));
+    // Outputs are named by what they hold, so these inputs take such names.
+    fs::copy_file(file("a.png"), file("a.spr"));
+    fs::copy_file(file("set.spr"), file("set.png"));
+    fs::copy_file(file("set.spr"), file("set.json"));
+    fs::create_directory(file("f"));
+    fs::copy_file(file("set.spr"), file("f/in.spr"));
+    fs::create_symlink(file("f/in.spr"), file("in-link.spr"));
     for (const auto& words : commands) {
         SCOPED_TRACE(testing::PrintToString(words));
         const auto before = contents();
@@ -562,6 +601,14 @@ TEST_F(CliTest, ADryRunEndsWithTheStatusOfTheRealRun) {
          import + std::vector<std::string>{"o.spr", "--force"}, 3},
         {"frames under missing folders", none, {"export", "set.spr", "--frames", "no/such/f"}, 0},
         {"frames under a file", existing, {"export", "set.spr", "--frames", "o.spr/f"}, 3},
+        {"existing frames folder",
+         [&] { fs::create_directory(file("f")); },
+         {"export", "set.spr", "--frames", "f"},
+         1},
+        {"existing frames folder, --force",
+         [&] { fs::create_directory(file("f")); },
+         {"export", "set.spr", "--frames", "f", "--force"},
+         0},
         {"frames in a folder that takes no file",
          closedFolder,
          {"export", "set.spr", "--frames", "closed/f"},
@@ -582,11 +629,77 @@ TEST_F(CliTest, ADryRunEndsWithTheStatusOfTheRealRun) {
             if (c.status) {
                 EXPECT_EQ(result.status, *c.status) << result.err;
             }
-            for (const char* made : {"o.spr", "no", "closed"}) {
+            for (const char* made : {"o.spr", "no", "closed", "f"}) {
                 std::error_code error;
                 fs::permissions(file(made), fs::perms::owner_all, fs::perm_options::add, error);
                 fs::remove_all(file(made));
             }
+        }
+    }
+}
+
+// An export of a folder replaces it as a whole, and only with --force: a smaller set leaves no
+// frame of the larger one, and no hidden folder of the run stays beside it.
+TEST_F(CliTest, AFramesExportReplacesTheWholeFolderOnlyWithForce) {
+    fs::create_directory(file("f"));
+    const ProgramRun refused = run({"export", "set.spr", "--frames", "f"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("f: already exists (--force replaces it)"), std::string::npos)
+        << refused.err;
+    ASSERT_EQ(run({"export", "set.spr", "--frames", "f", "--force"}).status, 0);
+    EXPECT_EQ(imagesIn("f").size(), 7u);
+
+    SprStore small;
+    small.records[0] = sprite(2, 2, 0, 0, 3);
+    small.records[1] = sprite(4, 1, 1, 1, 5);
+    small.lastIndex = 1;
+    small.Write(file("small.spr"));
+    writeBytes(file("f/notes.txt"), {1});
+    const ProgramRun dry = run({"export", "small.spr", "--frames", "f", "--force", "--dry-run"});
+    EXPECT_NE(dry.out.find("would replace folder f\n"), std::string::npos) << dry.out;
+    ASSERT_EQ(run({"export", "small.spr", "--frames", "f", "--force"}).status, 0);
+    EXPECT_EQ(namesIn(file("f")), (std::vector<std::string>{"000.png", "001.png", "sprites.json"}));
+    EXPECT_EQ(
+        run({"import", "f/000.png", "f/001.png", "--meta", "f/sprites.json", "-o", "back.spr"})
+            .status,
+        0);
+    EXPECT_EQ(readBytes(file("back.spr")), readBytes(file("small.spr")));
+    EXPECT_EQ(names(), (std::vector<std::string>{
+                           "a.png", "back.spr", "bad.json", "clear.png", "crc.png", "damaged.spr",
+                           "f", "huge.png", "mono.png", "past.bmp", "reversed.png", "rgb.png",
+                           "set.spr", "sixteen.bmp", "small.spr", "wide.spr"}));
+}
+
+// Wherever a frames export fails, at any write, at the flush or rename of a file, or with the
+// disk full, the folder that was there stays as it was, names and bytes, and nothing of the run
+// is left: neither a hidden folder nor the folders made for a new one.
+TEST_F(CliTest, AFramesExportThatFailsLeavesEverythingAsItWas) {
+    ASSERT_EQ(run({"export", "set.spr", "--frames", "f"}).status, 0);
+    writeBytes(file("f/notes.txt"), {1, 2, 3});
+    const FileFaults faults[] = {
+        {.failWriteNumber = 1},
+        {.failWriteNumber = 2},
+        {.failWriteNumber = 5},
+        {.failWriteNumber = 12, .error = ENOSPC},
+        {.failWriteNumber = 20, .error = ENOSPC},
+        {.failFlush = true},
+        {.failRename = true},
+    };
+    for (const char* folder : {"f", "no/such/f"}) {
+        for (const FileFaults& fault : faults) {
+            SCOPED_TRACE(testing::Message()
+                         << folder << ", write " << fault.failWriteNumber << ", flush "
+                         << fault.failFlush << ", rename " << fault.failRename);
+            const auto before = contents();
+            const std::vector<std::string> namesBefore = names();
+            const ScopedFileFaults scoped(fault);
+            const ProgramRun result =
+                runInProcess({"export", file("set.spr"), "--frames", file(folder), "--force"});
+            EXPECT_EQ(result.status, 3);
+            EXPECT_NE(result.err.find(file(folder) + "/"), std::string::npos) << result.err;
+            EXPECT_EQ(result.err.find(".vomra-"), std::string::npos) << result.err;
+            EXPECT_EQ(contents(), before);
+            EXPECT_EQ(names(), namesBefore);
         }
     }
 }

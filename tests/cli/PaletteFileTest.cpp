@@ -1,6 +1,7 @@
 #include "cli/PaletteFile.h"
 #include "cli/CliError.h"
 
+#include "StderrCapture.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -41,14 +42,14 @@ TEST(PaletteFileTest, EveryFormatGivesBackTheColoursItWrote) {
 TEST(PaletteFileTest, FilesOfOtherKindsOrSizesAreRefused) {
     TempDir dir;
     const std::string gimpHeader = "GIMP Palette\nName: x\n#\n";
-    std::string sixteen = gimpHeader;
-    for (int i = 0; i < 16; ++i)
-        sixteen += "1 2 3\n";
+    std::string tooMany = gimpHeader;
+    for (int i = 0; i < PALETTE_SIZE + 1; ++i)
+        tooMany += "1 2 3\n";
     const struct {
         const char* name;
         std::string contents;
     } cases[] = {
-        {"short.gpl", sixteen},                        // 16 colours, not 256
+        {"long.gpl", tooMany},                         // 257 colours, more than a set has
         {"range.gpl", gimpHeader + "1 2 300\n"},       // a number past 255
         {"count.pal", "JASC-PAL\n0100\n256\n1 2 3\n"}, // header counts more colours
         {"text.pal", "hello\n"},                       // no format at all
@@ -107,5 +108,39 @@ TEST(PaletteFileTest, TextPalettesReadAlikeWithAnyLineEnds) {
             writeBytes(dir.file("ends.txt"), {text.begin(), text.end()});
             EXPECT_EQ(readPaletteFile(dir.file("ends.txt")), palette);
         }
+    }
+}
+
+// A text palette of fewer than 256 colours gives them in order and black (flags 0) after them,
+// and the run says so in one line.
+TEST(PaletteFileTest, AShortTextPaletteIsPaddedWithBlackAndNoted) {
+    TempDir dir;
+    std::string sixteen = "GIMP Palette\nName: x\n#\n";
+    for (int i = 0; i < 16; ++i)
+        sixteen += std::to_string(i + 1) + " 2 3\n";
+    const struct {
+        const char* name;
+        std::string contents;
+        std::size_t colours; // each colour's red is its index + 1
+    } cases[] = {
+        {"sixteen.gpl", sixteen, 16},
+        {"three.pal", "JASC-PAL\r\n0100\r\n3\r\n1 2 3\r\n2 5 6\r\n3 8 9\r\n", 3},
+        {"none.gpl", "GIMP Palette\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(dir.file(c.name), {c.contents.begin(), c.contents.end()});
+        const StderrCapture err;
+        const Palette palette = readPaletteFile(dir.file(c.name));
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            EXPECT_EQ(palette[i].peRed, i < c.colours ? i + 1 : 0) << i;
+        EXPECT_EQ(palette[c.colours], (PALETTEENTRY{0, 0, 0, 0}));
+        const std::string note = err.text();
+        EXPECT_NE(note.find(std::string(c.name) + ": holds " + std::to_string(c.colours) +
+                            " colours; the palette is padded with black from entry " +
+                            std::to_string(c.colours) + " on"),
+                  std::string::npos)
+            << note;
+        EXPECT_EQ(std::count(note.begin(), note.end(), '\n'), 1) << note;
     }
 }

@@ -122,6 +122,11 @@ TEST(Package, EachManualPageRendersCleanlyAndCoversItsProgramsHelp) {
         EXPECT_EQ(rendered.status, 0);
         EXPECT_EQ(rendered.err, "") << "groff's warnings";
         EXPECT_NE(rendered.out.find(version), std::string::npos) << "the release it documents";
+        EXPECT_NE(runProgram(prefix.file(std::string("bin/") + page.program), {"--version"},
+                             prefix.path())
+                      .out.find(version),
+                  std::string::npos)
+            << "the release it names";
 
         const std::string help =
             runProgram(prefix.file(std::string("bin/") + page.program), {"--help"}, prefix.path())
