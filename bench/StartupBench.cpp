@@ -5,6 +5,8 @@
 
 #include "document/SprStore.h"
 
+#include "BenchFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,23 +26,15 @@ namespace {
 constexpr int RUNS = 9;
 constexpr int SIDE = 200;
 
-class BenchFolder {
+// The start-up folder: the palette bitmap and a set of 100 sprites of 200 x 200.
+class StartupFolder {
 public:
-    BenchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vomra-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a temporary folder");
-        m_path = pattern;
-        std::filesystem::copy_file(VOMRA_PALETTE_BITMAP, m_path / "kelbrix.bmp");
+    StartupFolder() {
+        std::filesystem::copy_file(VOMRA_PALETTE_BITMAP, m_folder.path() / "kelbrix.bmp");
         writeHundredSprites();
     }
-    ~BenchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::filesystem::path& path() const { return m_path; }
-    std::string setPath() const { return (m_path / "hundred.spr").string(); }
+    const std::filesystem::path& path() const { return m_folder.path(); }
+    std::string setPath() const { return m_folder.file("hundred.spr"); }
 
 private:
     void writeHundredSprites() const {
@@ -56,11 +50,11 @@ private:
         store.Write(setPath());
     }
 
-    std::filesystem::path m_path;
+    BenchFolder m_folder;
 };
 
-const BenchFolder& folder() {
-    static const BenchFolder instance;
+const StartupFolder& folder() {
+    static const StartupFolder instance;
     return instance;
 }
 
