@@ -151,7 +151,11 @@ public:
     PaletteStep(int sprite, const std::array<PALETTEENTRY, PALETTE_SIZE>& entries)
         : EditStep(sprite), m_entries(entries) {}
 
-    void Swap(CSprDoc& doc) override { std::swap(doc.m_palEntries, m_entries); }
+    // The colour tables of the canvases and the sprites follow the entries.
+    void Swap(CSprDoc& doc) override {
+        std::swap(doc.m_palEntries, m_entries);
+        doc.applyPaletteColors(doc.m_palEntries.data());
+    }
     std::size_t Bytes() const override { return sizeof *this; }
 
 private:
@@ -419,9 +423,7 @@ void CSprDoc::setPalette(const std::array<PALETTEENTRY, PALETTE_SIZE>& entries) 
     if (entries == m_palEntries)
         return;
     endStroke();
-    auto step = std::make_unique<PaletteStep>(m_nCurSprite, entries);
-    commit(std::move(step));
-    applyPaletteColors(m_palEntries.data());
+    commit(std::make_unique<PaletteStep>(m_nCurSprite, entries));
     notifyViews(HINT_SPRITE_CHANGED, m_nCurSprite, CRect());
 }
 
@@ -445,7 +447,7 @@ void CSprDoc::redo() {
 
 // A change of the current sprite's pixels alone puts that area into the canvases and repaints
 // it; anything else shows the step's sprite from scratch, as selecting it does, on a sheet laid
-// out again in the set's colours.
+// out again. A palette step has given every bitmap its colours as it was swapped.
 void CSprDoc::showStep(const EditStep& step) {
     const CRect area = step.PixelArea();
     if (!area.IsRectEmpty() && step.Sprite() == m_nCurSprite && m_nRedraw != REDRAW_EMPTY) {
@@ -455,7 +457,6 @@ void CSprDoc::showStep(const EditStep& step) {
     }
     // An undone Add has put back the sprite that was current before it.
     selectSprite(step.Sprite() <= m_nLastSprite ? step.Sprite() : m_nCurSprite);
-    applyPaletteColors(m_palEntries.data());
     rebuildSheetCanvas();
     clearZoomCanvas();
     m_nRedraw = m_bHasSprites ? REDRAW_REBUILD : REDRAW_EMPTY;
