@@ -5,6 +5,7 @@
 #include "platform/Resource.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -378,11 +379,19 @@ QWidget* makeFrame(QWidget* parent) {
     return frame;
 }
 
+QAbstractButton* newButton(const DialogControl& control, QWidget* parent) {
+    switch (control.kind) {
+    case ControlKind::OwnerDrawButton:
+        return new OwnerDrawButton(control.id, parent);
+    case ControlKind::CheckBox:
+        return new WindowText<QCheckBox>(control, parent);
+    default:
+        return new PushButton(control, parent);
+    }
+}
+
 QWidget* makeButton(const DialogControl& control, QWidget* parent) {
-    QAbstractButton* button =
-        control.kind == ControlKind::OwnerDrawButton
-            ? static_cast<QAbstractButton*>(new OwnerDrawButton(control.id, parent))
-            : new PushButton(control, parent);
+    QAbstractButton* button = newButton(control, parent);
     QObject::connect(button, &QAbstractButton::clicked, button,
                      [button, id = control.id] { notifyDialog(button, id, ON_BN_CLICKED); });
     return button;
@@ -401,6 +410,7 @@ QWidget* makeWidget(const DialogControl& control, QWidget* parent, QWidget* prev
     case ControlKind::PushButton:
     case ControlKind::DefaultPushButton:
     case ControlKind::OwnerDrawButton:
+    case ControlKind::CheckBox:
         return makeButton(control, parent);
     case ControlKind::UpDown:
         return new UpDown(parent, previous);
@@ -446,6 +456,11 @@ QWidget* createControlWidget(const DialogControl& control, QWidget* dialog, QWid
 }
 
 // CButton
+
+int CButton::GetCheck() const {
+    auto* button = widgetOf<QAbstractButton>(*this);
+    return button && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+}
 
 void CButton::DrawItem(DRAWITEMSTRUCT* /*pDrawItem*/) {}
 

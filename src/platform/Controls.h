@@ -30,9 +30,15 @@ struct MEASUREITEMSTRUCT {
     UINT itemHeight = 0;
 };
 
-// A push button; an owner-drawn one is drawn by DrawItem whenever it needs painting.
+// The state of a check box.
+constexpr int BST_UNCHECKED = 0;
+constexpr int BST_CHECKED = 1;
+
+// A push button or a check box; an owner-drawn button is drawn by DrawItem whenever it needs
+// painting.
 class CButton : public CWnd {
 public:
+    int GetCheck() const; // BST_CHECKED or BST_UNCHECKED
     virtual void DrawItem(DRAWITEMSTRUCT* pDrawItem);
 };
 

@@ -42,6 +42,7 @@ std::unique_ptr<CWnd> makeStandIn(ControlKind kind) {
     case ControlKind::PushButton:
     case ControlKind::DefaultPushButton:
     case ControlKind::OwnerDrawButton:
+    case ControlKind::CheckBox:
         return std::make_unique<CButton>();
     case ControlKind::UpDown:
         return std::make_unique<CSpinButtonCtrl>();

@@ -78,6 +78,7 @@ enum class ControlKind {
     PushButton,
     DefaultPushButton,
     OwnerDrawButton,
+    CheckBox,      // a box the user ticks or clears, with its text on the right
     UpDown,        // attaches to the control before it, at that control's right edge
     Trackbar,
     ListBox,

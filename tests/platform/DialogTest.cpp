@@ -19,6 +19,7 @@
 #include "TempDir.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QWidget>
@@ -646,6 +648,8 @@ std::optional<QStringList> textsOf(const QWidget& control) {
         return label->pixmap().isNull() ? std::optional(QStringList{label->text()}) : std::nullopt;
     if (const auto* button = qobject_cast<const QPushButton*>(&control))
         return QStringList{button->text()};
+    if (const auto* box = qobject_cast<const QCheckBox*>(&control))
+        return QStringList{box->text()};
     if (qobject_cast<const QLineEdit*>(&control))
         return QStringList{};
     const auto* combo = qobject_cast<const QComboBox*>(&control);
@@ -657,8 +661,14 @@ std::optional<QStringList> textsOf(const QWidget& control) {
     return items;
 }
 
-// The width a control gives its text: a closed drop-down list its text field, others their own.
+// The width a control gives its text: a closed drop-down list its text field, a check box what
+// its box leaves, others their own.
 int textRoom(const QWidget& control) {
+    if (const auto* box = qobject_cast<const QCheckBox*>(&control)) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        return box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width();
+    }
     const auto* combo = qobject_cast<const QComboBox*>(&control);
     if (!combo)
         return control.width();
