@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 
 namespace {
 
@@ -56,6 +57,7 @@ constexpr DialogControl CENTER_CONTROLS[] = {
     {IDC_SPIN_WIDTH, ControlKind::UpDown, "Spin1", units(63, 25, 8, 14)},
 };
 
+// The editor's zooms; the preview offers the first four.
 constexpr const char* ZOOM_ITEMS[] = {"1x", "2x", "3x", "4x", "5x", "6x", "7x", "8x", "9x", "10x"};
 constexpr const char* BRUSH_ITEMS[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
 
@@ -97,6 +99,12 @@ constexpr DialogControl PLAY_CONTROLS[] = {
     {IDC_CLOSE, ControlKind::PushButton, "Close", units(125, 75, 50, 14)},
     {NO_ID, ControlKind::Label, "시간 설정", units(15, 100, 34, 8)},
     {IDC_PREVIEW, ControlKind::Frame, "", units(90, 5, 85, 60)},
+    // The drawing options, in a row of their own below the others.
+    {IDC_ANCHOR, ControlKind::CheckBox, "중심 맞춤", units(5, 116, 50, 10)},
+    {NO_ID, ControlKind::Label, "배율", units(65, 117, 16, 8)},
+    {IDC_PREVIEW_ZOOM, ControlKind::ComboBox, "", units(82, 115, 30, 50), 0,
+     std::span(ZOOM_ITEMS).first<4>()},
+    {IDC_PINGPONG, ControlKind::CheckBox, "왕복 재생", units(125, 116, 52, 10)},
 };
 
 constexpr DialogResource DIALOGS[] = {
@@ -106,7 +114,7 @@ constexpr DialogResource DIALOGS[] = {
     {IDD_CENTER, "중심좌표지정", {157, 75}, {0, 0}, WS_SYSMENU, CENTER_CONTROLS},
     {IDD_INFO_PANEL, "Information", {32, 120}, {0, 0}, WS_SYSMENU, INFO_PANEL_CONTROLS,
      WS_EX_TOOLWINDOW},
-    {IDD_PLAY, "연속 동작 보기", {181, 112}, {0, 0}, DS_CENTER, PLAY_CONTROLS},
+    {IDD_PLAY, "연속 동작 보기", {181, 130}, {0, 0}, DS_CENTER, PLAY_CONTROLS},
 };
 // clang-format on
 

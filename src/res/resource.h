@@ -54,3 +54,8 @@ constexpr UINT IDC_CLOSE = 1036;
 constexpr UINT IDC_PLAY = 1038;
 constexpr UINT IDC_STOP = 1039;
 constexpr UINT IDC_PREVIEW = 1040;
+
+// The sequence preview's drawing options.
+constexpr UINT IDC_ANCHOR = 1041;       // check box: each frame's hot-spot kept at one point
+constexpr UINT IDC_PREVIEW_ZOOM = 1042; // drop-down list: 1x to 4x
+constexpr UINT IDC_PINGPONG = 1043;     // check box: forward, then back

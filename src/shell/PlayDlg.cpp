@@ -16,8 +16,25 @@ constexpr UINT TICK_MILLISECONDS = 10;
 constexpr int LIST_COLUMN_WIDTH = 30;
 constexpr int SLOWEST = 10;
 constexpr int START_SPEED = 5;
-// Where a frame's top-left corner goes, from the preview frame's top-left corner.
+// Where a frame's top-left corner goes, from the preview frame's top-left corner, unless the
+// frames are anchored on their hot-spots.
 constexpr CPoint FRAME_OFFSET{85, 40};
+constexpr COLORREF PREVIEW_WHITE = RGB(255, 255, 255); // the inside of the preview frame
+// A centre read from a file may be any 32-bit number. One further from its sprite than this is
+// placed as if it were this far, which keeps the placing within int at any zoom.
+constexpr int FARTHEST_CENTRE = 1 << 20;
+
+// The preview frame within its one-pixel border.
+CRect insideOf(const CRect& frame) {
+    return {frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1};
+}
+
+// Where a sprite lies around its hot-spot, which is (0, 0).
+CRect aroundHotSpot(const SprRecord& record) {
+    const int x = std::clamp(record.centerX, -FARTHEST_CENTRE, FARTHEST_CENTRE);
+    const int y = std::clamp(record.centerY, -FARTHEST_CENTRE, FARTHEST_CENTRE);
+    return {-x, -y, record.width - x, record.height - y};
+}
 
 } // namespace
 
@@ -26,6 +43,8 @@ BEGIN_MESSAGE_MAP(CPlayDlg, CDialog)
     {ON_BN_CLICKED, IDC_PLAY, &CPlayDlg::OnPlay},
     {ON_BN_CLICKED, IDC_STOP, &CPlayDlg::OnStop},
     {ON_BN_CLICKED, IDC_CLOSE, &CPlayDlg::OnClose},
+    {ON_BN_CLICKED, IDC_ANCHOR, &CPlayDlg::OnDrawingChanged},
+    {ON_CBN_SELCHANGE, IDC_PREVIEW_ZOOM, &CPlayDlg::OnDrawingChanged},
 END_MESSAGE_MAP()
 
 CPlayDlg::CPlayDlg() : CDialog(IDD_PLAY) {
@@ -37,6 +56,9 @@ void CPlayDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_SPEED, m_slider);
     DDX_Control(pDX, IDC_LIST, m_list);
+    DDX_Control(pDX, IDC_ANCHOR, m_checkAnchor);
+    DDX_Control(pDX, IDC_PREVIEW_ZOOM, m_comboZoom);
+    DDX_Control(pDX, IDC_PINGPONG, m_checkPingPong);
 }
 
 bool CPlayDlg::OnInitDialog() {
@@ -47,6 +69,7 @@ bool CPlayDlg::OnInitDialog() {
     m_list.SetColumnWidth(LIST_COLUMN_WIDTH);
     m_slider.SetRange(1, SLOWEST);
     m_slider.SetPos(START_SPEED);
+    m_comboZoom.SetCurSel(0);
     GetDlgItem(IDC_PREVIEW)->GetWindowRect(&m_rcPreview);
     ScreenToClient(&m_rcPreview);
     SetTimer(PLAY_TIMER, TICK_MILLISECONDS);
@@ -58,6 +81,7 @@ bool CPlayDlg::OnInitDialog() {
 void CPlayDlg::OnSelChangeList() {
     m_bPlaying = 0;
     m_nPos = 0;
+    m_nStep = 1;
     const int item = m_list.GetCaretIndex();
     if (item < 0 || item >= m_list.GetCount())
         return; // no item under the caret: nothing joins or leaves the sequence
@@ -89,25 +113,74 @@ void CPlayDlg::OnTimer(UINT_PTR id) {
     CDialog::OnTimer(id);
 }
 
-// Draws the sprite of the current entry (sprite 0 while the sequence is empty, and for an entry
-// whose sprite has left the set since it was picked) at its own size, over whatever the previous
-// frame left there, and moves on to the next entry.
+// Draws the sprite of the current entry, magnified by the chosen zoom, and moves on to the next
+// entry. Anchored, the frame replaces the previous one inside the preview frame, with its
+// hot-spot where every frame's goes; otherwise it goes at a fixed offset from the preview
+// frame's corner, over whatever the previous frame left there.
 void CPlayDlg::ShowNextFrame() {
     const CSprDoc* doc = activeSprDoc();
-    int sprite = m_nCount > 0 ? m_nSeq[std::size_t(m_nPos)] : 0;
-    if (sprite > doc->m_nLastSprite)
-        sprite = 0;
+    const int sprite = spriteOf(*doc, m_nPos);
     const SprRecord& record = doc->m_store.records[std::size_t(sprite)];
     const int w = record.width;
     const int h = record.height;
+    const int z = zoom();
     const CDib& image = doc->m_dibSprite[std::size_t(sprite)];
     CDib frame;
-    frame.Create(w, h, doc->m_palEntries.data());
-    if (fitsInside(image, CRect(0, 0, w, h)))
-        image.CopyTo(frame, 0, 0, w, h, 0, 0, BLIT_OPAQUE);
+    if (frame.Create(w * z, h * z, doc->m_palEntries.data()) &&
+        fitsInside(image, CRect(0, 0, w, h)))
+        image.ScaleTo(frame, 0, 0, w * z, h * z, 0, 0, w, h, BLIT_OPAQUE);
     CClientDC dc(this);
-    frame.Draw(&dc, m_rcPreview.left + FRAME_OFFSET.x, m_rcPreview.top + FRAME_OFFSET.y);
-    m_nPos = m_nCount == 0 || m_nPos == m_nCount - 1 ? 0 : m_nPos + 1;
+    CPoint corner = m_rcPreview.TopLeft() + FRAME_OFFSET;
+    if (m_checkAnchor.GetCheck() == BST_CHECKED) {
+        const CRect inside = insideOf(m_rcPreview);
+        CBrush white(PREVIEW_WHITE);
+        dc.IntersectClipRect(inside);
+        dc.FillRect(inside, &white);
+        corner = anchoredCorner(*doc, sprite);
+    }
+    frame.Draw(&dc, corner.x, corner.y);
+    advance();
+}
+
+// Forward, the last entry is followed by the first. Back and forth, the direction turns at
+// either end, so that no end frame shows twice in a row.
+void CPlayDlg::advance() {
+    const int last = m_nCount - 1;
+    if (m_checkPingPong.GetCheck() != BST_CHECKED || m_nCount < 2) {
+        m_nStep = 1;
+        m_nPos = m_nCount == 0 || m_nPos == last ? 0 : m_nPos + 1;
+        return;
+    }
+    if (m_nPos + m_nStep < 0 || m_nPos + m_nStep > last)
+        m_nStep = -m_nStep;
+    m_nPos += m_nStep;
+}
+
+// The n-th item of the zoom list magnifies n times.
+int CPlayDlg::zoom() const {
+    return std::max(m_comboZoom.GetCurSel(), 0) + 1;
+}
+
+// The sprite an entry shows: sprite 0 while the sequence is empty, and for an entry whose sprite
+// has left the set since it was picked.
+int CPlayDlg::spriteOf(const CSprDoc& doc, int entry) const {
+    const int sprite = m_nCount > 0 ? m_nSeq[std::size_t(entry)] : 0;
+    return sprite > doc.m_nLastSprite ? 0 : sprite;
+}
+
+// The top-left corner of an anchored frame of sprite. Laid with their hot-spots on one point,
+// the frames of the sequence fill a box; the point is where that box is centred in the preview
+// frame, so the whole motion shows whenever it fits, and the middle of it when it does not.
+CPoint CPlayDlg::anchoredCorner(const CSprDoc& doc, int sprite) const {
+    CRect motion;
+    for (int entry = 0; entry < std::max(m_nCount, 1); ++entry)
+        motion.UnionRect(motion,
+                         aroundHotSpot(doc.m_store.records[std::size_t(spriteOf(doc, entry))]));
+    const CRect own = aroundHotSpot(doc.m_store.records[std::size_t(sprite)]);
+    const CRect inside = insideOf(m_rcPreview);
+    const int z = zoom();
+    return {inside.left + (inside.Width() - motion.Width() * z) / 2 + (own.left - motion.left) * z,
+            inside.top + (inside.Height() - motion.Height() * z) / 2 + (own.top - motion.top) * z};
 }
 
 // The views rebuild the current sprite and repaint; the set counts as having sprites.
@@ -119,6 +192,11 @@ void CPlayDlg::OnClose() {
     doc->m_nRedraw = REDRAW_REBUILD;
     doc->UpdateAllViews(nullptr);
     DestroyWindow();
+}
+
+// Frames drawn the old way would stay on the dialog: it shows its frame control empty again.
+void CPlayDlg::OnDrawingChanged() {
+    Invalidate(true);
 }
 
 // A preview lives as long as its window, which also goes when the main window closes.

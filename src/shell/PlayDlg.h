@@ -2,13 +2,16 @@
 // CPlayDlg: the sequence preview, a modeless window that plays the sprites picked in its list,
 // in the order they were picked, one after another in a loop at the speed of its slider. Any
 // number of previews may be open, each with its own sequence and timer; one goes away, object
-// and all, when its Close button is pressed.
+// and all, when its Close button is pressed. Its options can keep every frame's hot-spot at one
+// point of the preview frame, magnify the frames and play the sequence back and forth.
 
 #include "document/SprStore.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 
 #include <array>
+
+class CSprDoc;
 
 class CPlayDlg : public CDialog {
 public:
@@ -23,6 +26,7 @@ public:
     void OnPlay();
     void OnStop();
     void OnClose();
+    void OnDrawingChanged();
     void PostNcDestroy() override;
 
     CRect m_rcPreview; // the preview frame, in client coordinates
@@ -33,9 +37,19 @@ public:
     CSliderCtrl m_slider; // ticks of the timer per frame, 1 to 10
     CListBox m_list;
     UINT m_nTick = 0; // ticks since the last frame
+    // The drawing options; unticked and at 1x they leave the frames as the preview always drew
+    // them.
+    CButton m_checkAnchor;   // each frame's hot-spot kept at one point of the preview frame
+    CComboBox m_comboZoom;   // 1x to 4x
+    CButton m_checkPingPong; // forward to the last entry, then back to the first
+    int m_nStep = 1;         // +1 while playing forward, -1 while coming back
 
 private:
     void ShowNextFrame();
+    void advance();
+    int zoom() const;
+    int spriteOf(const CSprDoc& doc, int entry) const;
+    CPoint anchoredCorner(const CSprDoc& doc, int sprite) const;
 
     DECLARE_MESSAGE_MAP()
 };

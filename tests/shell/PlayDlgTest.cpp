@@ -18,9 +18,12 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPointer>
+#include <QRegion>
 #include <QTest>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -32,6 +35,16 @@ constexpr int SPRITE_SIZE = 6;
 int fillOf(int sprite) {
     return 40 * sprite + 7;
 }
+
+// The sprites the drawing tests add have neighbouring pixels of different colours, none white.
+int patternOf(int sprite, int x, int y) {
+    return 16 + (7 * sprite + x + 3 * y) % 200;
+}
+
+// A sprite's size and hot-spot.
+struct Frame {
+    int w, h, cx, cy;
+};
 
 class PlayDlgTest : public EditorFixture {
 protected:
@@ -96,6 +109,40 @@ protected:
         }
         return shown;
     }
+
+    // Appends a sprite of the frame's size and hot-spot, drawn with patternOf; its index.
+    int appendFrame(const Frame& f) {
+        static int sprite;
+        sprite = doc()->m_nLastSprite + 1;
+        appendSprite(f.w, f.h, [](int x, int y) { return patternOf(sprite, x, y); });
+        SprRecord& record = doc()->m_store.records[std::size_t(sprite)];
+        record.centerX = f.cx;
+        record.centerY = f.cy;
+        return sprite;
+    }
+
+    QRgb colourOf(int index) const {
+        const PALETTEENTRY& c = doc()->m_palEntries[std::size_t(index)];
+        return qRgb(c.peRed, c.peGreen, c.peBlue) & 0xFFFFFF;
+    }
+
+    // A preview playing the sprites, in this order, a frame a tick.
+    CPlayDlg* playing(const std::vector<int>& sprites) {
+        CPlayDlg* preview = openPreview();
+        if (!preview)
+            return nullptr;
+        for (int sprite : sprites)
+            click(preview, sprite);
+        press(preview, IDC_PLAY);
+        preview->m_slider.SetPos(1);
+        return preview;
+    }
+
+    static QImage shownAfterTick(CPlayDlg* preview) {
+        preview->OnTimer(1);
+        return preview->GetSafeHwnd()->grab().toImage();
+    }
+    static QRgb rgbAt(const QImage& image, QPoint at) { return image.pixel(at) & 0xFFFFFF; }
 
     static void click(CPlayDlg* preview, int item) {
         DialogDriver(preview->GetSafeHwnd()).clickItem(IDC_LIST, item);
@@ -259,4 +306,168 @@ TEST_F(PlayDlgTest, EntriesWhoseSpriteLeftTheSetShowSpriteZero) {
     EXPECT_EQ(nextFrames(preview, 4), Frames({0, 2, 0, 2}));
     frame()->OnCommand(ID_FILE_NEW);
     EXPECT_EQ(nextFrames(preview, 2), Frames({-1, -1})); // the empty sprite 0 shows nothing
+}
+
+// Unticked and at 1x the preview draws as it always did: each frame at its own size with its
+// top-left corner 85 right of and 40 below the preview frame's, over what the frames before it
+// left and over the dialog beyond the preview frame. A change of the drawing erases all that.
+TEST_F(PlayDlgTest, ByDefaultFramesGoAtAFixedOffsetOverWhatWasThere) {
+    const Frame large{100, 90, 50, 45};
+    const Frame small{4, 4, 2, 2};
+    const int largeSprite = appendFrame(large);
+    const int smallSprite = appendFrame(small);
+    CPlayDlg* preview = playing({largeSprite, smallSprite});
+    ASSERT_NE(preview, nullptr);
+    DialogDriver user(preview->GetSafeHwnd());
+    EXPECT_EQ(preview->m_checkAnchor.GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(user.text(IDC_PREVIEW_ZOOM), "1x");
+    EXPECT_EQ(preview->m_checkPingPong.GetCheck(), BST_UNCHECKED);
+
+    const QImage before = preview->GetSafeHwnd()->grab().toImage();
+    shownAfterTick(preview);
+    const QImage shown = shownAfterTick(preview);
+    const QPoint corner(preview->m_rcPreview.left + 85, preview->m_rcPreview.top + 40);
+    const QPoint beyondFrame = corner + QPoint(90, 85); // right of and below the preview frame
+    ASSERT_FALSE(QRect(180, 10, 170, 120).contains(beyondFrame));
+    struct Probe {
+        QPoint at;
+        int index; // the palette index shown there
+    };
+    const Probe probes[] = {
+        {corner, patternOf(smallSprite, 0, 0)},
+        {corner + QPoint(3, 3), patternOf(smallSprite, 3, 3)},
+        {corner + QPoint(4, 0), patternOf(largeSprite, 4, 0)}, // what the small one left
+        {corner + QPoint(50, 60), patternOf(largeSprite, 50, 60)},
+        {beyondFrame, patternOf(largeSprite, 90, 85)},
+    };
+    for (const Probe& probe : probes) {
+        SCOPED_TRACE(probe.at.x());
+        EXPECT_EQ(rgbAt(shown, probe.at), colourOf(probe.index));
+    }
+
+    user.press(IDC_ANCHOR);
+    const QImage erased = preview->GetSafeHwnd()->grab().toImage();
+    EXPECT_EQ(rgbAt(erased, beyondFrame), rgbAt(before, beyondFrame));
+    EXPECT_EQ(rgbAt(erased, corner), 0xFFFFFFu);
+}
+
+TEST_F(PlayDlgTest, ZoomDrawsEachPixelAsASquareOfThatManyScreenPixels) {
+    const Frame frame{5, 4, 2, 2};
+    const int sprite = appendFrame(frame);
+    CPlayDlg* preview = playing({sprite});
+    ASSERT_NE(preview, nullptr);
+    const QPoint corner(preview->m_rcPreview.left + 85, preview->m_rcPreview.top + 40);
+    for (int zoom = 1; zoom <= 4; ++zoom) {
+        SCOPED_TRACE(zoom);
+        DialogDriver(preview->GetSafeHwnd()).chooseItem(IDC_PREVIEW_ZOOM, zoom - 1);
+        const QImage shown = shownAfterTick(preview);
+        int wrong = 0;
+        for (int y = 0; y < frame.h * zoom; ++y)
+            for (int x = 0; x < frame.w * zoom; ++x)
+                wrong += rgbAt(shown, corner + QPoint(x, y)) !=
+                         colourOf(patternOf(sprite, x / zoom, y / zoom));
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(rgbAt(shown, corner + QPoint(frame.w * zoom, 0)), 0xFFFFFFu);
+        EXPECT_EQ(rgbAt(shown, corner + QPoint(0, frame.h * zoom)), 0xFFFFFFu);
+    }
+}
+
+// Anchored, every frame of the sequence has its hot-spot at one point: the one that centres,
+// inside the preview frame's border, the box that holds all the frames laid so. Each frame
+// replaces the one before, and nothing shows outside the preview frame.
+TEST_F(PlayDlgTest, AnchoredFramesKeepTheirHotSpotsAtOnePoint) {
+    struct Row {
+        std::vector<Frame> frames;
+        int zoom;
+    } const rows[] = {
+        {{{6, 6, 3, 3}, {10, 4, 5, 2}, {4, 10, 2, 9}}, 1},    // sizes and centres differ
+        {{{40, 30, 20, 29}, {4, 4, 2, 3}}, 2},                // a large frame, then a small
+        {{{6, 6, -4, -4}, {6, 6, 10, 2}, {3, 3, 1, 20}}, 2},  // centres outside the sprites
+        {{{8, 8, 4, 4}, {16, 4, 0, 2}, {1, 1, 0, 0}}, 4},     // down to a single pixel
+        {{{200, 150, 100, 75}, {60, 40, 0, 0}}, 1},           // more than the frame holds
+        {{{50, 40, 0, 0}, {30, 30, 29, 29}}, 3},              // together more than it holds
+        {{{5, 5, 2000000000, 0}, {7, 3, 2000000000, 1}}, 4},  // far off, as a file may say
+        {{{5, 5, 2000000000, 0}, {7, 3, -2000000000, 1}}, 1}, // far apart: neither shows
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.zoom);
+        std::vector<int> sprites;
+        for (const Frame& f : row.frames)
+            sprites.push_back(appendFrame(f));
+        CPlayDlg* preview = playing(sprites);
+        ASSERT_NE(preview, nullptr);
+        DialogDriver user(preview->GetSafeHwnd());
+        user.press(IDC_ANCHOR);
+        user.chooseItem(IDC_PREVIEW_ZOOM, row.zoom - 1);
+        const QImage before = preview->GetSafeHwnd()->grab().toImage();
+        // Where the dialog itself shows, rather than a control over it.
+        QRegion dialogFace(QRect(QPoint(0, 0), before.size()));
+        for (const QWidget* control :
+             preview->GetSafeHwnd()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (control != user.control(IDC_PREVIEW))
+                dialogFace -= control->geometry();
+
+        const int z = row.zoom;
+        const QRect inside = QRect(180, 10, 170, 120).adjusted(1, 1, -1, -1);
+        std::int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+        for (const Frame& f : row.frames) {
+            left = std::min(left, -std::int64_t(f.cx));
+            top = std::min(top, -std::int64_t(f.cy));
+            right = std::max(right, f.w - std::int64_t(f.cx));
+            bottom = std::max(bottom, f.h - std::int64_t(f.cy));
+        }
+        for (std::size_t k = 0; k < 2 * row.frames.size(); ++k) {
+            const std::size_t entry = k % row.frames.size();
+            const Frame& f = row.frames[entry];
+            SCOPED_TRACE(entry);
+            const QPoint corner(
+                int(inside.left() + (inside.width() - (right - left) * z) / 2 + (-f.cx - left) * z),
+                int(inside.top() + (inside.height() - (bottom - top) * z) / 2 + (-f.cy - top) * z));
+            const QRect drawn(corner, QSize(f.w * z, f.h * z));
+            const QImage shown = shownAfterTick(preview);
+            int wrong = 0;
+            std::string first;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QPoint at(x, y);
+                    QRgb expected = rgbAt(before, at);
+                    if (drawn.contains(at) && inside.contains(at))
+                        expected = colourOf(
+                            patternOf(sprites[entry], (x - corner.x()) / z, (y - corner.y()) / z));
+                    else if (inside.contains(at))
+                        expected = 0xFFFFFF;
+                    if (dialogFace.contains(at) && rgbAt(shown, at) != expected && wrong++ == 0)
+                        first = std::to_string(x) + "," + std::to_string(y);
+                }
+            EXPECT_EQ(wrong, 0) << "first at " << first;
+        }
+        press(preview, IDC_CLOSE);
+    }
+}
+
+// Back and forth, the sequence turns at either end without showing the end frame twice; Stop
+// and Play go on the way it was going.
+TEST_F(PlayDlgTest, PingPongTurnsAtEitherEnd) {
+    struct Row {
+        Frames picked;
+        Frames shown; // Stop and Play come before the last two
+    } const rows[] = {
+        {{2}, {2, 2, 2, 2}},
+        {{4, 1}, {4, 1, 4, 1, 4}},
+        {{0, 1, 2}, {0, 1, 2, 1, 0, 1, 2, 1, 0}},
+        {{5, 4, 3, 2, 1}, {5, 4, 3, 2, 1, 2, 3, 4, 5, 4, 3}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.picked.size());
+        CPlayDlg* preview = playing(row.picked);
+        ASSERT_NE(preview, nullptr);
+        press(preview, IDC_PINGPONG);
+        Frames shown = nextFrames(preview, int(row.shown.size()) - 2);
+        press(preview, IDC_STOP);
+        press(preview, IDC_PLAY);
+        for (int sprite : nextFrames(preview, 2))
+            shown.push_back(sprite);
+        EXPECT_EQ(shown, row.shown);
+        press(preview, IDC_CLOSE);
+    }
 }
