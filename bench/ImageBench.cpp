@@ -1,14 +1,18 @@
 // Decode and encode of a 2000 x 2000 8-bit palette PNG and decode of a 2000 x 2000 8-bit BMP,
-// from and to memory, each next to memcpy of the same 4 MB of indices measured in the same run.
+// from and to memory, each next to memcpy of the same 4 MB of indices measured in the same run;
+// and the mapping of a 1920 x 1080 true-colour picture, as a screenshot is pasted, onto a
+// palette, next to memcpy of its RGBA pixels.
 
 #include "imageio/ByteSink.h"
 #include "imageio/ImageReader.h"
 #include "imageio/PngWriter.h"
+#include "imageio/Remap.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -118,11 +122,60 @@ void BM_Image_Memcpy_Indices(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::int64_t(PIXELS));
 }
 
+constexpr int SCREEN_WIDTH = 1920;
+constexpr int SCREEN_HEIGHT = 1080;
+
+// Smooth gradients with a little noise, as photographs and screenshots of shaded windows have:
+// about 530,000 distinct colours.
+const DecodedImage& screenshot() {
+    static const DecodedImage image = [] {
+        DecodedImage out;
+        out.model = ColourModel::rgb;
+        out.width = SCREEN_WIDTH;
+        out.height = SCREEN_HEIGHT;
+        std::uint32_t state = 777;
+        for (int y = 0; y < SCREEN_HEIGHT; ++y)
+            for (int x = 0; x < SCREEN_WIDTH; ++x) {
+                state = state * 1103515245u + 12345u;
+                const int noise = int(state >> 29);
+                out.rgba.push_back({BYTE(x * 255 / SCREEN_WIDTH), BYTE(y * 255 / SCREEN_HEIGHT),
+                                    BYTE((x + y) / 16 + noise), 255});
+            }
+        return out;
+    }();
+    return image;
+}
+
+void BM_Image_RemapScreenshot(benchmark::State& state) {
+    const auto palette = rampPalette();
+    for (auto _ : state) {
+        state.PauseTiming(); // a paste hands the decoded picture over; the copy is not its cost
+        DecodedImage image = screenshot();
+        state.ResumeTiming();
+        std::vector<BYTE> indices = remapImage(std::move(image), palette);
+        benchmark::DoNotOptimize(indices.data());
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(screenshot().rgba.size()) * 4);
+}
+
+void BM_Image_Memcpy_ScreenshotRgba(benchmark::State& state) {
+    const std::vector<Rgba>& pixels = screenshot().rgba;
+    std::vector<Rgba> to(pixels.size());
+    for (auto _ : state) {
+        std::memcpy(to.data(), pixels.data(), pixels.size() * sizeof(Rgba));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(pixels.size() * sizeof(Rgba)));
+}
+
 } // namespace
 
 BENCHMARK(BM_Image_PngDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Image_PngEncode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Image_BmpDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Image_Memcpy_Indices)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Image_RemapScreenshot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Image_Memcpy_ScreenshotRgba)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -5,13 +5,13 @@
 #include "cli/Commands.h"
 #include "cli/PaletteFile.h"
 #include "cli/SetMeta.h"
+#include "imageio/Remap.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
-#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -24,28 +24,6 @@ constexpr const char* USAGE = "import IMAGE... -o OUT.spr [--meta sprites.json] 
 std::string colourText(const PALETTEENTRY& entry) {
     return "(" + std::to_string(entry.peRed) + ", " + std::to_string(entry.peGreen) + ", " +
            std::to_string(entry.peBlue) + ")";
-}
-
-bool sameColour(const PALETTEENTRY& a, const PALETTEENTRY& b) {
-    return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
-}
-
-// The entry of the set's palette nearest to colour (in red, green, blue), the lowest on a tie.
-BYTE nearestEntry(const Palette& palette, const PALETTEENTRY& colour) {
-    int best = 0;
-    int bestDistance = std::numeric_limits<int>::max();
-    for (int i = 0; i < PALETTE_SIZE; ++i) {
-        const PALETTEENTRY& entry = palette[std::size_t(i)];
-        const int dr = entry.peRed - colour.peRed;
-        const int dg = entry.peGreen - colour.peGreen;
-        const int db = entry.peBlue - colour.peBlue;
-        const int distance = dr * dr + dg * dg + db * db;
-        if (distance < bestDistance) {
-            best = i;
-            bestDistance = distance;
-        }
-    }
-    return BYTE(best);
 }
 
 // Images taken as they stand: 8-bit indices. Every other kind needs --remap.
@@ -97,30 +75,12 @@ void noteTransparency(const std::string& path, const DecodedImage& image) {
                      path.c_str(), note.c_str());
 }
 
-// Each pixel's colour as the index of the nearest entry of the palette.
-std::vector<BYTE> remapColours(const std::vector<Rgba>& pixels, const Palette& palette) {
-    std::unordered_map<std::uint32_t, BYTE> nearest;
-    std::vector<BYTE> indices;
-    indices.reserve(pixels.size());
-    for (const Rgba& pixel : pixels) {
-        const auto key = std::uint32_t(pixel.r) << 16 | std::uint32_t(pixel.g) << 8 | pixel.b;
-        const auto [at, added] = nearest.try_emplace(key, BYTE(0));
-        if (added)
-            at->second = nearestEntry(palette, {pixel.r, pixel.g, pixel.b, 0});
-        indices.push_back(at->second);
-    }
-    return indices;
-}
-
 // The palette image's indices as indices of the set's palette. An image whose colour table
 // agrees with the palette, entry for entry as far as the table goes, keeps its indices; one
 // that does not is refused, or with --remap has each index mapped to the nearest colour.
 std::vector<BYTE> paletteIndices(const std::string& path, DecodedImage image,
                                  const Palette& palette, bool remap) {
-    std::size_t differing = 0;
-    while (differing < image.colours.size() &&
-           sameColour(image.colours[differing], palette[differing]))
-        ++differing;
+    const std::size_t differing = firstDifferingColour(image.colours, palette);
     if (differing == image.colours.size())
         return std::move(image.indices);
     if (!remap)
@@ -128,13 +88,7 @@ std::vector<BYTE> paletteIndices(const std::string& path, DecodedImage image,
                             " is " + colourText(image.colours[differing]) + ", not " +
                             colourText(palette[differing]) +
                             "); --remap maps it to the nearest colours");
-    std::array<BYTE, PALETTE_SIZE> map{};
-    for (std::size_t i = 0; i < map.size(); ++i)
-        map[i] =
-            nearestEntry(palette, i < image.colours.size() ? image.colours[i] : PALETTEENTRY{});
-    for (BYTE& pixel : image.indices)
-        pixel = map[pixel];
-    return std::move(image.indices);
+    return remapImage(std::move(image), palette);
 }
 
 // The colours of the image's table, black past its end.
@@ -258,7 +212,7 @@ private:
         noteTransparency(path, image);
         const Palette& colours = palette(path, image);
         if (image.model != ColourModel::indexed)
-            return remapColours(image.rgba, colours);
+            return remapImage(std::move(image), colours);
         return paletteIndices(path, std::move(image), colours, m_remap);
     }
 
