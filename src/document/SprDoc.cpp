@@ -45,6 +45,10 @@ BEGIN_MESSAGE_MAP(CSprDoc, CDocument)
     {ON_UPDATE_COMMAND_UI, ID_EDIT_UNDO, &CSprDoc::OnUpdateEditUndo},
     {ON_COMMAND, ID_EDIT_REDO, &CSprDoc::OnEditRedo},
     {ON_UPDATE_COMMAND_UI, ID_EDIT_REDO, &CSprDoc::OnUpdateEditRedo},
+    {ON_COMMAND, ID_EDIT_COPY, &CSprDoc::OnEditCopy},
+    {ON_UPDATE_COMMAND_UI, ID_EDIT_COPY, &CSprDoc::OnUpdateEditCopy},
+    {ON_COMMAND, ID_EDIT_PASTE, &CSprDoc::OnEditPaste},
+    {ON_UPDATE_COMMAND_UI, ID_EDIT_PASTE, &CSprDoc::OnUpdateEditPaste},
 END_MESSAGE_MAP()
 
 // The history keeps as many steps as fit the budget of the settings, in MiB.
@@ -196,6 +200,18 @@ void CSprDoc::setZoom(int z) {
     clearZoomCanvas();
     m_nRedraw = REDRAW_REBUILD;
     UpdateAllViews(nullptr);
+}
+
+void CSprDoc::magnifyBlock(CPoint topLeft) {
+    const int z = zoom();
+    const CSize cells(m_dibBlock.GetWidth(), m_dibBlock.GetHeight());
+    m_rcBlock = CRect(CPoint(topLeft.x * z, topLeft.y * z), CSize(cells.cx * z, cells.cy * z));
+    const CSize kept(std::min(cells.cx, m_dibZoom.GetWidth() / z),
+                     std::min(cells.cy, m_dibZoom.GetHeight() / z));
+    if (m_dibBlockZoom.Create(kept.cx * z, kept.cy * z, m_palEntries.data()) && kept.cx > 0 &&
+        kept.cy > 0)
+        m_dibBlock.ScaleTo(m_dibBlockZoom, 0, 0, kept.cx * z, kept.cy * z, 0, 0, kept.cx, kept.cy,
+                           BLIT_OPAQUE);
 }
 
 void CSprDoc::writeSizeReadouts() {

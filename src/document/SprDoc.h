@@ -19,6 +19,8 @@
 #include <string>
 #include <unordered_map>
 
+struct BlockEntry;
+
 // What the next repaint must do (m_nRedraw).
 constexpr int REDRAW_EMPTY = 0;   // the set is empty: the sheet shows its canvas, no outlines
 constexpr int REDRAW_NORMAL = 1;  // the canvases are up to date
@@ -96,6 +98,14 @@ public:
     void OnEditRedo();
     void OnUpdateEditUndo(CCmdUI* pCmdUI);
     void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    // Copy and Paste (SprDoc_Clipboard.cpp). Copy puts the block of paste mode, or else the
+    // whole current sprite, on the clipboard; Paste makes the clipboard's block or image the
+    // block of paste mode. A clipboard that holds nothing a sprite can take is refused with a
+    // message, and nothing changes.
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnUpdateEditCopy(CCmdUI* pCmdUI);
+    void OnUpdateEditPaste(CCmdUI* pCmdUI);
 
     // Whether the set differs from the file it was last opened from or saved to.
     bool IsModified() const override;
@@ -161,6 +171,9 @@ public:
     // Shows the editor at magnification z (kept within 1 to 10), as the panel's zoom box does:
     // with sprites in the set the zoom canvas is cleared and the views rebuild it.
     void setZoom(int z);
+    // Magnifies the block m_dibBlock at zoom() into m_dibBlockZoom, as far as the zoom canvas
+    // can show it, and makes m_rcBlock its canvas rectangle with topLeft its top-left cell.
+    void magnifyBlock(CPoint topLeft);
     // Writes the current sprite's size and centre into the panel's readouts.
     void writeSizeReadouts();
     void writeCenterReadouts();
@@ -224,6 +237,8 @@ private:
     // Puts area of sprite index onto the sheet canvas again, and into the zoom canvas when it is
     // the current sprite.
     void refreshCanvases(int index, const CRect& area);
+    // Makes the pixels of entry the block of paste mode.
+    void takeBlock(const BlockEntry& entry);
     // Shows the set after a step was undone or redone: the sprite it changed is current.
     void showStep(const EditStep& step);
     void notifyViews(std::intptr_t hint, int sprite, const CRect& area);

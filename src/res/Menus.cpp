@@ -20,6 +20,9 @@ constexpr MenuItem FILE_MENU[] = {
 constexpr MenuItem EDIT_MENU[] = {
     {MF_STRING, ID_EDIT_UNDO, "실행 취소(&U)\tCtrl+Z"},
     {MF_STRING, ID_EDIT_REDO, "다시 실행(&R)\tCtrl+Y"},
+    SEPARATOR,
+    {MF_STRING, ID_EDIT_COPY, "복사(&C)\tCtrl+C"},
+    {MF_STRING, ID_EDIT_PASTE, "붙여넣기(&P)\tCtrl+V"},
 };
 
 constexpr MenuItem SPRITE_MENU[] = {

@@ -7,8 +7,6 @@
 
 #include "document/SprDoc.h"
 
-#include <algorithm>
-
 namespace {
 
 CSize sizeOf(const CDib& dib) {
@@ -24,14 +22,6 @@ bool hasPixels(const CDib& dib) {
 void copyPart(const CDib& src, const CRect& from, CDib& dst, CPoint to) {
     if (fitsInside(src, from) && fitsInside(dst, CRect(to, from.Size())))
         src.CopyTo(dst, to.x, to.y, from.Width(), from.Height(), from.left, from.top, BLIT_OPAQUE);
-}
-
-// Magnifies the top-left cells of src by z into the top-left corner of dst, opaque, when both
-// rectangles lie inside their bitmaps.
-void magnify(const CDib& src, CSize cells, int z, CDib& dst) {
-    const CSize zoomed(cells.cx * z, cells.cy * z);
-    if (fitsInside(src, CRect(CPoint(0, 0), cells)) && fitsInside(dst, CRect(CPoint(0, 0), zoomed)))
-        src.ScaleTo(dst, 0, 0, zoomed.cx, zoomed.cy, 0, 0, cells.cx, cells.cy, BLIT_OPAQUE);
 }
 
 // How one band update moves the band's pointer-side edges, by the auto-scroll that took place.
@@ -158,16 +148,11 @@ void CView2::MeasureBlockAtZoom() {
     const CSize cells = sizeOf(doc->m_dibBlock);
     if (cells.cx <= 0 || cells.cy <= 0)
         return;
-    CRect& block = doc->m_rcBlock;
+    const CRect& block = doc->m_rcBlock;
     const int blockZoom = block.Width() / cells.cx;
     if (blockZoom == z)
         return;
-    block = CRect(CPoint(block.left / blockZoom * z, block.top / blockZoom * z),
-                  CSize(cells.cx * z, cells.cy * z));
-    const CSize kept(std::min(cells.cx, doc->m_dibZoom.GetWidth() / z),
-                     std::min(cells.cy, doc->m_dibZoom.GetHeight() / z));
-    doc->m_dibBlockZoom.Create(kept.cx * z, kept.cy * z, doc->m_palEntries.data());
-    magnify(doc->m_dibBlock, kept, z, doc->m_dibBlockZoom);
+    doc->magnifyBlock(CPoint(block.left / blockZoom, block.top / blockZoom));
     ForgetPreviewedPixels();
 }
 

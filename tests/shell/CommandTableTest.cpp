@@ -23,7 +23,8 @@
 
 namespace {
 
-enum class Enabled { Always, WithSprites, WithSteps };
+// WithClipboardImage: with sprites, and an image on the clipboard.
+enum class Enabled { Always, WithSprites, WithSteps, WithClipboardImage };
 
 struct CommandRow {
     UINT id;
@@ -46,6 +47,8 @@ const CommandRow commands[] = {
     {57665, "파일(&F)",   4, "종료(&X)",              0, nullptr, nullptr, "응용프로그램 종료; 문서 저장을 요구하는 프롬프트", Enabled::Always},
     {57643, "편집(&E)",   0, "실행 취소(&U)\tCtrl+Z", 0, "Ctrl+Z", nullptr, "마지막 작업 실행 취소", Enabled::WithSteps},
     {57644, "편집(&E)",   1, "다시 실행(&R)\tCtrl+Y", 0, "Ctrl+Y Ctrl+Shift+Z", nullptr, "이전에 실행 취소된 작업 다시 실행", Enabled::WithSteps},
+    {57634, "편집(&E)",   2, "복사(&C)\tCtrl+C",      0, "Ctrl+C", nullptr, "선택한 블록이나 현재 스프라이트를 클립보드에 복사", Enabled::WithSprites},
+    {57637, "편집(&E)",   3, "붙여넣기(&P)\tCtrl+V",  0, "Ctrl+V", nullptr, "클립보드의 그림을 블록으로 붙여넣기", Enabled::WithClipboardImage},
     {32772, "스프라이트", 0, "추            가",      6, nullptr, nullptr, nullptr, Enabled::Always},
     {32779, "스프라이트", 1, "중심좌표지정",          0, nullptr, nullptr, nullptr, Enabled::WithSprites},
     {32783, "스프라이트", 2, "크 기    변 경",        4, nullptr, "크기 변경", nullptr, Enabled::WithSprites},
@@ -114,7 +117,7 @@ TEST_F(CommandTable, MenuBarHasItsPopupsInOrder) {
 TEST_F(CommandTable, EveryCommandIsWhereTheTableSays) {
     const AcceleratorResource* keys = findAcceleratorResource(IDR_MAINFRAME);
     ASSERT_NE(keys, nullptr);
-    EXPECT_EQ(keys->keys.size(), 9u);
+    EXPECT_EQ(keys->keys.size(), 11u);
     const std::vector<QAction*> buttons = toolbarButtons();
     ASSERT_EQ(buttons.size(), 13u);
     std::vector<UINT> buttonIds;
@@ -154,7 +157,8 @@ TEST_F(CommandTable, EnablingFollowsTheSetFromEitherPane) {
             for (const CommandRow& row : commands) {
                 SCOPED_TRACE(::testing::Message() << row.id << " pane " << (pane == sheet())
                                                   << " sprites " << hasSprites);
-                // Nothing has been done yet that could be undone or redone.
+                // Nothing has been done yet that could be undone or redone, and nothing has
+                // been put on the clipboard.
                 const bool expected = row.enabled == Enabled::Always ||
                                       (row.enabled == Enabled::WithSprites && hasSprites);
                 EXPECT_EQ(frame()->QueryCommandState(row.id).m_bEnabled, expected);

@@ -1,6 +1,6 @@
 // Block selection and paste in the editor pane with real mouse events: the band, the capture,
-// where the preview and the stamp land, leaving paste mode, and blocks that meet another sprite
-// or another zoom.
+// where the preview and the stamp land, leaving paste mode, blocks that meet another sprite or
+// another zoom, and a block that comes back from the clipboard.
 
 #include "EditorFixture.h"
 
@@ -10,6 +10,9 @@
 #include "platform/Surface.h"
 #include "views/SprView.h"
 #include "views/View2.h"
+
+#include <QTest>
+#include <QWidget>
 
 namespace {
 
@@ -357,4 +360,33 @@ TEST_F(Block, ARepaintPendingWhenTheBandIsDrawnLeavesItWhole) {
         move(editor(), at(cell.x, cell.y), MK_LBUTTON | MK_SHIFT);
         expectCleanScreenWithBand();
     }
+}
+
+// Ctrl+C and Ctrl+V: the copied block comes back as the block of paste mode, at the zoom of the
+// moment and with either pane active, and is previewed and stamped as a captured one.
+TEST_F(Block, ACopiedBlockPastedWithTheKeysLandsAsACapturedOne) {
+    QWidget* window = frame()->GetSafeHwnd();
+    showSprite(40, 40);
+    capture({20, 20}, {23, 22});
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+    leavePasteMode();
+    doc()->m_infoPanel.m_comboZoom.SetCurSel(4);
+    doc()->m_infoPanel.OnSelChangeZoom();
+    frame()->SetActiveView(sheet());
+    QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
+    flushPendingPaints();
+    ASSERT_EQ(doc()->m_bPasteMode, 1);
+    ASSERT_EQ(zoom(), 5);
+
+    move(editor(), at(10, 10), 0);
+    const CPoint topLeft(8, 9); // the 4 x 3 block's column 2 and row 1 under the pointer
+    EXPECT_EQ(screenPixel(editor(), at(11, 11).x, at(11, 11).y), colorOf(pattern(23, 22)));
+    press(editor(), at(10, 10), MK_LBUTTON);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const CPoint d(x - topLeft.x, y - topLeft.y);
+            const bool stamped = d.x >= 0 && d.x < 4 && d.y >= 0 && d.y < 3;
+            ASSERT_EQ(pixel(sprite(0), x, y), stamped ? pattern(20 + d.x, 20 + d.y) : pattern(x, y))
+                << x << "," << y;
+        }
 }
