@@ -162,6 +162,12 @@ def meta(frames=False):
     return json.dumps(root).encode()
 
 
+def block_entry(width, height, pixels, version=1):
+    """The editor's clipboard entry: signature, version, size, 256 colours, the indices."""
+    palette = b"".join(bytes((i, 255 - i, i * 3 % 256, 0)) for i in range(256))
+    return b"VOMRABLK" + struct.pack("<HHH", version, width, height) + palette + bytes(pixels)
+
+
 def seeds():
     one = spr([(2, 3, 1, 2, range(1, 7))])
     rle = bytes((2, 5, 0, 0, 0, 3, 1, 2, 3, 0, 0, 1, 0, 2, 7, 0, 1))  # run, literal, eol, eof
@@ -209,6 +215,11 @@ def seeds():
             "sheet.json": meta(),
             "frames.json": meta(frames=True),
             "cut.json": meta()[:80],
+        },
+        "fuzz_block_entry": {
+            "block.bin": block_entry(3, 2, range(1, 7)),
+            "later-version.bin": block_entry(1, 1, b"\7", version=2),
+            "cut.bin": block_entry(4, 4, range(16))[:-3],
         },
     }
 
