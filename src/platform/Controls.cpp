@@ -256,6 +256,17 @@ protected:
         }
         QListWidget::keyPressEvent(event);
     }
+    // A single-selection list always keeps an item selected once one is: Ctrl with a click or
+    // the space bar does not take the selection away.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override {
+        const QItemSelectionModel::SelectionFlags flags =
+            QListWidget::selectionCommand(index, event);
+        const bool unselects =
+            flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle);
+        return selectionMode() == SingleSelection && unselects ? QItemSelectionModel::NoUpdate
+                                                               : flags;
+    }
 
 private:
     void relayout() {

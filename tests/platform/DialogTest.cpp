@@ -446,6 +446,20 @@ TEST(PaletteList, DoubleClickFollowsTheSelectionItsFirstClickMade) {
     EXPECT_EQ(dialog.events, (std::vector<std::string>{"select 5", "double 5"}));
 }
 
+// Regression: Ctrl with a click on the selected item left the list without a selection, and
+// the dialog read the entry of index -1.
+TEST(PaletteList, CtrlClickOrCtrlSpaceKeepsTheSelectedItem) {
+    CellDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_PALETTE));
+    dialog.ShowWindow(SW_SHOW);
+    auto* list = qobject_cast<QListWidget*>(DialogDriver(dialog.m_hWnd).control(IDC_LIST));
+    const QPoint at = list->visualItemRect(list->item(37)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+    QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(dialog.m_list.GetCurSel(), 37);
+    EXPECT_TRUE(dialog.events.empty());
+}
+
 TEST(PaletteList, EnterWithoutADefaultButtonIsOk) {
     CellDialog dialog;
     answerNextDialog([](DialogDriver& user) {
