@@ -460,6 +460,18 @@ TEST(PaletteList, CtrlClickOrCtrlSpaceKeepsTheSelectedItem) {
     EXPECT_TRUE(dialog.events.empty());
 }
 
+// Regression: invalidating a list box asked its frame to repaint, not the items inside it.
+TEST(PaletteList, InvalidateRedrawsTheItems) {
+    CellDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_PALETTE));
+    dialog.ShowWindow(SW_SHOW);
+    QApplication::processEvents();
+    dialog.m_list.drawn.clear();
+    dialog.m_list.Invalidate();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.m_list.drawn.count(37), 1u);
+}
+
 TEST(PaletteList, EnterWithoutADefaultButtonIsOk) {
     CellDialog dialog;
     answerNextDialog([](DialogDriver& user) {
