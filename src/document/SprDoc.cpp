@@ -143,14 +143,9 @@ void CSprDoc::PickColor(int which) {
     CPaletteDlg dlg;
     dlg.m_entries = m_palEntries;
     dlg.m_nIndex = color;
-    if (dlg.DoModal() == IDOK) {
-        setPalette(dlg.m_entries);
+    // The dialog changes the palette and the pixels itself, and takes its changes back on Cancel.
+    if (dlg.DoModal() == IDOK)
         color = dlg.m_nIndex;
-    } else if (dlg.m_entries != m_palEntries) {
-        // The colours the dialog changed on the screen go back to the set's own.
-        applyPaletteColors(m_palEntries.data());
-        UpdateAllViews(nullptr);
-    }
 }
 
 void CSprDoc::growCanvas(CDib& canvas, CSize needed) {

@@ -473,6 +473,11 @@ int CButton::GetCheck() const {
     return button && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
 }
 
+void CButton::SetCheck(int check) {
+    if (auto* button = widgetOf<QAbstractButton>(*this))
+        button->setChecked(check == BST_CHECKED); // only the user's clicks notify
+}
+
 void CButton::DrawItem(DRAWITEMSTRUCT* /*pDrawItem*/) {}
 
 // CSpinButtonCtrl
