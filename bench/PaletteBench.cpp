@@ -3,12 +3,13 @@
 // given its entry's new place, and the palette reordered), and the document's whole operation
 // (the colour tables of every bitmap, the sheet canvas laid out again and the step recorded).
 
+#include "MemcpyReference.h"
+
 #include "document/PaletteOrder.h"
 #include "document/SprDoc.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -79,15 +80,7 @@ void BM_PaletteSwap_Document(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::int64_t(SET_PIXELS));
 }
 
-void BM_Memcpy_SetPixels(benchmark::State& state) {
-    std::vector<BYTE> from(SET_PIXELS, 7), to(SET_PIXELS);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), SET_PIXELS);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * std::int64_t(SET_PIXELS));
-}
+void BM_Memcpy_SetPixels(benchmark::State& state) { copyBytes(state, SET_PIXELS); }
 
 } // namespace
 
