@@ -16,8 +16,8 @@ namespace {
 template <class Doc> auto setPixels(Doc& doc, int index) {
     auto& image = doc.m_dibSprite[std::size_t(index)];
     const SprRecord& record = doc.m_store.records[std::size_t(index)];
-    const bool holds = image.GetBits() && image.GetWidth() == record.width &&
-                       image.GetHeight() == record.height;
+    const bool holds =
+        image.GetBits() && image.GetWidth() == record.width && image.GetHeight() == record.height;
     return std::span(image.GetBits(), holds ? std::size_t(record.width) * record.height : 0);
 }
 

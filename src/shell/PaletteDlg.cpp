@@ -34,8 +34,8 @@ constexpr std::size_t REPORTED_MERGES = 12;
 
 // Black on a light colour, white on a dark one.
 COLORREF contrastingColor(std::uintptr_t packed) {
-    const int luma = int(packed & 0xFF) * 299 + int(packed >> 8 & 0xFF) * 587 +
-                     int(packed >> 16 & 0xFF) * 114;
+    const int luma =
+        int(packed & 0xFF) * 299 + int(packed >> 8 & 0xFF) * 587 + int(packed >> 16 & 0xFF) * 114;
     return luma >= 128 * 1000 ? RGB(0, 0, 0) : RGB(255, 255, 255);
 }
 
@@ -51,8 +51,8 @@ std::string mergeReport(const ColorMerge& merge) {
     for (std::size_t k = 0; k < merge.merged.size() && k < REPORTED_MERGES; ++k) {
         if (k)
             text += ", ";
-        text += std::to_string(merge.merged[k].first) + "→" +
-                std::to_string(merge.merged[k].second);
+        text +=
+            std::to_string(merge.merged[k].first) + "→" + std::to_string(merge.merged[k].second);
     }
     if (merge.merged.size() > REPORTED_MERGES)
         text += " 외 " + std::to_string(merge.merged.size() - REPORTED_MERGES) + "개";

@@ -35,9 +35,9 @@ PaletteEntries distinctEntries() {
 
 TEST(PaletteOrder, EntriesGoWhereTheListPutsThemPixelsFollowAndTheInversePutsThemBack) {
     const std::pair<int, int> pairs[] = {
-        {0, 1},   {1, 0},   {5, 6},   {6, 5},    // neighbours
-        {0, 255}, {255, 0}, {254, 255}, {255, 254}, // the ends
-        {10, 200}, {200, 10}, {3, 3},             // far apart; in place
+        {0, 1},    {1, 0},    {5, 6},     {6, 5},     // neighbours
+        {0, 255},  {255, 0},  {254, 255}, {255, 254}, // the ends
+        {10, 200}, {200, 10}, {3, 3},                 // far apart; in place
     };
     const PaletteEntries entries = distinctEntries();
     // An odd length, so that the pixel loops run their vector part and their tail.
@@ -80,9 +80,9 @@ TEST(PaletteOrder, EveryIndexGetsTheFirstEntryOfItsColourWhateverTheFlags) {
     const PALETTEENTRY grey{9, 9, 9, 0};
     for (int i : {7, 30, 255})
         entries[std::size_t(i)] = grey;
-    entries[30].peFlags = 5;          // the flags do not count
-    entries[100] = entries[4];        // one pair
-    entries[0] = {9, 9, 9, 1};        // the first of the greys is entry 0
+    entries[30].peFlags = 5;   // the flags do not count
+    entries[100] = entries[4]; // one pair
+    entries[0] = {9, 9, 9, 1}; // the first of the greys is entry 0
     for (int i : {0, 7, 30, 255})
         expected[std::size_t(i)] = 0;
     expected[100] = 4;
