@@ -218,10 +218,13 @@ void CSprDoc::rebuildSheetCanvas() {
     }
 }
 
+// The panel's swatches show entries of the logical palette too.
 void CSprDoc::setCanvasColors(const PALETTEENTRY* entries) {
     m_palette.SetPaletteEntries(0, PALETTE_SIZE, entries);
     m_dibSheet.SetColors(entries);
     m_dibZoom.SetColors(entries);
+    m_infoPanel.m_btnColor1.Invalidate();
+    m_infoPanel.m_btnColor2.Invalidate();
 }
 
 void CSprDoc::applyPaletteColors(const PALETTEENTRY* entries) {

@@ -193,7 +193,7 @@ public:
     // Gives the logical palette, the canvases and every sprite of the set the colours of
     // entries, and asks the next repaint to show them.
     void applyPaletteColors(const PALETTEENTRY* entries);
-    // The same for the logical palette and the two canvases only.
+    // The same for the logical palette (and the panel's swatches) and the two canvases only.
     void setCanvasColors(const PALETTEENTRY* entries);
     // Clears the sheet canvas (growing it to hold the layout) and copies every sprite onto it.
     void rebuildSheetCanvas();

@@ -12,8 +12,12 @@
 #include "shell/MainFrm.h"
 #include "shell/PaletteDlg.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QListWidget>
+#include <QPixmap>
+#include <QScreen>
 
 #include <vector>
 
@@ -202,4 +206,36 @@ TEST_F(PaletteDialog, MergeGivesThePixelsTheFirstEntryOfTheirColourAndReportsIt)
     frame()->OnCommand(ID_EDIT_UNDO);
     EXPECT_EQ(picture().pixels, before.pixels);
     EXPECT_FALSE(doc()->m_history.CanUndo());
+}
+
+// What the information panel's swatch of COLOR 1 or COLOR 2 shows on the screen now.
+COLORREF shownSwatch(const DialogDriver& panel, int id) {
+    QApplication::processEvents(); // the pending repaints
+    QWidget* swatch = panel.control(id);
+    const QPoint at = swatch->mapTo(panel.window(), swatch->rect().center());
+    const QImage screen =
+        QGuiApplication::primaryScreen()->grabWindow(panel.window()->winId()).toImage();
+    const QRgb rgb = screen.pixel(at);
+    return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb));
+}
+
+COLORREF entryColor(const CSprDoc& doc, int index) {
+    const PALETTEENTRY& e = doc.m_palEntries[std::size_t(index)];
+    return RGB(e.peRed, e.peGreen, e.peBlue);
+}
+
+// Regression: the swatches kept the colours an undone palette change had given them.
+TEST_F(PaletteDialog, TheSwatchesShowThePaletteAsUndoAndRedoChangeIt) {
+    const DialogDriver panel(doc()->m_infoPanel.GetSafeHwnd());
+    doc()->m_nColor1 = 7;
+    pickColor1([](DialogDriver& dialog) {
+        dialog.press(IDC_PALETTE_SWAP);
+        dialog.clickItem(IDC_LIST, 0);
+        dialog.press(IDOK);
+    });
+    for (UINT command : {ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_UNDO}) {
+        frame()->OnCommand(command);
+        EXPECT_EQ(shownSwatch(panel, IDC_COLOR1), entryColor(*doc(), 0)) << command;
+        EXPECT_EQ(shownSwatch(panel, IDC_COLOR2), entryColor(*doc(), 0)) << command;
+    }
 }
