@@ -106,8 +106,11 @@ ColorMerge CSprDoc::mergeDuplicateColors() {
                 c.indices.push_back(first[pixels[k]]);
             }
         merge.pixels += c.offsets.size();
-        if (!c.offsets.empty())
-            changes.push_back(std::move(c));
+        if (c.offsets.empty())
+            continue;
+        c.offsets.shrink_to_fit(); // the history counts what the step holds
+        c.indices.shrink_to_fit();
+        changes.push_back(std::move(c));
     }
     if (changes.empty())
         return merge;
