@@ -1,13 +1,14 @@
 // Speed of the zoom canvas rebuild (ScaleTo) and of the 1:1 draw of a canvas onto a view's
 // surface, each beside memcpy of the same destination bytes measured in the same run.
 
+#include "MemcpyReference.h"
+
 #include "core/Dib.h"
 #include "platform/DC.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -47,16 +48,6 @@ void scaleSprite(benchmark::State& state, int zoom, int key) {
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * std::int64_t(size) * size);
-}
-
-void copyBytes(benchmark::State& state, std::size_t count) {
-    std::vector<BYTE> from(count, 7), to(count);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), count);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * std::int64_t(count));
 }
 
 void BM_ScaleTo_Zoom10_Opaque(benchmark::State& state) {

@@ -66,6 +66,8 @@ FIGURES = [
      time_ratio("BM_EditorRedoWholeSpriteStroke", "BM_EditorRepaint"), LT, 1),
     ("history bytes after 1000 brush-8 presses", "painted bytes",
      counter("BM_HistoryBytesAfter1000Brush8Presses", "ratio"), LE, 3),
+    ("palette swap over 100 x 200x200", "memcpy of the set's pixels",
+     time_ratio("BM_PaletteSwap_HundredSprites", "BM_Memcpy_SetPixels"), LE, 3),
     ("switching the current sprite", "memcpy of the screen surface",
      time_ratio("BM_EditorSwitchSprite", "BM_Memcpy_EditorSurface"), LE, 2),
     ("open 100 x 1000x1000: peak bytes", "bytes of the set",

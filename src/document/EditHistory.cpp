@@ -7,18 +7,22 @@ void EditHistory::SetBudget(std::size_t bytes) {
 }
 
 void EditHistory::Push(std::unique_ptr<EditStep> step) {
-    while (CanRedo()) {
-        m_nBytes -= m_steps.back().bytes;
-        m_steps.pop_back();
-    }
-    if (m_nSaved > std::ptrdiff_t(m_nDone))
-        m_nSaved = UNREACHABLE; // the saved state was on the branch that went
+    DropUndone();
     const std::size_t bytes = step->Bytes() + sizeof(Entry);
     m_nBytes += bytes;
     m_steps.push_back({std::move(step), bytes});
     ++m_nDone;
     while (m_nBytes > m_nBudget && m_steps.size() > 1)
         DropOldest();
+}
+
+void EditHistory::DropUndone() {
+    while (CanRedo()) {
+        m_nBytes -= m_steps.back().bytes;
+        m_steps.pop_back();
+    }
+    if (m_nSaved > std::ptrdiff_t(m_nDone))
+        m_nSaved = UNREACHABLE; // the saved state was on the branch that went
 }
 
 void EditHistory::DropOldest() {

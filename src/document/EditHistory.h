@@ -45,6 +45,8 @@ public:
     // Adds a step that has just been done. The undone steps go; then the oldest, while the
     // history holds more than its budget.
     void Push(std::unique_ptr<EditStep> step);
+    // Forgets the undone steps, as adding a step does: they can no longer be redone.
+    void DropUndone();
     // The step to swap now to undo or redo, or null when there is none.
     EditStep* Undo();
     EditStep* Redo();

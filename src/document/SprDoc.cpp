@@ -147,14 +147,9 @@ void CSprDoc::PickColor(int which) {
     CPaletteDlg dlg;
     dlg.m_entries = m_palEntries;
     dlg.m_nIndex = color;
-    if (dlg.DoModal() == IDOK) {
-        setPalette(dlg.m_entries);
+    // The dialog changes the palette and the pixels itself, and takes its changes back on Cancel.
+    if (dlg.DoModal() == IDOK)
         color = dlg.m_nIndex;
-    } else if (dlg.m_entries != m_palEntries) {
-        // The colours the dialog changed on the screen go back to the set's own.
-        applyPaletteColors(m_palEntries.data());
-        UpdateAllViews(nullptr);
-    }
 }
 
 void CSprDoc::growCanvas(CDib& canvas, CSize needed) {
@@ -239,10 +234,13 @@ void CSprDoc::rebuildSheetCanvas() {
     }
 }
 
+// The panel's swatches show entries of the logical palette too.
 void CSprDoc::setCanvasColors(const PALETTEENTRY* entries) {
     m_palette.SetPaletteEntries(0, PALETTE_SIZE, entries);
     m_dibSheet.SetColors(entries);
     m_dibZoom.SetColors(entries);
+    m_infoPanel.m_btnColor1.Invalidate();
+    m_infoPanel.m_btnColor2.Invalidate();
 }
 
 void CSprDoc::applyPaletteColors(const PALETTEENTRY* entries) {

@@ -5,6 +5,7 @@
 
 #include "core/Dib.h"
 #include "document/EditHistory.h"
+#include "document/PaletteOrder.h"
 #include "document/SheetLayout.h"
 #include "document/SprStore.h"
 #include "platform/Document.h"
@@ -18,6 +19,8 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 struct BlockEntry;
 
@@ -57,6 +60,16 @@ struct SpriteArea : CObject {
     SpriteArea(int index, CRect rect) : sprite(index), area(rect) {}
     int sprite;
     CRect area;
+};
+
+// How many pixels of a sprite use each palette index.
+using IndexCounts = std::array<std::uint32_t, PALETTE_SIZE>;
+
+// What merging the entries of equal colours did: each entry merged, with the entry its pixels
+// went to, in palette order; and how many pixels changed (a step was made when any did).
+struct ColorMerge {
+    std::vector<std::pair<int, int>> merged;
+    std::uint64_t pixels = 0;
 };
 
 // The six whole-sprite pixel transforms.
@@ -136,8 +149,21 @@ public:
     // Appends a blank sprite of width x height and makes it current.
     void addSprite(int width, int height);
     void setCenter(int x, int y);
-    // Makes entries the set's palette.
-    void setPalette(const std::array<PALETTEENTRY, PALETTE_SIZE>& entries);
+    // Makes entries the set's palette; false when it is the set's palette already.
+    bool setPalette(const std::array<PALETTEENTRY, PALETTE_SIZE>& entries);
+    // The palette operations (SprDoc_Palette.cpp), one step each. Every sprite's picture stays as
+    // it was.
+    //
+    // Puts the palette's entries in order, every pixel of the set and of the captured block
+    // following its entry; false when the order keeps every entry in place.
+    bool reorderPalette(const PaletteOrder& order);
+    // Gives every pixel whose entry has the colour of an entry before it the index of the first
+    // entry of that colour. The entries stay as they are, the merged ones unused.
+    ColorMerge mergeDuplicateColors();
+    // The counts of each sprite of the set, in sprite order.
+    std::vector<IndexCounts> paletteUsage() const;
+    // Undoes the newest count steps for good: they cannot be redone.
+    void takeBack(int count);
     void undo();
     void redo();
 
@@ -180,7 +206,7 @@ public:
     // Gives the logical palette, the canvases and every sprite of the set the colours of
     // entries, and asks the next repaint to show them.
     void applyPaletteColors(const PALETTEENTRY* entries);
-    // The same for the logical palette and the two canvases only.
+    // The same for the logical palette (and the panel's swatches) and the two canvases only.
     void setCanvasColors(const PALETTEENTRY* entries);
     // Clears the sheet canvas (growing it to hold the layout) and copies every sprite onto it.
     void rebuildSheetCanvas();
@@ -242,6 +268,9 @@ private:
     // Shows the set after a step was undone or redone: the sprite it changed is current.
     void showStep(const EditStep& step);
     void notifyViews(std::intptr_t hint, int sprite, const CRect& area);
+    // Puts the sprites onto the sheet canvas again after a palette operation and repaints both
+    // panes, the current sprite magnified again.
+    void showPaletteChange();
     // Clears what drawing has touched of the zoom canvas outside kept, a rectangle at its origin,
     // and takes kept as all that is touched now.
     void clearZoomOutside(const CRect& kept);

@@ -419,12 +419,13 @@ void CSprDoc::setCenter(int x, int y) {
     commit(std::move(step));
 }
 
-void CSprDoc::setPalette(const std::array<PALETTEENTRY, PALETTE_SIZE>& entries) {
+bool CSprDoc::setPalette(const std::array<PALETTEENTRY, PALETTE_SIZE>& entries) {
     if (entries == m_palEntries)
-        return;
+        return false;
     endStroke();
     commit(std::make_unique<PaletteStep>(m_nCurSprite, entries));
     notifyViews(HINT_SPRITE_CHANGED, m_nCurSprite, CRect());
+    return true;
 }
 
 // Undo and redo

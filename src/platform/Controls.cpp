@@ -256,6 +256,17 @@ protected:
         }
         QListWidget::keyPressEvent(event);
     }
+    // A single-selection list always keeps an item selected once one is: Ctrl with a click or
+    // the space bar does not take the selection away.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override {
+        const QItemSelectionModel::SelectionFlags flags =
+            QListWidget::selectionCommand(index, event);
+        const bool unselects =
+            flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle);
+        return selectionMode() == SingleSelection && unselects ? QItemSelectionModel::NoUpdate
+                                                               : flags;
+    }
 
 private:
     void relayout() {
@@ -460,6 +471,11 @@ QWidget* createControlWidget(const DialogControl& control, QWidget* dialog, QWid
 int CButton::GetCheck() const {
     auto* button = widgetOf<QAbstractButton>(*this);
     return button && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+}
+
+void CButton::SetCheck(int check) {
+    if (auto* button = widgetOf<QAbstractButton>(*this))
+        button->setChecked(check == BST_CHECKED); // only the user's clicks notify
 }
 
 void CButton::DrawItem(DRAWITEMSTRUCT* /*pDrawItem*/) {}

@@ -39,6 +39,7 @@ constexpr int BST_CHECKED = 1;
 class CButton : public CWnd {
 public:
     int GetCheck() const; // BST_CHECKED or BST_UNCHECKED
+    void SetCheck(int check);
     virtual void DrawItem(DRAWITEMSTRUCT* pDrawItem);
 };
 

@@ -29,6 +29,12 @@ CRect toCRect(const QRect& rect) {
     return {rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height()};
 }
 
+// The client area of a window: a scroll area's (a view's, a list box's) is its viewport.
+QWidget* clientWidget(QWidget* window) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(window);
+    return area ? area->viewport() : window;
+}
+
 // A print job from the command line shows no window: its frame stays hidden, and so does any
 // window that drawing its page would bring up for the screen, such as a view's tool window.
 bool printJobRuns() {
@@ -76,13 +82,7 @@ void CWnd::Attach(QWidget* widget) {
 }
 
 void CWnd::GetClientRect(CRect* rect) const {
-    *rect = CRect();
-    if (!m_hWnd)
-        return;
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(m_hWnd))
-        *rect = toCRect(area->viewport()->rect());
-    else
-        *rect = toCRect(m_hWnd->rect());
+    *rect = m_hWnd ? toCRect(clientWidget(m_hWnd)->rect()) : CRect();
 }
 
 void CWnd::GetWindowRect(CRect* rect) const {
@@ -98,9 +98,7 @@ void CWnd::GetWindowRect(CRect* rect) const {
 void CWnd::ScreenToClient(CRect* rect) const {
     if (!m_hWnd)
         return;
-    const auto* area = qobject_cast<const QAbstractScrollArea*>(m_hWnd);
-    const QWidget* client = area ? area->viewport() : m_hWnd;
-    const QPoint origin = client->mapToGlobal(QPoint(0, 0));
+    const QPoint origin = clientWidget(m_hWnd)->mapToGlobal(QPoint(0, 0));
     rect->OffsetRect(-origin.x(), -origin.y());
 }
 
@@ -126,10 +124,11 @@ void CWnd::Invalidate(bool erase) {
 void CWnd::InvalidateRect(const CRect* rect, bool /*erase*/) {
     if (!m_hWnd)
         return;
+    QWidget* client = clientWidget(m_hWnd);
     if (rect)
-        m_hWnd->update(toQRect(*rect));
+        client->update(toQRect(*rect));
     else
-        m_hWnd->update();
+        client->update();
 }
 
 void CWnd::UpdateWindow() {

@@ -33,6 +33,11 @@ constexpr DialogControl PALETTE_CONTROLS[] = {
     {IDC_WIDTH, ControlKind::Label, "Static", units(22, 137, 108, 8)}, // right of "Index:"
     {IDOK, ControlKind::PushButton, "OK", units(9, 148, 43, 14)},
     {IDCANCEL, ControlKind::PushButton, "CANCEL", units(74, 147, 45, 14)},
+    {IDC_PALETTE_SWAP, ControlKind::PushButton, "교환", units(136, 0, 58, 14)},
+    {IDC_PALETTE_MOVE, ControlKind::PushButton, "이동", units(198, 0, 58, 14)},
+    {IDC_PALETTE_MERGE, ControlKind::PushButton, "중복 합치기", units(136, 18, 120, 14)},
+    {IDC_PALETTE_UNUSED, ControlKind::CheckBox, "미사용 표시", units(136, 38, 56, 10)},
+    {IDC_PALETTE_USAGE, ControlKind::Label, "", units(136, 54, 120, 20)}, // two lines
 };
 
 constexpr DialogControl SPRITE_SIZE_CONTROLS[] = {
@@ -109,7 +114,7 @@ constexpr DialogControl PLAY_CONTROLS[] = {
 
 constexpr DialogResource DIALOGS[] = {
     {IDD_ABOUTBOX, "About Vomra...", {180, 44}, {0, 0}, WS_SYSMENU, ABOUT_CONTROLS},
-    {IDD_PALETTE, "PALETTE", {130, 162}, {0, 0}, DS_CENTER, PALETTE_CONTROLS},
+    {IDD_PALETTE, "PALETTE", {260, 162}, {0, 0}, DS_CENTER, PALETTE_CONTROLS},
     {IDD_SPRITE_SIZE, "New Sprite", {188, 59}, {0, 0}, WS_SYSMENU, SPRITE_SIZE_CONTROLS},
     {IDD_CENTER, "중심좌표지정", {157, 75}, {0, 0}, WS_SYSMENU, CENTER_CONTROLS},
     {IDD_INFO_PANEL, "Information", {32, 120}, {0, 0}, WS_SYSMENU, INFO_PANEL_CONTROLS,

@@ -59,3 +59,10 @@ constexpr UINT IDC_PREVIEW = 1040;
 constexpr UINT IDC_ANCHOR = 1041;       // check box: each frame's hot-spot kept at one point
 constexpr UINT IDC_PREVIEW_ZOOM = 1042; // drop-down list: 1x to 4x
 constexpr UINT IDC_PINGPONG = 1043;     // check box: forward, then back
+
+// The palette dialog's tools.
+constexpr UINT IDC_PALETTE_SWAP = 1060;   // arms an exchange with the entry chosen next
+constexpr UINT IDC_PALETTE_MOVE = 1061;   // arms a move to the place chosen next
+constexpr UINT IDC_PALETTE_MERGE = 1062;  // merges the entries of equal colours
+constexpr UINT IDC_PALETTE_UNUSED = 1063; // check box: cross out the entries no pixel uses
+constexpr UINT IDC_PALETTE_USAGE = 1064;  // the selected entry's usage, or what to choose next

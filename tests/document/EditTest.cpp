@@ -279,3 +279,90 @@ TEST_F(Edit, AStrokeIsOneStepFromPressToReleaseAndUndoClosesAnOpenOne) {
     EXPECT_EQ(sprBytes(), before);
     EXPECT_FALSE(m_doc.m_history.CanUndo());
 }
+
+namespace {
+
+// What each sprite and the captured block show: the colour of every pixel, each sprite through
+// its own colour table, the block through the palette.
+std::vector<std::vector<RGBQUAD>> shownColours(const CSprDoc& doc) {
+    std::vector<std::vector<RGBQUAD>> shown;
+    for (int i = 0; i <= doc.m_nLastSprite; ++i) {
+        const CDib& image = doc.m_dibSprite[std::size_t(i)];
+        auto& colours = shown.emplace_back();
+        for (int k = 0; k < image.GetWidth() * image.GetHeight(); ++k)
+            colours.push_back(image.GetColorTable()[image.GetBits()[k]]);
+    }
+    auto& block = shown.emplace_back();
+    const CDib& image = doc.m_dibBlock;
+    for (int k = 0; k < image.GetWidth() * image.GetHeight(); ++k) {
+        const PALETTEENTRY& e = doc.m_palEntries[image.GetBits()[k]];
+        block.push_back({e.peBlue, e.peGreen, e.peRed, 0});
+    }
+    return shown;
+}
+
+} // namespace
+
+// Every palette operation leaves every picture as it was, the captured block's too, and is one
+// step whose undo and redo give back the bytes before and after.
+TEST_F(Edit, PaletteOperationsKeepEveryPictureAndAreOneStepEach) {
+    auto entries = m_doc.m_palEntries;
+    entries[20] = entries[40] = {entries[10].peRed, entries[10].peGreen, entries[10].peBlue, 3};
+    entries[31] = entries[30];
+    m_doc.m_palEntries = entries;
+    m_doc.applyPaletteColors(entries.data());
+    m_doc.m_dibBlock.Create(7, 3, entries.data());
+    for (int k = 0; k < 21; ++k)
+        m_doc.m_dibBlock.GetBits()[k] = BYTE(k * 13);
+    struct Case {
+        const char* name;
+        std::function<void(CSprDoc&)> step;
+    } const cases[] = {
+        {"exchange of neighbours",
+         [](CSprDoc& d) { EXPECT_TRUE(d.reorderPalette(PaletteOrder::exchange(10, 11))); }},
+        {"exchange of the ends",
+         [](CSprDoc& d) { EXPECT_TRUE(d.reorderPalette(PaletteOrder::exchange(255, 0))); }},
+        {"move to a later place",
+         [](CSprDoc& d) { EXPECT_TRUE(d.reorderPalette(PaletteOrder::move(3, 90))); }},
+        {"move to an earlier place",
+         [](CSprDoc& d) { EXPECT_TRUE(d.reorderPalette(PaletteOrder::move(90, 3))); }},
+        {"merge",
+         [](CSprDoc& d) {
+             const ColorMerge merge = d.mergeDuplicateColors();
+             const std::vector<std::pair<int, int>> merged{{20, 10}, {31, 30}, {40, 10}};
+             EXPECT_EQ(merge.merged, merged);
+             EXPECT_GT(merge.pixels, 0u);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_doc.m_history.Clear();
+        showCurrent();
+        const Bytes before = sprBytes();
+        const auto shown = shownColours(m_doc);
+        const Bytes block(m_doc.m_dibBlock.GetBits(), m_doc.m_dibBlock.GetBits() + 21);
+        c.step(m_doc);
+        const Bytes after = sprBytes();
+        ASSERT_NE(after, before);
+        EXPECT_EQ(shownColours(m_doc), shown);
+        expectCanvasesInStep();
+
+        m_doc.undo();
+        EXPECT_EQ(sprBytes(), before);
+        EXPECT_EQ(shownColours(m_doc), shown);
+        EXPECT_EQ(Bytes(m_doc.m_dibBlock.GetBits(), m_doc.m_dibBlock.GetBits() + 21), block);
+        expectCanvasesInStep();
+        EXPECT_FALSE(m_doc.m_history.CanUndo());
+        m_doc.redo();
+        EXPECT_EQ(sprBytes(), after);
+        EXPECT_EQ(shownColours(m_doc), shown);
+        m_doc.undo(); // the next case starts from the same set
+    }
+    // Nothing to do is no step: an order that keeps every entry, a merge with no pixel to change.
+    m_doc.m_history.Clear();
+    EXPECT_FALSE(m_doc.reorderPalette(PaletteOrder::move(7, 7)));
+    m_doc.mergeDuplicateColors();
+    EXPECT_EQ(m_doc.mergeDuplicateColors().pixels, 0u);
+    m_doc.undo();
+    EXPECT_FALSE(m_doc.m_history.CanUndo());
+}

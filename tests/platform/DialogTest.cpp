@@ -446,6 +446,32 @@ TEST(PaletteList, DoubleClickFollowsTheSelectionItsFirstClickMade) {
     EXPECT_EQ(dialog.events, (std::vector<std::string>{"select 5", "double 5"}));
 }
 
+// Regression: Ctrl with a click on the selected item left the list without a selection, and
+// the dialog read the entry of index -1.
+TEST(PaletteList, CtrlClickOrCtrlSpaceKeepsTheSelectedItem) {
+    CellDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_PALETTE));
+    dialog.ShowWindow(SW_SHOW);
+    auto* list = qobject_cast<QListWidget*>(DialogDriver(dialog.m_hWnd).control(IDC_LIST));
+    const QPoint at = list->visualItemRect(list->item(37)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+    QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(dialog.m_list.GetCurSel(), 37);
+    EXPECT_TRUE(dialog.events.empty());
+}
+
+// Regression: invalidating a list box asked its frame to repaint, not the items inside it.
+TEST(PaletteList, InvalidateRedrawsTheItems) {
+    CellDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_PALETTE));
+    dialog.ShowWindow(SW_SHOW);
+    QApplication::processEvents();
+    dialog.m_list.drawn.clear();
+    dialog.m_list.Invalidate();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.m_list.drawn.count(37), 1u);
+}
+
 TEST(PaletteList, EnterWithoutADefaultButtonIsOk) {
     CellDialog dialog;
     answerNextDialog([](DialogDriver& user) {
@@ -679,9 +705,10 @@ int textRoom(const QWidget& control) {
         .width();
 }
 
-// With our font every text a control shows fits it whole, and no control that shows a text lies
-// over another: a closed drop-down list shows its longest item, the palette's read-out its
-// longest line, beside its label.
+// With our font every text a control shows fits it whole, every line of it across and all its
+// lines down, and no control that shows a text lies over another: a closed drop-down list shows
+// its longest item, the palette's read-out its longest line, beside its label, and its usage
+// its longest lines.
 TEST(Templates, TextsFitTheirControlsAndDoNotOverlapAtOurFont) {
     struct Shown {
         UINT dialog;
@@ -690,6 +717,9 @@ TEST(Templates, TextsFitTheirControlsAndDoNotOverlapAtOurFont) {
     };
     const Shown shown[] = {
         {IDD_PALETTE, IDC_WIDTH, {"NUM: 255 R:255 G:255 B:255", "NUM:255 R:255 G:255 B:255"}},
+        {IDD_PALETTE, IDC_PALETTE_USAGE,
+         {"사용: 4000000\n(스프라이트 10~20, 22~30, 32~40 외 50개)",
+          "255번과 바꿀 항목을 누르십시오.", "255번을 옮길 자리를 누르십시오."}},
     };
     for (UINT id :
          {IDD_ABOUTBOX, IDD_PALETTE, IDD_SPRITE_SIZE, IDD_CENTER, IDD_INFO_PANEL, IDD_PLAY}) {
@@ -705,9 +735,19 @@ TEST(Templates, TextsFitTheirControlsAndDoNotOverlapAtOurFont) {
             for (const Shown& s : shown)
                 if (s.dialog == id && control->objectName() == QString::number(s.control))
                     *texts += s.texts;
-            for (const QString& text : *texts)
-                EXPECT_LE(control->fontMetrics().horizontalAdvance(text), textRoom(*control))
-                    << control->objectName().toStdString() << " \"" << text.toStdString() << '"';
+            for (const QString& text : *texts) {
+                const QStringList lines = text.split('\n');
+                for (const QString& line : lines)
+                    EXPECT_LE(control->fontMetrics().horizontalAdvance(line), textRoom(*control))
+                        << control->objectName().toStdString() << " \"" << text.toStdString()
+                        << '"';
+                if (lines.size() > 1) { // a label shows its lines one below another
+                    EXPECT_LE(lines.size() * control->fontMetrics().lineSpacing(),
+                              control->height())
+                        << control->objectName().toStdString() << " \"" << text.toStdString()
+                        << '"';
+                }
+            }
             for (const QWidget* other : withText)
                 EXPECT_FALSE(control->geometry().intersects(other->geometry()))
                     << control->objectName().toStdString() << " over "

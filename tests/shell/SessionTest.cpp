@@ -314,12 +314,17 @@ void Session::zoomOrBrushStep() {
     panel().chooseItem(int(id), index);
 }
 
-// Picks a colour in the palette dialog, editing one entry on the way now and then; OK or Cancel.
+// Picks a colour in the palette dialog, editing one entry on the way now and then, and now and
+// then exchanging or moving it (with the entry chosen next) or merging the entries of equal
+// colours; OK or Cancel.
 void Session::answerPaletteDialog() {
     const int row = pick(0, PALETTE_SIZE - 1);
     const bool edit = chance(30);
     const bool colourOk = chance(70);
     const QColor colour(pick(0, 255), pick(0, 255), pick(0, 255));
+    const UINT tools[] = {0, 0, IDC_PALETTE_SWAP, IDC_PALETTE_MOVE, IDC_PALETTE_MERGE};
+    const UINT tool = pickOf(tools);
+    const int target = pick(0, PALETTE_SIZE - 1);
     const bool ok = chance(60);
     answerNextDialog([=](DialogDriver& dialog) {
         dialog.clickItem(IDC_LIST, row);
@@ -327,6 +332,10 @@ void Session::answerPaletteDialog() {
             answerNextColorDialog(colourOk ? std::optional<QColor>(colour) : std::nullopt);
             dialog.doubleClickItem(IDC_LIST, row);
         }
+        if (tool != 0)
+            dialog.press(int(tool));
+        if (tool == IDC_PALETTE_SWAP || tool == IDC_PALETTE_MOVE)
+            dialog.clickItem(IDC_LIST, target);
         dialog.press(ok ? IDOK : IDCANCEL);
     });
 }

@@ -1,0 +1,91 @@
+// Speed of exchanging two palette entries over a full set of 100 sprites of 200 x 200, beside
+// memcpy of the set's pixels measured in the same run: the swap itself (every pixel of the set
+// given its entry's new place, and the palette reordered), and the document's whole operation
+// (the colour tables of every bitmap, the sheet canvas laid out again and the step recorded).
+
+#include "MemcpyReference.h"
+
+#include "document/PaletteOrder.h"
+#include "document/SprDoc.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int SPRITE_SIZE = 200;
+constexpr std::size_t SPRITE_PIXELS = std::size_t(SPRITE_SIZE) * SPRITE_SIZE;
+constexpr std::size_t SET_PIXELS = SPR_MAX_SPRITES * SPRITE_PIXELS;
+
+// Varied indices, every one of them in use.
+std::vector<BYTE> spritePixels(std::uint32_t& state) {
+    std::vector<BYTE> pixels(SPRITE_PIXELS);
+    for (BYTE& p : pixels) {
+        state = state * 1103515245u + 12345u;
+        p = BYTE(state >> 24);
+    }
+    return pixels;
+}
+
+PaletteEntries rampPalette() {
+    PaletteEntries entries;
+    for (int k = 0; k < PALETTE_SIZE; ++k)
+        entries[std::size_t(k)] = {BYTE(k), BYTE(k * 3), BYTE(255 - k), 0};
+    return entries;
+}
+
+// A document as Open leaves it with the full set, its canvases made.
+void openFullSet(CSprDoc& doc) {
+    std::uint32_t state = 12345;
+    for (int i = 0; i < SPR_MAX_SPRITES; ++i) {
+        SprRecord& record = doc.m_store.records[std::size_t(i)];
+        record = {1, SPRITE_SIZE, SPRITE_SIZE, 0, 0, {}};
+        record.pixels = spritePixels(state);
+    }
+    doc.m_store.lastIndex = SPR_MAX_SPRITES - 1;
+    doc.m_store.filePalette = rampPalette();
+    doc.ApplyStore();
+    const CSize sheet = doc.sheetCanvasSize();
+    doc.m_dibSheet.Create(sheet.cx, sheet.cy, doc.m_palEntries.data());
+    doc.m_dibZoom.Create(ZOOM_CANVAS_SIZE, ZOOM_CANVAS_SIZE, doc.m_palEntries.data());
+    doc.rebuildSheetCanvas();
+    doc.rebuildZoomCanvas();
+    doc.m_nRedraw = REDRAW_NORMAL;
+}
+
+void BM_PaletteSwap_HundredSprites(benchmark::State& state) {
+    std::uint32_t seed = 12345;
+    std::vector<std::vector<BYTE>> sprites;
+    for (int i = 0; i < SPR_MAX_SPRITES; ++i)
+        sprites.push_back(spritePixels(seed));
+    PaletteEntries palette = rampPalette();
+    const PaletteOrder swap = PaletteOrder::exchange(5, 200);
+    for (auto _ : state) {
+        for (std::vector<BYTE>& pixels : sprites)
+            swap.apply(pixels);
+        swap.apply(palette);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(SET_PIXELS));
+}
+
+void BM_PaletteSwap_Document(benchmark::State& state) {
+    CSprDoc doc;
+    openFullSet(doc);
+    for (auto _ : state) {
+        doc.reorderPalette(PaletteOrder::exchange(5, 200));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(SET_PIXELS));
+}
+
+void BM_Memcpy_SetPixels(benchmark::State& state) { copyBytes(state, SET_PIXELS); }
+
+} // namespace
+
+BENCHMARK(BM_Memcpy_SetPixels);
+BENCHMARK(BM_PaletteSwap_HundredSprites);
+BENCHMARK(BM_PaletteSwap_Document);
+
+BENCHMARK_MAIN();
