@@ -149,8 +149,10 @@ public:
     // Appends a blank sprite of width x height and makes it current.
     void addSprite(int width, int height);
     void setCenter(int x, int y);
-    // Makes entries the set's palette; false when it is the set's palette already.
-    bool setPalette(const std::array<PALETTEENTRY, PALETTE_SIZE>& entries);
+    // Makes entries the set's palette; false when it is the set's palette already or when
+    // joinLastStep adds the change to the newest step, the caller's previous colour change.
+    bool setPalette(const std::array<PALETTEENTRY, PALETTE_SIZE>& entries,
+                    bool joinLastStep = false);
     // The palette operations (SprDoc_Palette.cpp), one step each. Every sprite's picture stays as
     // it was.
     //

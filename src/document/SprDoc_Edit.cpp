@@ -419,13 +419,21 @@ void CSprDoc::setCenter(int x, int y) {
     commit(std::move(step));
 }
 
-bool CSprDoc::setPalette(const std::array<PALETTEENTRY, PALETTE_SIZE>& entries) {
+// A joined change is applied without a step of its own: the newest step keeps the palette from
+// before the first of the changes it joins, so one undo takes them all back.
+bool CSprDoc::setPalette(const std::array<PALETTEENTRY, PALETTE_SIZE>& entries,
+                         bool joinLastStep) {
     if (entries == m_palEntries)
         return false;
     endStroke();
-    commit(std::make_unique<PaletteStep>(m_nCurSprite, entries));
+    auto step = std::make_unique<PaletteStep>(m_nCurSprite, entries);
+    const bool joined = joinLastStep && m_history.CanUndo() && !m_history.CanRedo();
+    if (joined)
+        step->Swap(*this);
+    else
+        commit(std::move(step));
     notifyViews(HINT_SPRITE_CHANGED, m_nCurSprite, CRect());
-    return true;
+    return !joined;
 }
 
 // Undo and redo

@@ -214,7 +214,7 @@ void CPaletteDlg::OnSelChangeList() {
     }
     const PaletteOrder order = tool == Armed::Swap ? PaletteOrder::exchange(m_nArmedFrom, m_nIndex)
                                                    : PaletteOrder::move(m_nArmedFrom, m_nIndex);
-    m_nSteps += activeSprDoc()->reorderPalette(order) ? 1 : 0;
+    countStep(activeSprDoc()->reorderPalette(order), false);
     ShowEntries();
 }
 
@@ -228,10 +228,19 @@ void CPaletteDlg::OnDblClkList() {
         entry.peRed = GetRValue(color);
         entry.peGreen = GetGValue(color);
         entry.peBlue = GetBValue(color);
-        m_nSteps += doc->setPalette(entries) ? 1 : 0;
+        countStep(doc->setPalette(entries, m_bColourStepLast), true);
     }
     ShowEntries();
     doc->UpdateAllViews(nullptr);
+}
+
+// made: whether the operation made a step of its own (a colour change that joined the newest
+// step, or that changed nothing, made none).
+void CPaletteDlg::countStep(bool made, bool colourChange) {
+    if (!made)
+        return;
+    ++m_nSteps;
+    m_bColourStepLast = colourChange;
 }
 
 // Pressing an armed tool's button again disarms it.
@@ -248,7 +257,7 @@ void CPaletteDlg::OnMove() { Arm(Armed::Move); }
 void CPaletteDlg::OnMerge() {
     m_armed = Armed::Nothing;
     const ColorMerge merge = activeSprDoc()->mergeDuplicateColors();
-    m_nSteps += merge.pixels != 0 ? 1 : 0;
+    countStep(merge.pixels != 0, false);
     ShowEntries();
     AfxMessageBox(mergeReport(merge), MB_OK | MB_ICONINFORMATION);
 }

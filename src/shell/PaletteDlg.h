@@ -63,11 +63,15 @@ private:
     // Shows the document's palette and usage again after the dialog changed them.
     void ShowEntries();
     void Arm(Armed tool);
+    void countStep(bool made, bool colourChange);
 
     Armed m_armed = Armed::Nothing;
     int m_nArmedFrom = 0;
     std::vector<IndexCounts> m_usage;
     int m_nSteps = 0; // the steps the dialog has made
+    // Whether the newest of them is a colour change: the colour changes one after another are
+    // one step, as they were when the dialog handed its colours back on OK.
+    bool m_bColourStepLast = false;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -188,6 +188,30 @@ TEST_F(SpriteCommand, AColourEditReachesEveryCopyOfThePaletteAndCancelPutsItBack
     EXPECT_EQ(doc()->m_nRedraw, REDRAW_NORMAL);
 }
 
+// Colour edits one after another in one dialog are one step; a swap between them parts them.
+TEST_F(SpriteCommand, ColourEditsInARowAreOneStep) {
+    appendSprite(4, 4, [](int x, int) { return 5 + x; });
+    const auto before = doc()->m_palEntries;
+    answerNextDialog([&](DialogDriver& dialog) {
+        for (int entry : {5, 6}) {
+            answerNextColorDialog(QColor(255, 0, entry));
+            dialog.doubleClickItem(IDC_LIST, entry);
+        }
+        dialog.press(IDC_PALETTE_SWAP);
+        dialog.clickItem(IDC_LIST, 7);
+        answerNextColorDialog(QColor(0, 255, 0));
+        dialog.doubleClickItem(IDC_LIST, 7);
+        dialog.press(IDOK);
+    });
+    panel().press(IDC_COLOR2);
+
+    int steps = 0;
+    for (; doc()->m_history.CanUndo(); ++steps)
+        doc()->undo();
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(doc()->m_palEntries, before);
+}
+
 TEST_F(SpriteCommand, ZoomChoiceRebuildsOnlyWhenTheSetHasSprites) {
     panel().chooseItem(IDC_ZOOM, 2);
     EXPECT_EQ(doc()->m_nZoom, 3);
