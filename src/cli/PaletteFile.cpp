@@ -4,11 +4,9 @@
 #include "cli/CommandSupport.h"
 #include "cli/InputFile.h"
 #include "core/Dib.h"
+#include "imageio/BmpWriter.h"
 #include "platform/File.h"
 #include "platform/MessageBox.h"
-
-#include <QBuffer>
-#include <QImage>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,8 +17,6 @@ namespace {
 
 constexpr const char* GIMP_MAGIC = "GIMP Palette";
 constexpr const char* JASC_MAGIC = "JASC-PAL";
-constexpr int SWATCH_GRID = 16; // a palette bitmap shows 16 x 16 swatches, index 0 top left
-constexpr int SWATCH_SIDE = 8;
 
 // The lines of a text, without their line ends. LF, CR LF and a lone CR each end a line, so
 // that a carriage return can neither hide a colour inside a line nor run two lines into one.
@@ -161,25 +157,6 @@ std::vector<BYTE> encodeJasc(const Palette& palette) {
     return bytesOf(text);
 }
 
-// A bitmap like the editor's palette bitmap: every entry as a swatch, in reading order.
-std::vector<BYTE> encodeBitmap(const Palette& palette) {
-    constexpr int side = SWATCH_GRID * SWATCH_SIDE;
-    QImage image(side, side, QImage::Format_Indexed8);
-    QList<QRgb> table;
-    for (const PALETTEENTRY& entry : palette)
-        table.push_back(qRgb(entry.peRed, entry.peGreen, entry.peBlue));
-    image.setColorTable(table);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-            image.setPixel(x, y, uint((y / SWATCH_SIDE) * SWATCH_GRID + x / SWATCH_SIDE));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "BMP"))
-        throw CliError(ExitStatus::writeFailed, "the palette bitmap could not be encoded");
-    return {bytes.begin(), bytes.end()};
-}
-
 } // namespace
 
 PaletteFormat paletteFormatOf(const std::string& path) {
@@ -218,5 +195,5 @@ std::vector<BYTE> encodePaletteFile(PaletteFormat format, const Palette& palette
     case PaletteFormat::bitmap:
         break;
     }
-    return encodeBitmap(palette);
+    return encodeSwatchBitmap(palette);
 }

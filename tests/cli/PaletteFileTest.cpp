@@ -39,6 +39,14 @@ TEST(PaletteFileTest, EveryFormatGivesBackTheColoursItWrote) {
     }
 }
 
+// The palette bitmap is drawn as the committed default palette bitmap is, header and all.
+TEST(PaletteFileTest, APaletteBitmapOfTheDefaultColoursIsTheDefaultBitmap) {
+    const std::vector<BYTE> bitmap =
+        encodePaletteFile(PaletteFormat::bitmap, readPaletteFile(VOMRA_PALETTE_BITMAP), "kelbrix");
+    EXPECT_EQ(std::vector<std::uint8_t>(bitmap.begin(), bitmap.end()),
+              readBytes(VOMRA_PALETTE_BITMAP));
+}
+
 TEST(PaletteFileTest, FilesOfOtherKindsOrSizesAreRefused) {
     TempDir dir;
     const std::string gimpHeader = "GIMP Palette\nName: x\n#\n";
