@@ -6,8 +6,13 @@
 #include "imageio/ImageReader.h"
 #include "platform/File.h"
 
+// A stream is taken whole first: the decoders check every declared size against the length.
 DecodedImage readImageFile(const std::string& path) {
     try {
+        if (isStreamInput(path)) {
+            const std::vector<BYTE> bytes = readInputFile(path, MAX_IMAGE_FILE_BYTES, "an image");
+            return readImage(bytes, inputName(path), MAX_IMAGE_PIXELS);
+        }
         checkInputLength(path, MAX_IMAGE_FILE_BYTES, "an image");
         return readImage(path, MAX_IMAGE_PIXELS);
     } catch (const ImageError& error) {
