@@ -13,8 +13,9 @@ DecodedImage readImageFile(const std::string& path) {
             const std::vector<BYTE> bytes = readInputFile(path, MAX_IMAGE_FILE_BYTES, "an image");
             return readImage(bytes, inputName(path), MAX_IMAGE_PIXELS);
         }
-        checkInputLength(path, MAX_IMAGE_FILE_BYTES, "an image");
-        return readImage(path, MAX_IMAGE_PIXELS);
+        CFile file(path, CFile::modeRead);
+        checkInputLength(file, MAX_IMAGE_FILE_BYTES, "an image");
+        return readImage(file, MAX_IMAGE_PIXELS);
     } catch (const ImageError& error) {
         throw CliError(ExitStatus::badInput, englishText(error));
     } catch (const CFileException& error) {

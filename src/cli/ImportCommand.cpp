@@ -219,14 +219,15 @@ public:
         }
     }
 
-    SprStore store() const {
+    // The set, which takes the sprites' pixels over.
+    SprStore takeStore() {
         SprStore store;
         store.filePalette = m_palette.value_or(Palette{});
         if (m_meta && m_meta->flags)
             for (std::size_t i = 0; i < store.filePalette.size(); ++i)
                 store.filePalette[i].peFlags = (*m_meta->flags)[i];
         store.lastIndex = std::uint16_t(m_sprites.size() - 1);
-        std::copy(m_sprites.begin(), m_sprites.end(), store.records.begin());
+        std::move(m_sprites.begin(), m_sprites.end(), store.records.begin());
         return store;
     }
 
@@ -309,7 +310,7 @@ void runImport(const CommandLine& line) {
         builder.addSheet(*sheet);
     else
         builder.addImages(line.operands());
-    const SprStore store = builder.store();
+    const SprStore store = builder.takeStore();
 
     OutputPlan plan = planOutputs(line, inputsOf(line));
     plan.addSet(out, store);

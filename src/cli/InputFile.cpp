@@ -104,7 +104,6 @@ std::vector<BYTE> readInputFile(const std::string& path, std::uint64_t limit,
     return readRegularFile(path, limit, kind);
 }
 
-void checkInputLength(const std::string& path, std::uint64_t limit, const std::string& kind) {
-    CFile file(path, CFile::modeRead);
-    checkLength(path, file.GetLength(), limit, kind);
+void checkInputLength(const CFile& file, std::uint64_t limit, const std::string& kind) {
+    checkLength(file.GetFilePath(), file.GetLength(), limit, kind);
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class CFile;
+
 // 256 colours take a few kilobytes in any of the palette formats; a bitmap of this size still
 // holds a palette drawn as large swatches.
 constexpr std::uint64_t MAX_PALETTE_FILE_BYTES = std::uint64_t(8) << 20;
@@ -35,6 +37,5 @@ bool isStreamInput(const std::string& path);
 std::vector<BYTE> readInputFile(const std::string& path, std::uint64_t limit,
                                 const std::string& kind);
 
-// CliError (bad input) naming the regular file at path when it is longer than limit;
-// CFileException when it cannot be opened.
-void checkInputLength(const std::string& path, std::uint64_t limit, const std::string& kind);
+// CliError (bad input) naming the open file when it is longer than limit.
+void checkInputLength(const CFile& file, std::uint64_t limit, const std::string& kind);
