@@ -114,9 +114,9 @@ Palette readGimp(const std::string& name, const std::vector<std::string>& lines)
         seeThrough += colour.opaque ? 0 : 1;
     }
     if (seeThrough > 0)
-        note(name + ": " + std::to_string(seeThrough) +
-             " colours are not opaque in the palette; a set has no transparency, so they are "
-             "taken as opaque");
+        note(name + ": " +
+             (seeThrough == 1 ? "1 colour is" : std::to_string(seeThrough) + " colours are") +
+             " not opaque in the palette; a set has no transparency, so they are taken as opaque");
     return fromColours(name, colours);
 }
 
