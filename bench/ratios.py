@@ -37,6 +37,10 @@ def time_ratio(figure, reference):
     return lambda runs: seconds(runs[figure]) / seconds(runs[reference])
 
 
+def milliseconds(name):
+    return lambda runs: seconds(runs[name]) * 1e3
+
+
 def counter(name, key):
     return lambda runs: runs[name][key]
 
@@ -80,6 +84,16 @@ FIGURES = [
      counter_ratio("BM_Startup_HundredSprites", "BM_Startup_BareWindow", "median_s"), LE, 1.25),
     ("resident memory of the empty editor (MiB)", "minus a bare window's",
      counter_excess_mib("BM_Startup_EmptyEditor", "BM_Startup_BareWindow", "rss_bytes"), LE, 8),
+    ("vomra-spr export --frames 100 x 200x200", "raw I/O of the same bytes",
+     time_ratio("BM_Cli_ExportFrames", "BM_Cli_ExportFrames_RawIo"), LE, 4),
+    ("vomra-spr export --sheet 100 x 200x200", "raw I/O of the same bytes",
+     time_ratio("BM_Cli_ExportSheet", "BM_Cli_ExportSheet_RawIo"), LE, 4),
+    ("vomra-spr import of 100 frames of 200x200", "raw I/O of the same bytes",
+     time_ratio("BM_Cli_ImportFrames", "BM_Cli_ImportFrames_RawIo"), LE, 2),
+    ("vomra-spr import --sheet 100 x 200x200", "raw I/O of the same bytes",
+     time_ratio("BM_Cli_ImportSheet", "BM_Cli_ImportSheet_RawIo"), LE, 2),
+    ("vomra-spr refusing a sheet of 1e9 pixels (ms)", "-",
+     milliseconds("BM_Cli_ExportHugeSheetRefused"), LT, 10),
 ]
 
 

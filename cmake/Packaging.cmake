@@ -1,7 +1,7 @@
 # The Debian package: `cpack -G DEB` in a build tree makes one package of everything the tree
-# installs (the editor and its desktop files, vomra-spr, the manual pages) under /usr. Its
-# dependencies are the packages of the shared libraries the programs link, found by
-# dpkg-shlibdeps.
+# installs (the editor and its desktop files, vomra-spr and its bash completion, the manual
+# pages) under /usr. Its dependencies are the packages of the shared libraries the programs link,
+# found by dpkg-shlibdeps.
 set(VOMRA_PACKAGE_MAINTAINER "Vomra maintainers <maintainers@vomra.invalid>"
     CACHE STRING "The Maintainer field of the Debian package")
 

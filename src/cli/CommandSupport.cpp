@@ -1,6 +1,7 @@
 #include "cli/CommandSupport.h"
 
 #include "cli/CliError.h"
+#include "cli/InputFile.h"
 #include "platform/File.h"
 
 #include <QCryptographicHash>
@@ -30,15 +31,29 @@ std::string extensionOf(const std::string& path) {
     return extension;
 }
 
-void expectExtension(const std::string& path, const char* extension, const char* kind) {
+void expectExtension(const std::string& path, const char* extension, const char* kind,
+                     StandardOutput standardOutput) {
+    if (isStandardStream(path) && standardOutput == StandardOutput::taken)
+        return;
+    if (isStandardStream(path))
+        failUsage(path + ": " + kind +
+                  " is not written to standard output; name a file ending in " + extension);
     if (extensionOf(path) != extension)
         failUsage(path + ": " + kind + " is written here, so the name must end in " + extension);
+}
+
+void expectStandardInputOnce(const std::vector<std::string>& inputs) {
+    if (std::count(inputs.begin(), inputs.end(), STANDARD_STREAM) > 1)
+        failUsage("- names standard input more than once; it can be read only once");
 }
 
 SprStore readSet(const std::string& path) {
     SprStore store;
     try {
-        store.Read(path);
+        if (isStreamInput(path))
+            store.Parse(readInputFile(path, MAX_SET_STREAM_BYTES, "a set"), inputName(path));
+        else
+            store.Read(path);
     } catch (const CFileException& error) {
         throw CliError(ExitStatus::badInput, describeFileError(error));
     }

@@ -16,11 +16,20 @@ std::string requiredOption(const CommandLine& line, const char* name);
 
 // The extension of path's name in lower case, with its dot (".png" for "A.PNG"); empty for none.
 std::string extensionOf(const std::string& path);
-// CliError (bad usage) unless path's name ends in extension, in any letter case; kind says what
-// the command writes there ("a set").
-void expectExtension(const std::string& path, const char* extension, const char* kind);
+// Whether an output may go to standard output ("-").
+enum class StandardOutput { refused, taken };
 
-// CliError (bad input) naming the file and the reason when it is not a readable set.
+// CliError (bad usage) unless path's name ends in extension, in any letter case; kind says what
+// the command writes there ("a set"). "-" passes where standard output is taken.
+void expectExtension(const std::string& path, const char* extension, const char* kind,
+                     StandardOutput standardOutput = StandardOutput::refused);
+
+// CliError (bad usage) when more than one of a command's inputs is standard input, which can
+// be read only once.
+void expectStandardInputOnce(const std::vector<std::string>& inputs);
+
+// CliError (bad input) naming the file and the reason when it is not a readable set; "-" reads
+// it from standard input, and a FIFO is read as a stream.
 SprStore readSet(const std::string& path);
 
 // The plan for the command's outputs, with its --force and --dry-run.

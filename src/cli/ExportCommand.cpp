@@ -6,6 +6,7 @@
 #include "cli/Commands.h"
 #include "cli/SetMeta.h"
 #include "cli/SheetImage.h"
+#include "cli/StandardStream.h"
 #include "imageio/ByteSink.h"
 #include "imageio/PngWriter.h"
 
@@ -89,10 +90,13 @@ void runExport(const CommandLine& line) {
         failUsage(std::string("give one of --sheet and --frames; usage: vomra-spr ") + USAGE);
     if (frames && line.value("--meta"))
         failUsage("--meta goes with --sheet; --frames always writes DIR/sprites.json");
+    if (frames && isStandardStream(*frames))
+        failUsage("--frames writes a folder, which standard output (-) is not; --sheet - writes "
+                  "the sheet there");
     if (!frames)
-        expectExtension(*line.value("--sheet"), ".png", "a PNG image");
+        expectExtension(*line.value("--sheet"), ".png", "a PNG image", StandardOutput::taken);
     if (std::optional<std::string> meta = line.value("--meta"))
-        expectExtension(*meta, ".json", "JSON");
+        expectExtension(*meta, ".json", "JSON", StandardOutput::taken);
 
     const std::string& path = line.operands()[0];
     const SprStore store = readSet(path);

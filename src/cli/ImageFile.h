@@ -18,7 +18,7 @@ constexpr int MAX_IMAGE_SIDE = 65535;
 // cannot make the reader take the memory a huge image would.
 constexpr std::uint64_t MAX_IMAGE_PIXELS = std::uint64_t(1) << 27;
 
-// Reads the PNG or BMP at path. One that cannot be read, is damaged, is longer than any image
-// file the tool takes or has more than MAX_IMAGE_PIXELS pixels throws CliError (bad input)
-// naming the file and the reason.
+// Reads the PNG or BMP at path (or on standard input for "-", or from a FIFO). One that cannot be
+// read, is damaged, is longer than any image file the tool takes or has more than MAX_IMAGE_PIXELS
+// pixels throws CliError (bad input) naming the file and the reason.
 DecodedImage readImageFile(const std::string& path);

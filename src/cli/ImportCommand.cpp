@@ -3,6 +3,8 @@
 #include "cli/CliError.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
+#include "cli/InputFile.h"
+#include "cli/Notes.h"
 #include "cli/PaletteFile.h"
 #include "cli/SetMeta.h"
 #include "imageio/Remap.h"
@@ -56,35 +58,33 @@ std::string listText(const std::vector<BYTE>& indices) {
 }
 
 // A set has no transparency: what the image says of it is reported, never silently dropped.
-void noteTransparency(const std::string& path, const DecodedImage& image) {
+void noteTransparency(const std::string& name, const DecodedImage& image) {
     const std::vector<BYTE> translucent = image.translucentIndices();
     const std::size_t seeThrough = std::size_t(std::count_if(
         image.rgba.begin(), image.rgba.end(), [](const Rgba& pixel) { return pixel.a != 255; }));
-    std::string note;
+    std::string said;
     if (const std::optional<BYTE> index = image.transparentIndex();
         index && translucent.size() == 1)
-        note = "index " + std::to_string(*index) + " is transparent in the image";
+        said = "index " + std::to_string(*index) + " is transparent in the image";
     else if (!translucent.empty())
-        note = "indices " + listText(translucent) + " are not opaque in the image";
+        said = "indices " + listText(translucent) + " are not opaque in the image";
     else if (seeThrough > 0)
-        note = std::to_string(seeThrough) + " pixels are not opaque in the image";
-    if (!note.empty())
-        std::fprintf(stderr,
-                     "vomra-spr: note: %s: %s; a set has no transparency, so those "
-                     "pixels are taken as opaque\n",
-                     path.c_str(), note.c_str());
+        said = std::to_string(seeThrough) + " pixels are not opaque in the image";
+    if (!said.empty())
+        note(name + ": " + said +
+             "; a set has no transparency, so those pixels are taken as opaque");
 }
 
 // The palette image's indices as indices of the set's palette. An image whose colour table
 // agrees with the palette, entry for entry as far as the table goes, keeps its indices; one
 // that does not is refused, or with --remap has each index mapped to the nearest colour.
-std::vector<BYTE> paletteIndices(const std::string& path, DecodedImage image,
+std::vector<BYTE> paletteIndices(const std::string& name, DecodedImage image,
                                  const Palette& palette, bool remap) {
     const std::size_t differing = firstDifferingColour(image.colours, palette);
     if (differing == image.colours.size())
         return std::move(image.indices);
     if (!remap)
-        failInput(path, "its palette differs from the set's (entry " + std::to_string(differing) +
+        failInput(name, "its palette differs from the set's (entry " + std::to_string(differing) +
                             " is " + colourText(image.colours[differing]) + ", not " +
                             colourText(palette[differing]) +
                             "); --remap maps it to the nearest colours");
@@ -112,7 +112,7 @@ class SetBuilder {
 public:
     explicit SetBuilder(const CommandLine& line) : m_remap(line.has("--remap")) {
         if (std::optional<std::string> meta = line.value("--meta")) {
-            m_metaPath = *meta;
+            m_metaName = inputName(*meta);
             m_meta = readSetMeta(*meta);
         }
         if (std::optional<std::string> palette = line.value("--palette"))
@@ -138,28 +138,29 @@ public:
             else if (next < paths.size())
                 addImage(paths[next++], &sprite);
             else
-                failInput(m_metaPath, "lists more sprites with pixels than the " +
+                failInput(m_metaName, "lists more sprites with pixels than the " +
                                           std::to_string(paths.size()) + " images given");
         }
         if (next != paths.size())
-            failInput(m_metaPath, "lists " + std::to_string(next) +
+            failInput(m_metaName, "lists " + std::to_string(next) +
                                       " sprites with pixels, fewer than the " +
                                       std::to_string(paths.size()) + " images given");
     }
 
     // Every sprite of the JSON cut from its rectangle of the sheet.
     void addSheet(const std::string& path) {
+        const std::string name = inputName(path);
         DecodedImage image = readImageFile(path);
         const int width = image.width;
         const int height = image.height;
-        const std::vector<BYTE> sheet = setIndices(path, std::move(image));
+        const std::vector<BYTE> sheet = setIndices(name, std::move(image));
         for (std::size_t i = 0; i < m_meta->sprites.size(); ++i) {
             const SpriteMeta& sprite = m_meta->sprites[i];
             if (!sprite.place)
-                failInput(m_metaPath, "sprite " + std::to_string(i) + " has no x and y");
+                failInput(m_metaName, "sprite " + std::to_string(i) + " has no x and y");
             if (std::int64_t(sprite.place->x) + sprite.width > width ||
                 std::int64_t(sprite.place->y) + sprite.height > height)
-                failInput(m_metaPath, "sprite " + std::to_string(i) + " lies outside " + path);
+                failInput(m_metaName, "sprite " + std::to_string(i) + " lies outside " + name);
             const CRect area(*sprite.place, CSize(sprite.width, sprite.height));
             std::vector<BYTE> pixels;
             pixels.reserve(std::size_t(sprite.width) * std::size_t(sprite.height));
@@ -172,54 +173,57 @@ public:
         }
     }
 
-    SprStore store() const {
+    // The set, which takes the sprites' pixels over.
+    SprStore takeStore() {
         SprStore store;
         store.filePalette = m_palette.value_or(Palette{});
         if (m_meta && m_meta->flags)
             for (std::size_t i = 0; i < store.filePalette.size(); ++i)
                 store.filePalette[i].peFlags = (*m_meta->flags)[i];
         store.lastIndex = std::uint16_t(m_sprites.size() - 1);
-        std::copy(m_sprites.begin(), m_sprites.end(), store.records.begin());
+        std::move(m_sprites.begin(), m_sprites.end(), store.records.begin());
         return store;
     }
 
 private:
+    // An image from standard input has no file name for the JSON to match.
     void addImage(const std::string& path, const SpriteMeta* meta) {
+        const std::string name = inputName(path);
         DecodedImage image = readImageFile(path);
         if (image.width > MAX_IMAGE_SIDE || image.height > MAX_IMAGE_SIDE)
-            failInput(path, std::to_string(image.width) + " x " + std::to_string(image.height) +
+            failInput(name, std::to_string(image.width) + " x " + std::to_string(image.height) +
                                 " pixels; a side may be at most " + std::to_string(MAX_IMAGE_SIDE));
         if (meta && (image.width != meta->width || image.height != meta->height))
-            failInput(path, std::to_string(image.width) + " x " + std::to_string(image.height) +
-                                " pixels, but " + m_metaPath + " gives its sprite " +
+            failInput(name, std::to_string(image.width) + " x " + std::to_string(image.height) +
+                                " pixels, but " + m_metaName + " gives its sprite " +
                                 std::to_string(meta->width) + " x " + std::to_string(meta->height));
-        const std::string name = std::filesystem::path(path).filename().string();
-        if (meta && !meta->file.empty() && meta->file != name)
-            failInput(path, "comes where " + m_metaPath + " expects " + meta->file);
+        const std::string fileName = std::filesystem::path(path).filename().string();
+        if (meta && !meta->file.empty() && !isStandardStream(path) && meta->file != fileName)
+            failInput(name, "comes where " + m_metaName + " expects " + meta->file);
         const int width = image.width;
         const int height = image.height;
-        std::vector<BYTE> pixels = setIndices(path, std::move(image));
+        std::vector<BYTE> pixels = setIndices(name, std::move(image));
         m_sprites.push_back(spriteRecord(width, height, std::move(pixels), meta));
     }
 
     // The image's pixels as indices of the set's palette; an image that is no 8-bit palette
     // image is refused unless --remap maps its colours.
-    std::vector<BYTE> setIndices(const std::string& path, DecodedImage image) {
+    std::vector<BYTE> setIndices(const std::string& name, DecodedImage image) {
         if (!takenAsItStands(image) && !m_remap)
-            failInput(path, kindText(image) +
+            failInput(name, kindText(image) +
                                 "; only 8-bit indexed images are taken as they stand (--remap "
                                 "maps other kinds to the set's palette)");
-        noteTransparency(path, image);
-        const Palette& colours = palette(path, image);
+        noteTransparency(name, image);
+        const Palette& colours = palette(name, image);
         if (image.model != ColourModel::indexed)
             return remapImage(std::move(image), colours);
-        return paletteIndices(path, std::move(image), colours, m_remap);
+        return paletteIndices(name, std::move(image), colours, m_remap);
     }
 
     // The set's palette: from the palette file, or else from the first image read.
-    const Palette& palette(const std::string& path, const DecodedImage& image) {
+    const Palette& palette(const std::string& name, const DecodedImage& image) {
         if (!m_palette && image.model != ColourModel::indexed)
-            failInput(path, kindText(image) +
+            failInput(name, kindText(image) +
                                 " has no palette to give the set; --palette FILE gives it one");
         if (!m_palette)
             m_palette = paletteOf(image);
@@ -227,7 +231,7 @@ private:
     }
 
     bool m_remap;
-    std::string m_metaPath;
+    std::string m_metaName;
     std::optional<SetMeta> m_meta;
     std::optional<Palette> m_palette;
     std::vector<SprRecord> m_sprites;
@@ -253,13 +257,14 @@ void runImport(const CommandLine& line) {
         expectOperands(line, 1, std::numeric_limits<std::size_t>::max(), USAGE);
     const std::string out = requiredOption(line, "-o");
     expectExtension(out, ".spr", "a set");
+    expectStandardInputOnce(inputsOf(line));
 
     SetBuilder builder(line);
     if (sheet)
         builder.addSheet(*sheet);
     else
         builder.addImages(line.operands());
-    const SprStore store = builder.store();
+    const SprStore store = builder.takeStore();
 
     OutputPlan plan = planOutputs(line, inputsOf(line));
     plan.addSet(out, store);

@@ -1,9 +1,11 @@
 // vomra-spr info: what a set holds.
 
+#include "cli/CliError.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "cli/SetMeta.h"
 #include "cli/SheetImage.h"
+#include "cli/StandardStream.h"
 #include "document/SheetLayout.h"
 
 #include <QJsonDocument>
@@ -12,8 +14,11 @@
 
 namespace {
 
-void printJson(const std::string& path, const SprStore& store) {
+// The 256 entries only when asked for: the digest tells two palettes apart.
+void printJson(const std::string& path, const SprStore& store, bool withPalette) {
     QJsonObject report = sheetMetaObject(store);
+    if (!withPalette)
+        report.remove("palette");
     report.insert("file", QString::fromStdString(path));
     report.insert("count", int(spritesOf(store).size()));
     report.insert("paletteSha256", QString::fromStdString(paletteDigest(store.filePalette)));
@@ -23,7 +28,7 @@ void printJson(const std::string& path, const SprStore& store) {
 void printText(const std::string& path, const SprStore& store) {
     const std::span<const SprRecord> sprites = spritesOf(store);
     const CSize sheet = sheetCanvasSize(store);
-    std::printf("%s: %zu sprite%s, sheet %d x %d\n", path.c_str(), sprites.size(),
+    std::printf("%s: %zu sprite%s, sheet %d x %d\n", inputName(path).c_str(), sprites.size(),
                 sprites.size() == 1 ? "" : "s", sheet.cx, sheet.cy);
     std::printf("palette sha256 %s\n", paletteDigest(store.filePalette).c_str());
     std::printf("%5s %6s %6s %9s %9s %8s %8s\n", "index", "width", "height", "centre x", "centre y",
@@ -39,11 +44,13 @@ void printText(const std::string& path, const SprStore& store) {
 } // namespace
 
 void runInfo(const CommandLine& line) {
-    expectOperands(line, 1, 1, "info FILE.spr [--json]");
+    expectOperands(line, 1, 1, "info FILE.spr [--json [--palette]]");
+    if (line.has("--palette") && !line.has("--json"))
+        failUsage("--palette goes with --json");
     const std::string& path = line.operands()[0];
     const SprStore store = readSet(path);
     if (line.has("--json"))
-        printJson(path, store);
+        printJson(path, store, line.has("--palette"));
     else
         printText(path, store);
 }

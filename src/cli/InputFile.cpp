@@ -3,24 +3,72 @@
 #include "cli/CliError.h"
 #include "platform/File.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
-void checkLength(const std::string& path, std::uint64_t length, std::uint64_t limit,
+constexpr std::size_t STREAM_BLOCK = std::size_t(1) << 16;
+
+void checkLength(const std::string& name, std::uint64_t length, std::uint64_t limit,
                  const std::string& kind) {
     if (length > limit)
-        failInput(path, "too large for " + kind + ": " + std::to_string(length) +
+        failInput(name, "too large for " + kind + ": " + std::to_string(length) +
                             " bytes, at most " + std::to_string(limit));
 }
 
-} // namespace
+[[noreturn]] void failRead(const std::string& name, int error) {
+    throw CliError(ExitStatus::badInput,
+                   describeFileError(CFileException(readFailureCause(error), name, error)));
+}
 
-QByteArray readInputFile(const std::string& path, std::uint64_t limit, const std::string& kind) {
+struct OpenDescriptor {
+    int fd;
+    ~OpenDescriptor() { ::close(fd); }
+};
+
+bool isFifo(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// fd read to its end; a stream longer than limit is refused as soon as the byte past it comes,
+// so the buffer never holds more than limit + 1 bytes.
+std::vector<BYTE> readStream(int fd, const std::string& name, std::uint64_t limit,
+                             const std::string& kind) {
+    std::vector<BYTE> bytes;
+    std::size_t length = 0;
+    for (;;) {
+        if (length == bytes.size())
+            bytes.resize(std::size_t(
+                std::min<std::uint64_t>(std::max(bytes.size() * 2, STREAM_BLOCK), limit + 1)));
+        const ssize_t got = ::read(fd, bytes.data() + length, bytes.size() - length);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            failRead(name, errno);
+        if (got == 0)
+            break;
+        length += std::size_t(got);
+        if (length > limit)
+            failInput(name,
+                      "too large for " + kind + ": more than " + std::to_string(limit) + " bytes");
+    }
+    bytes.resize(length);
+    return bytes;
+}
+
+std::vector<BYTE> readRegularFile(const std::string& path, std::uint64_t limit,
+                                  const std::string& kind) {
     try {
         CFile file(path, CFile::modeRead);
         const std::uint64_t length = file.GetLength();
         checkLength(path, length, limit, kind);
-        QByteArray bytes(qsizetype(length), Qt::Uninitialized);
-        bytes.resize(qsizetype(file.Read(bytes.data(), std::size_t(length))));
+        std::vector<BYTE> bytes(length);
+        bytes.resize(file.Read(bytes.data(), bytes.size()));
         file.Close();
         return bytes;
     } catch (const CFileException& error) {
@@ -28,7 +76,34 @@ QByteArray readInputFile(const std::string& path, std::uint64_t limit, const std
     }
 }
 
-void checkInputLength(const std::string& path, std::uint64_t limit, const std::string& kind) {
-    CFile file(path, CFile::modeRead);
-    checkLength(path, file.GetLength(), limit, kind);
+// Opening a FIFO waits for a writer at its other end, as any reader of one does. Whatever else
+// stands at the path by the time it is open is read as a file, or refused as one.
+std::vector<BYTE> readFifo(const std::string& path, std::uint64_t limit, const std::string& kind) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        failRead(path, errno);
+    const OpenDescriptor open{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISFIFO(info.st_mode))
+        return readRegularFile(path, limit, kind);
+    return readStream(fd, path, limit, kind);
+}
+
+} // namespace
+
+bool isStreamInput(const std::string& path) {
+    return isStandardStream(path) || isFifo(path);
+}
+
+std::vector<BYTE> readInputFile(const std::string& path, std::uint64_t limit,
+                                const std::string& kind) {
+    if (isStandardStream(path))
+        return readStream(STDIN_FILENO, inputName(path), limit, kind);
+    if (isFifo(path))
+        return readFifo(path, limit, kind);
+    return readRegularFile(path, limit, kind);
+}
+
+void checkInputLength(const CFile& file, std::uint64_t limit, const std::string& kind) {
+    checkLength(file.GetFilePath(), file.GetLength(), limit, kind);
 }

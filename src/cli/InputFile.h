@@ -1,12 +1,18 @@
 #pragma once
-// The input files that vomra-spr reads whole: palette files, the JSON of an export and images.
-// Each kind has a bound on its length, so that a file far larger than any of its kind is refused
-// before it is read.
+// The input files that vomra-spr reads whole: palette files, the JSON of an export, and images
+// and sets when they come as a stream. Standard input ("-") and a FIFO (a named pipe) given by
+// its name are read as streams; every other input must be a regular file. Each
+// kind has a bound on its length, so that a file far larger than any of its kind is refused
+// before it is read, and a stream once more than that has arrived.
 
-#include <QByteArray>
+#include "cli/StandardStream.h"
+#include "platform/Types.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+class CFile;
 
 // 256 colours take a few kilobytes in any of the palette formats; a bitmap of this size still
 // holds a palette drawn as large swatches.
@@ -17,12 +23,19 @@ constexpr std::uint64_t MAX_SET_META_BYTES = std::uint64_t(1) << 20;
 // An image file is streamed through its decoder; no image the tool takes needs more bytes
 // (2^27 pixels of 16-bit RGBA are 1 GiB as they stand).
 constexpr std::uint64_t MAX_IMAGE_FILE_BYTES = (std::uint64_t(1) << 31) - 1;
+// A set that comes as a stream is held whole before it is read (a set file is read as its
+// length allows). 4 GiB holds a set of the largest sprite a set file can hold, 65535 x 65535.
+constexpr std::uint64_t MAX_SET_STREAM_BYTES = std::uint64_t(1) << 32;
 
-// The whole of the file at path, read through CFile: no more bytes than the file's length when it
-// was opened, and a file longer than limit is refused unread. CliError (bad input) names the file
-// when it cannot be read or is too long; kind names what it is read as ("a palette file").
-QByteArray readInputFile(const std::string& path, std::uint64_t limit, const std::string& kind);
+// Whether the input at path is read as a stream: standard input or a FIFO.
+bool isStreamInput(const std::string& path);
 
-// CliError (bad input) naming the file when it is longer than limit; CFileException when it
-// cannot be opened.
-void checkInputLength(const std::string& path, std::uint64_t limit, const std::string& kind);
+// The whole of the input at path. A regular file is read through CFile, no more bytes than its
+// length when it was opened, and refused unread when longer than limit; a stream is read to its
+// end and refused once more than limit bytes have come. CliError (bad input) names the input when
+// it cannot be read or is too long; kind names what it is read as ("a palette file").
+std::vector<BYTE> readInputFile(const std::string& path, std::uint64_t limit,
+                                const std::string& kind);
+
+// CliError (bad input) naming the open file when it is longer than limit.
+void checkInputLength(const CFile& file, std::uint64_t limit, const std::string& kind);

@@ -1,7 +1,9 @@
 #include "cli/OutputPlan.h"
 
 #include "cli/CliError.h"
+#include "cli/Notes.h"
 #include "cli/StagedFolder.h"
+#include "cli/StandardStream.h"
 #include "document/SprStore.h"
 #include "imageio/ByteSink.h"
 #include "imageio/ImageError.h"
@@ -87,14 +89,24 @@ std::string byteCount(std::size_t size) {
 
 } // namespace
 
+// Standard input is no file that an output could write over.
 OutputPlan::OutputPlan(std::vector<std::string> inputs, bool force, bool dryRun)
-    : m_inputs(std::move(inputs)), m_force(force), m_dryRun(dryRun) {}
+    : m_inputs(std::move(inputs)), m_force(force), m_dryRun(dryRun) {
+    std::erase(m_inputs, STANDARD_STREAM);
+}
 
 void OutputPlan::add(const std::string& path, std::string size,
                      std::function<void(const std::string&)> write) {
-    if (!m_locations.insert(plannedLocation(path).string()).second)
-        failUsage(path + ": named as two outputs");
-    m_outputs.push_back({path, std::move(size), std::move(write)});
+    Output output{path, std::move(size), std::move(write)};
+    const bool taken = isStandardStream(path)
+                           ? m_standardOutput.has_value()
+                           : !m_locations.insert(plannedLocation(path).string()).second;
+    if (taken)
+        failUsage(outputName(path) + ": named as two outputs");
+    if (isStandardStream(path))
+        m_standardOutput = std::move(output);
+    else
+        m_outputs.push_back(std::move(output));
 }
 
 void OutputPlan::addFile(const std::string& path, std::vector<BYTE> bytes) {
@@ -106,6 +118,11 @@ void OutputPlan::addFile(const std::string& path, std::vector<BYTE> bytes) {
 void OutputPlan::addStream(const std::string& path, std::string size,
                            std::function<void(ByteSink&)> write) {
     add(path, std::move(size), [write = std::move(write)](const std::string& target) {
+        if (isStandardStream(target)) {
+            std::fflush(stdout);
+            DescriptorSink sink(STDOUT_FILENO, outputName(target));
+            return write(sink);
+        }
         CMirrorFile file(target);
         FileSink sink(file);
         write(sink);
@@ -162,11 +179,17 @@ void OutputPlan::checkFolder() const {
 }
 
 void OutputPlan::report() const {
+    if (isQuiet())
+        return;
     if (!m_folder.empty())
         std::printf("would %s folder %s\n", isPresent(m_folder) ? "replace" : "make",
                     m_folder.c_str());
-    for (const Output& output : m_outputs)
-        std::printf("would write %s (%s)\n", output.path.c_str(), output.size.c_str());
+    const auto list = [](const Output& output) {
+        std::printf("would write %s (%s)\n", outputName(output.path).c_str(), output.size.c_str());
+    };
+    std::for_each(m_outputs.begin(), m_outputs.end(), list);
+    if (m_standardOutput)
+        list(*m_standardOutput);
 }
 
 // A failure names the output, not the hidden place it was being written to.
@@ -177,7 +200,7 @@ void OutputPlan::write(const Output& output, const std::string& target) const {
         if (error.m_cause == CFileException::alreadyExists)
             failExists(output.path);
         CFileException named = error;
-        named.m_strFileName = output.path;
+        named.m_strFileName = outputName(output.path);
         throw CliError(ExitStatus::writeFailed, describeFileError(named));
     } catch (const ImageError& error) {
         throw CliError(ExitStatus::writeFailed, englishText(error));
@@ -204,4 +227,6 @@ void OutputPlan::commit() const {
         return writeFolder();
     for (const Output& output : m_outputs)
         write(output, output.path);
+    if (m_standardOutput)
+        write(*m_standardOutput, m_standardOutput->path);
 }

@@ -7,12 +7,15 @@
 // (CMirrorFile), so a failure leaves the file that was there as it was; without --force the
 // output is created in one step that fails when another has made the file since the check.
 // The files of a folder set with setFolder are written as one whole instead (StagedFolder).
+// A file output named "-" goes to standard output, after every other output is in place, so
+// that a run that fails writes nothing there unless standard output itself fails part way.
 
 #include "platform/File.h"
 #include "platform/Types.h"
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -58,6 +61,7 @@ private:
     bool m_force;
     bool m_dryRun;
     std::string m_folder;
-    std::vector<Output> m_outputs;
-    std::set<std::string> m_locations; // where each output will be, to tell any two apart
+    std::vector<Output> m_outputs;          // the files
+    std::optional<Output> m_standardOutput; // written after them
+    std::set<std::string> m_locations;      // where each output will be, to tell any two apart
 };

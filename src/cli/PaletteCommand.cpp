@@ -26,6 +26,7 @@ void runSetPalette(const CommandLine& line) {
     expectExtension(out, ".spr", "a set");
     const std::string& path = line.operands()[0];
     const std::string& palettePath = line.operands()[1];
+    expectStandardInputOnce({path, palettePath});
     SprStore store = readSet(path);
     const Palette colours = readPaletteFile(palettePath);
     for (std::size_t i = 0; i < colours.size(); ++i) {

@@ -48,9 +48,13 @@ public:
 
 private:
     QJsonObject parse() {
-        const QByteArray text = readInputFile(m_path, MAX_SET_META_BYTES, "the JSON of a set");
+        const std::vector<BYTE> text =
+            readInputFile(m_path, MAX_SET_META_BYTES, "the JSON of a set");
         QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+        const QJsonDocument document = QJsonDocument::fromJson(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(text.data()),
+                                    qsizetype(text.size())),
+            &error);
         if (document.isNull())
             fail("damaged JSON: " + error.errorString().toStdString() + " at byte " +
                  std::to_string(error.offset));
@@ -114,7 +118,9 @@ private:
         return int(number);
     }
 
-    [[noreturn]] void fail(const std::string& reason) const { failInput(m_path, reason); }
+    [[noreturn]] void fail(const std::string& reason) const {
+        failInput(inputName(m_path), reason);
+    }
 
     std::string m_path;
 };

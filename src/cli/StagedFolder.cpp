@@ -1,9 +1,9 @@
 #include "cli/StagedFolder.h"
 
 #include "cli/CliError.h"
+#include "cli/Notes.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -137,10 +137,8 @@ void StagedFolder::commit(bool replace) {
     m_committed = true;
     syncFolder(m_target.parent_path());
     if (!old.empty() && !removeTree(old))
-        std::fprintf(stderr,
-                     "vomra-spr: note: %s: the folder it replaced could not be removed entirely; "
-                     "what is left of it is %s\n",
-                     m_name.c_str(), old.c_str());
+        note(m_name + ": the folder it replaced could not be removed entirely; what is left of it is " +
+             old.string());
 }
 
 void StagedFolder::fail(const std::string& what, int error) const {

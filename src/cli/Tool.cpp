@@ -2,6 +2,7 @@
 
 #include "cli/CliError.h"
 #include "cli/Commands.h"
+#include "cli/Notes.h"
 #include "platform/Version.h"
 
 #include <cstdio>
@@ -14,7 +15,7 @@ constexpr const char* TOOL_HELP = R"(vomra-spr: reads, converts and writes Vomra
 usage: vomra-spr COMMAND ARGUMENTS...
 
 commands:
-  info FILE.spr [--json]                  the sprites, their sheet positions and the palette
+  info FILE.spr [--json [--palette]]      the sprites, their sheet positions and the palette
   export FILE.spr --sheet OUT.png [--meta OUT.json]
                                           the sheet as the editor lays it out, as one image
   export FILE.spr --frames DIR            one image per sprite and DIR/sprites.json
@@ -26,29 +27,37 @@ commands:
   set-palette FILE.spr PALETTE -o OUT.spr the set with the colours of a palette file
 
 Commands that write take --force (replace an existing output) and --dry-run (list what would
-be written, write nothing). No command ever writes over one of its inputs.
+be written, write nothing). No command ever writes over one of its inputs. Every command takes
+--quiet: no notes and no dry-run list, only errors (and what the command prints as its result).
+
+An input named - is standard input (at most one input of a command), and a FIFO named as an
+input is read as a stream. An output named - is standard output, for export --sheet and --meta
+and for palette -o (a GIMP palette); it is written once every other output is in place.
 "vomra-spr COMMAND --help" describes one command; "vomra-spr --version" names the release.
 
 exit status: 0 done, 1 bad usage, 2 bad input, 3 could not write, 4 out of memory.
 )";
 
-constexpr const char* INFO_HELP = R"(usage: vomra-spr info FILE.spr [--json]
+constexpr const char* INFO_HELP = R"(usage: vomra-spr info FILE.spr [--json [--palette]] [--quiet]
 
 Prints the number of sprites, each sprite's index, width, height, centre and position on the
 editor's sheet, the sheet's size and the SHA-256 of the palette's 1024 bytes (red, green, blue,
-flags of each entry, as the file stores them).
+flags of each entry, as the file stores them). FILE.spr may be - for standard input.
 
-  --json   the same as JSON, with the 256 palette entries as [red, green, blue, flags]
+  --json     the same as JSON
+  --palette  with --json: the 256 palette entries too, as [red, green, blue, flags]
 )";
 
 constexpr const char* EXPORT_HELP =
     R"(usage: vomra-spr export FILE.spr --sheet OUT.png [--meta OUT.json] [--force] [--dry-run]
        vomra-spr export FILE.spr --frames DIR [--force] [--dry-run]
+       (both also take --quiet)
 
 --sheet writes the sheet exactly as the editor lays it out: 6 sprites to a row with 5 pixels
 between them, on a canvas of index 0 at least 1000 x 1000, as one 8-bit indexed PNG whose
 palette is the set's 256 entries in order. --meta writes beside it the JSON that gives every
-sprite's rectangle on the sheet, its centre, and the palette with its flags bytes.
+sprite's rectangle on the sheet, its centre, and the palette with its flags bytes. Either of
+OUT.png and OUT.json may be - for standard output, which is written after the other.
 
 --frames writes DIR/000.png, DIR/001.png, ... (one 8-bit indexed PNG per sprite; a sprite of
 width or height 0 has none) and DIR/sprites.json with every sprite's size and centre, its image
@@ -56,26 +65,28 @@ and the palette with its flags. DIR is written as a whole and then put in place:
 there is replaced, with everything in it, only with --force, and never when it holds an input.
 A failed run leaves DIR as it was.
 
-Importing what export wrote, with its JSON, gives back the same set file byte for byte.
+FILE.spr may be - for standard input. Importing what export wrote, with its JSON, gives back
+the same set file byte for byte.
 )";
 
 constexpr const char* IMPORT_HELP =
     R"(usage: vomra-spr import IMAGE... -o OUT.spr [--meta sprites.json] [--palette FILE] [--remap]
        vomra-spr import --sheet SHEET.png --meta OUT.json -o OUT.spr [--palette FILE] [--remap]
-       (both also take --force and --dry-run)
+       (both also take --force, --dry-run and --quiet)
 
 Makes a set of 8-bit indexed PNG or BMP images (at most 100, none larger than 65535 pixels in
 a side), one sprite per image in the order given, each pixel's index taken as it stands.
 True-colour, grey, 16-bit and 16-colour (4-bit) images are refused without --remap. A
-transparent index is taken as opaque, with a note.
+transparent index is taken as opaque, with a note. One input, an IMAGE, SHEET or FILE, may be
+- for standard input.
 
   --meta FILE     the JSON of an export: the sprites' centres (0 without it) and the palette's
                   flags bytes (0 without it). Images are matched to its sprites in order;
                   each must have its sprite's size and, where the JSON names one, file name.
   --palette FILE  the set's colours from a palette file: an 8-bit BMP with 256 colours (like
-                  kelbrix.bmp), a GIMP .gpl or a JASC .pal of at most 256 colours (black
-                  past their end, with a note). Without it the palette is the first image's
-                  colour table (black past its end).
+                  kelbrix.bmp), a GIMP .gpl (RGB, or RGBA whose alpha is dropped) or a JASC
+                  .pal of at most 256 colours (black past their end, with a note). Without it
+                  the palette is the first image's colour table (black past its end).
   --remap         an image whose colour table differs from the set's palette has each index
                   mapped to the nearest colour of the palette, and an image of another kind
                   each pixel's colour; without it such an image is refused.
@@ -83,19 +94,20 @@ transparent index is taken as opaque, with a note.
 )";
 
 constexpr const char* PALETTE_HELP =
-    R"(usage: vomra-spr palette FILE.spr -o OUT.gpl|OUT.pal|OUT.bmp [--force] [--dry-run]
+    R"(usage: vomra-spr palette FILE.spr -o OUT.gpl|OUT.pal|OUT.bmp|- [--force] [--dry-run] [--quiet]
 
 Writes the set's 256 colours as a GIMP palette (.gpl), a JASC palette (.pal) or an 8-bit BMP
-that shows them as 16 x 16 swatches (.bmp, like kelbrix.bmp). None of these formats holds the
-flags bytes of the entries.
+that shows them as 16 x 16 swatches (.bmp, like kelbrix.bmp); -o - writes a GIMP palette to
+standard output. None of these formats holds the flags bytes of the entries. FILE.spr may be
+- for standard input.
 )";
 
 constexpr const char* SET_PALETTE_HELP =
-    R"(usage: vomra-spr set-palette FILE.spr PALETTE -o OUT.spr [--force] [--dry-run]
+    R"(usage: vomra-spr set-palette FILE.spr PALETTE -o OUT.spr [--force] [--dry-run] [--quiet]
 
 Writes the set with the colours of PALETTE (an 8-bit BMP of 256 colours, or a GIMP .gpl or a
 JASC .pal of at most 256, black past their end with a note); the sprites' indices and the
-palette's flags bytes stay as they are.
+palette's flags bytes stay as they are. One of FILE.spr and PALETTE may be - for standard input.
 )";
 
 struct Command {
@@ -105,14 +117,14 @@ struct Command {
     const char* help;
 };
 
-const std::vector<std::string_view> WRITE_SWITCHES = {"--force", "--dry-run"};
+const std::vector<std::string_view> WRITE_SWITCHES = {"--force", "--dry-run", "--quiet"};
 
 const Command COMMANDS[] = {
-    {"info", runInfo, {{"--json"}, {}}, INFO_HELP},
+    {"info", runInfo, {{"--json", "--palette", "--quiet"}, {}}, INFO_HELP},
     {"export", runExport, {WRITE_SWITCHES, {"--sheet", "--meta", "--frames"}}, EXPORT_HELP},
     {"import",
      runImport,
-     {{"--force", "--dry-run", "--remap"}, {"-o", "--meta", "--palette", "--sheet"}},
+     {{"--force", "--dry-run", "--quiet", "--remap"}, {"-o", "--meta", "--palette", "--sheet"}},
      IMPORT_HELP},
     {"palette", runPalette, {WRITE_SWITCHES, {"-o"}}, PALETTE_HELP},
     {"set-palette", runSetPalette, {WRITE_SWITCHES, {"-o"}}, SET_PALETTE_HELP},
@@ -136,7 +148,9 @@ void runCommand(std::span<const std::string> words) {
         std::fputs(command->help, stdout);
         return;
     }
-    command->run(CommandLine(arguments, command->syntax));
+    const CommandLine line(arguments, command->syntax);
+    const ScopedQuiet quiet(line.has("--quiet"));
+    command->run(line);
 }
 
 } // namespace

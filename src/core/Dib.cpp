@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -30,7 +31,7 @@ int declaredColorCount(const BITMAPINFOHEADER& header) {
 
 // The info header of a file that is an 8-bit BMP whose info header and full 256-entry colour
 // table both lie inside it; nothing for any other file.
-std::optional<BITMAPINFOHEADER> indexedBitmapHeader(const std::vector<BYTE>& file) {
+std::optional<BITMAPINFOHEADER> indexedBitmapHeader(std::span<const BYTE> file) {
     BITMAPINFOHEADER header;
     if (file.size() < FILE_HEADER_SIZE + sizeof header)
         return std::nullopt;
@@ -89,7 +90,10 @@ bool CDib::Create(int width, int height, const PALETTEENTRY* entries) {
 }
 
 void CDib::Load(const std::string& path) {
-    std::vector<BYTE> file = readWholeFile(path);
+    Load(readWholeFile(path));
+}
+
+void CDib::Load(std::span<const BYTE> file) {
     Release();
     std::optional<BITMAPINFOHEADER> header = indexedBitmapHeader(file);
     if (!header) {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 
 class CDC;
@@ -30,6 +31,8 @@ public:
     // CFileException. The pixel block holds what the file has after the colour table, which
     // may be less than the header claims.
     void Load(const std::string& path);
+    // The same for the bytes of a whole file in memory.
+    void Load(std::span<const BYTE> file);
 
     int GetWidth() const;
     int GetHeight() const;

@@ -15,8 +15,10 @@ constexpr std::size_t BLOCK = std::size_t(1) << 16;
 ImageInput::ImageInput(std::span<const BYTE> bytes, std::string name)
     : m_name(std::move(name)), m_ahead(bytes), m_length(bytes.size()) {}
 
+// A small file takes a block no larger than itself.
 ImageInput::ImageInput(CFile& file)
-    : m_name(file.GetFilePath()), m_file(&file), m_block(BLOCK), m_length(file.GetLength()) {
+    : m_name(file.GetFilePath()), m_file(&file), m_length(file.GetLength()) {
+    m_block.resize(std::size_t(std::min<std::uint64_t>(BLOCK, m_length)));
     if (m_length > 0)
         refill();
 }

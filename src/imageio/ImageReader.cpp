@@ -38,6 +38,10 @@ std::optional<ImageFormat> detectImageFormat(std::span<const BYTE> start) {
 
 DecodedImage readImage(const std::string& path, std::uint64_t maxPixels) {
     CFile file(path, CFile::modeRead);
+    return readImage(file, maxPixels);
+}
+
+DecodedImage readImage(CFile& file, std::uint64_t maxPixels) {
     ImageInput input(file);
     return readInput(input, maxPixels);
 }

@@ -60,6 +60,9 @@ void readHeader(png_structp png, png_infop info, PngHeader& header) {
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX); // the caller's limit rules
     png_set_check_for_invalid_index(png, 0); // checkIndices refuses them, naming the pixel
+    // The CRC of every IDAT chunk already guards each compressed byte, and what intact bytes
+    // inflate to is fixed; checking the inflated bytes again costs a fifth of the decoding.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
     png_get_IHDR(png, info, &header.width, &header.height, &header.depth, &header.colourType,
                  nullptr, nullptr, nullptr);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <new>
 #include <stdexcept>
+#include <zlib.h>
 
 namespace {
 
@@ -66,6 +67,9 @@ PngWriter::PngWriter(ByteSink& sink, int width, int height,
     png_structp png = m_png->png;
     png_infop info = m_png->info;
     m_png->run([&] {
+        // zlib's fastest level: on a sheet of sprites the default level takes seven times as
+        // long for files a tenth smaller.
+        png_set_compression_level(png, Z_BEST_SPEED);
         png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_PALETTE,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_set_PLTE(png, info, colours, PALETTE_SIZE);

@@ -354,6 +354,10 @@ CFileException::Cause writeFailureCause(int error, const std::string& path) {
                : cause;
 }
 
+CFileException::Cause readFailureCause(int error) {
+    return causeOf(error, false);
+}
+
 FileFaults setFileFaults(const FileFaults& faults) {
     FileFaults previous = activeFaults;
     activeFaults = faults;

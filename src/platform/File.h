@@ -66,6 +66,8 @@ const char* causeText(CFileException::Cause cause, TextLanguage language);
 
 // The cause of a failed write to path, from the errno of the call that failed.
 CFileException::Cause writeFailureCause(int error, const std::string& path);
+// The cause of a failed open or read of an input, from the errno of the call that failed.
+CFileException::Cause readFailureCause(int error);
 
 // Faults injected into writing, so that a test can show what a failed save leaves behind. All
 // are off unless a test turns them on; a fault makes the call fail as the system would, with

@@ -5,7 +5,8 @@
 // bitmap holds the 16 x 15 button images side by side in toolbar order on the light grey of a
 // button face. The icon is a magnified 8 x 8 sprite on a pixel grid.
 
-#include "BmpWriter.h"
+#include "WriteFile.h"
+#include "imageio/BmpWriter.h"
 
 #include <algorithm>
 #include <array>
@@ -355,10 +356,10 @@ Picture drawIcon() {
 }
 
 // The colour table: the letters' colours, then black.
-std::array<BmpColour, 256> colourTable() {
-    std::array<BmpColour, 256> table{};
+std::array<PALETTEENTRY, PALETTE_SIZE> colourTable() {
+    std::array<PALETTEENTRY, PALETTE_SIZE> table{};
     for (std::size_t i = 0; i < COLOURS.size(); ++i)
-        table[i] = {COLOURS[i].red, COLOURS[i].green, COLOURS[i].blue};
+        table[i] = {COLOURS[i].red, COLOURS[i].green, COLOURS[i].blue, 0};
     return table;
 }
 

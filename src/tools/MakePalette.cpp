@@ -7,21 +7,15 @@
 // and white. The cube repeats black, white and the six full-strength basic colours; its black
 // (16) lets a sprite draw black where index 0 serves as the transparent key.
 
-#include "BmpWriter.h"
+#include "WriteFile.h"
+#include "imageio/BmpWriter.h"
 
 #include <array>
-#include <cstdint>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
-using Colour = BmpColour;
-
-constexpr int COLOURS = 256;
-constexpr int GRID = 16;  // swatches per row and per column
-constexpr int SWATCH = 8; // pixels per swatch side
-constexpr int SIDE = GRID * SWATCH;
+using Colour = PALETTEENTRY;
 
 constexpr std::array<Colour, 16> BASIC_COLOURS = {{
     {0, 0, 0},
@@ -42,8 +36,8 @@ constexpr std::array<Colour, 16> BASIC_COLOURS = {{
     {255, 255, 255},
 }};
 
-std::array<Colour, COLOURS> makePalette() {
-    std::array<Colour, COLOURS> palette{};
+std::array<Colour, PALETTE_SIZE> makePalette() {
+    std::array<Colour, PALETTE_SIZE> palette{};
     int next = 0;
     for (Colour basic : BASIC_COLOURS)
         palette[next++] = basic;
@@ -51,22 +45,13 @@ std::array<Colour, COLOURS> makePalette() {
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
             for (int b = 0; b < 6; ++b)
-                palette[next++] = {std::uint8_t(r * CUBE_STEP), std::uint8_t(g * CUBE_STEP),
-                                   std::uint8_t(b * CUBE_STEP)};
+                palette[next++] = {BYTE(r * CUBE_STEP), BYTE(g * CUBE_STEP), BYTE(b * CUBE_STEP),
+                                   0};
     for (int i = 0; i < 24; ++i) {
-        auto level = std::uint8_t(8 + 10 * i); // 8 to 238, strictly between black and white
-        palette[next++] = {level, level, level};
+        auto level = BYTE(8 + 10 * i); // 8 to 238, strictly between black and white
+        palette[next++] = {level, level, level, 0};
     }
     return palette;
-}
-
-// The swatch grid: pixel (x, y) shows the index of its swatch, in reading order.
-std::vector<std::uint8_t> drawSwatches() {
-    std::vector<std::uint8_t> pixels;
-    for (int y = 0; y < SIDE; ++y)
-        for (int x = 0; x < SIDE; ++x)
-            pixels.push_back(std::uint8_t((y / SWATCH) * GRID + x / SWATCH));
-    return pixels;
 }
 
 } // namespace
@@ -76,7 +61,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUT.bmp\n", argv[0]);
         return 2;
     }
-    if (!writeFile(argv[1], encodeBitmap(SIDE, SIDE, makePalette(), drawSwatches()))) {
+    if (!writeFile(argv[1], encodeSwatchBitmap(makePalette()))) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
         return 1;
     }

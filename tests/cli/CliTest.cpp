@@ -157,6 +157,12 @@ protected:
         return runProgram(VOMRA_SPR_TOOL, words, m_dir.path());
     }
 
+    // A bash script in the test's folder, in which $T is the tool.
+    ProgramRun runScript(const std::string& script) const {
+        return runProgram("bash", {"-c", script}, m_dir.path(),
+                          {std::string("T=") + VOMRA_SPR_TOOL});
+    }
+
     // Every file of the folder with its bytes.
     std::map<std::string, std::vector<std::uint8_t>> contents() const {
         std::map<std::string, std::vector<std::uint8_t>> files;
@@ -332,6 +338,13 @@ TEST_F(CliTest, BadUsageBadInputAndFailedWritesEndWithTheirStatus) {
         {{}, 1, "command"},
         {{"frobnicate"}, 1, "frobnicate"},
         {{"info", "set.spr", "--bogus"}, 1, "--bogus"},
+        {{"info", "set.spr", "--palette"}, 1, "--palette goes with --json"},
+        {{"import", "-", "--palette", "-", "-o", "o.spr"}, 1, "standard input more than once"},
+        {{"import", "a.png", "-o", "-"}, 1, "-: a set is not written to standard output"},
+        {{"export", "set.spr", "--frames", "-"}, 1, "standard output (-) is not"},
+        {{"export", "set.spr", "--sheet", "-", "--meta", "-"},
+         1,
+         "standard output: named as two outputs"},
         {{"export", "set.spr", "--sheet", "s.png", "--frames", "f"}, 1, "--frames"},
         {{"import", "a.png"}, 1, "-o"},
         {{"palette", "set.spr", "-o", "p.txt"},
@@ -352,6 +365,7 @@ TEST_F(CliTest, BadUsageBadInputAndFailedWritesEndWithTheirStatus) {
         {{"info", "damaged.spr"}, 2, "damaged.spr"},
         {{"export", "damaged.spr", "--frames", "f"}, 2, "damaged.spr"},
         {{"info", "missing.spr"}, 2, "missing.spr"},
+        {{"info", "-"}, 2, "standard input: the file ends too early"},
         {{"import", "rgb.png", "-o", "o.spr"}, 2, "rgb.png"},
         {{"import", "sixteen.bmp", "-o", "o.spr"}, 2, "16-colour"},
         {{"import", "mono.png", "-o", "o.spr"}, 2, "mono.png"},
@@ -381,6 +395,95 @@ TEST_F(CliTest, BadUsageBadInputAndFailedWritesEndWithTheirStatus) {
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1)
             << "one line of the tool's own, nothing of a decoder's: " << result.err;
         EXPECT_EQ(contents(), before) << "a refused command writes nothing";
+    }
+}
+
+// Standard input and output, through files and pipes, and FIFOs named as inputs carry what the
+// same files would; a run that fails writes nothing to standard output.
+TEST_F(CliTest, StandardStreamsAndFifosCarryWhatFilesWould) {
+    ASSERT_EQ(run({"export", "set.spr", "--sheet", "s.png", "--meta", "s.json"}).status, 0);
+    ASSERT_EQ(run({"palette", "set.spr", "-o", "p.gpl"}).status, 0);
+    ASSERT_EQ(run({"palette", "set.spr", "-o", "p.bmp"}).status, 0);
+    ASSERT_EQ(run({"import", "a.png", "-o", "a.spr"}).status, 0);
+    writeBytes(file("empty"), {});
+    using Same = std::pair<const char*, const char*>; // a file the run made, the one it must equal
+    const struct {
+        const char* script;
+        int status;
+        std::vector<Same> same;
+        const char* said; // on standard output or standard error
+    } cases[] = {
+        {"$T export - --sheet - <set.spr >out.png", 0, {{"out.png", "s.png"}}, ""},
+        {"$T export set.spr --sheet - --meta m.json | $T import --sheet - --meta s.json -o out.spr",
+         0,
+         {{"m.json", "s.json"}, {"out.spr", "set.spr"}},
+         ""},
+        {"$T export set.spr --sheet o.png --meta - >out.json", 0, {{"out.json", "s.json"}}, ""},
+        {"$T palette set.spr -o - >out.gpl", 0, {{"out.gpl", "p.gpl"}}, ""},
+        {"$T palette set.spr -o - | $T set-palette set.spr - -o out.spr",
+         0,
+         {{"out.spr", "set.spr"}},
+         ""},
+        {"cat a.png | $T import - -o out.spr", 0, {{"out.spr", "a.spr"}}, ""},
+        {"cat set.spr | $T info -", 0, {}, "standard input: 8 sprites"},
+        {"mkfifo f.spr && (cat set.spr >f.spr &) && $T export f.spr --sheet out.png",
+         0,
+         {{"out.png", "s.png"}},
+         ""},
+        {"mkfifo f.bmp && (cat p.bmp >f.bmp &) && $T set-palette set.spr f.bmp -o out.spr",
+         0,
+         {{"out.spr", "set.spr"}},
+         ""},
+        {"$T export damaged.spr --sheet - >out.png", 2, {{"out.png", "empty"}}, "damaged.spr"},
+        {"$T export set.spr --sheet - --meta no/m.json >out.png",
+         3,
+         {{"out.png", "empty"}},
+         "m.json"},
+        {"cat /dev/zero | $T import a.png --palette - -o out.spr",
+         2,
+         {},
+         "standard input: too large for a palette file: more than 8388608 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const ProgramRun result = runScript(c.script);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        for (const auto& [made, reference] : c.same)
+            EXPECT_EQ(readBytes(file(made)), readBytes(file(reference))) << made;
+        EXPECT_NE((result.out + result.err).find(c.said), std::string::npos) << result.err;
+        for (const char* name :
+             {"out.png", "out.spr", "out.json", "out.gpl", "o.png", "m.json", "f.spr", "f.bmp"})
+            fs::remove(file(name));
+    }
+}
+
+// --quiet drops the notes and a dry run's list, never an error nor what a command prints as its
+// result.
+TEST_F(CliTest, AQuietRunSaysOnlyItsResultAndWhatWentWrong) {
+    const std::string shortPalette = "GIMP Palette\n1 2 3\n";
+    writeBytes(file("short.gpl"), {shortPalette.begin(), shortPalette.end()});
+    const struct {
+        std::vector<std::string> words;
+        int status;
+        bool result; // what it prints on standard output is what was asked for
+    } cases[] = {
+        {{"import", "clear.png", "-o", "o.spr", "--force"}, 0, false}, // a note
+        {{"import", "a.png", "--palette", "short.gpl", "--remap", "-o", "new.spr", "--dry-run"},
+         0,
+         false}, // a note and the list of outputs
+        {{"info", "set.spr"}, 0, true},
+        {{"palette", "set.spr", "-o", "-"}, 0, true},
+        {{"import", "rgb.png", "-o", "o.spr", "--force"}, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        const ProgramRun said = run(c.words);
+        const ProgramRun quiet = run(c.words + std::vector<std::string>{"--quiet"});
+        EXPECT_FALSE(said.out.empty() && said.err.empty()) << "something to drop or to keep";
+        EXPECT_EQ(said.status, c.status);
+        EXPECT_EQ(quiet.status, c.status);
+        EXPECT_EQ(quiet.out, c.result ? said.out : "");
+        EXPECT_EQ(quiet.err, c.status != 0 ? said.err : "");
     }
 }
 
@@ -539,16 +642,27 @@ TEST_F(CliTest, InfoReportsEverySpriteWithItsSheetPositionAndThePalette) {
               std::string::npos)
         << text.out;
 
-    const ProgramRun json = run({"info", "set.spr", "--json"});
-    EXPECT_EQ(json.status, 0);
-    const QJsonObject report =
-        QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
-    EXPECT_EQ(report["count"].toInt(), 8);
-    const QJsonObject last = report["sprites"].toArray()[7].toObject();
-    EXPECT_EQ(last["x"].toInt(), 1110); // after the 1100-pixel sprite that starts the row
-    EXPECT_EQ(last["y"].toInt(), 26);   // below the first row's tallest sprite, 16 high
-    EXPECT_EQ(report["palette"].toArray()[255].toArray(), (QJsonArray{255, 0, 253, 250}));
-    EXPECT_NE(text.out.find(report["paletteSha256"].toString().toStdString()), std::string::npos);
+    // The palette's 256 entries only when asked for; its digest always.
+    for (bool withPalette : {false, true}) {
+        SCOPED_TRACE(withPalette ? "--palette" : "no --palette");
+        std::vector<std::string> words = {"info", "set.spr", "--json"};
+        if (withPalette)
+            words.push_back("--palette");
+        const ProgramRun json = run(words);
+        EXPECT_EQ(json.status, 0);
+        const QJsonObject report =
+            QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
+        EXPECT_EQ(report["count"].toInt(), 8);
+        const QJsonObject last = report["sprites"].toArray()[7].toObject();
+        EXPECT_EQ(last["x"].toInt(), 1110); // after the 1100-pixel sprite that starts the row
+        EXPECT_EQ(last["y"].toInt(), 26);   // below the first row's tallest sprite, 16 high
+        EXPECT_EQ(report.contains("palette"), withPalette);
+        if (withPalette) {
+            EXPECT_EQ(report["palette"].toArray()[255].toArray(), (QJsonArray{255, 0, 253, 250}));
+        }
+        EXPECT_NE(text.out.find(report["paletteSha256"].toString().toStdString()),
+                  std::string::npos);
+    }
 }
 
 TEST_F(CliTest, EveryCommandHasItsHelp) {

@@ -1,5 +1,5 @@
 // The readers of palette files, the JSON of an export and images read no more than the bound of
-// their kind, and nothing that is no regular file can make them read on without end.
+// their kind, from a file or a stream, and no device can make them read on without end.
 
 #include "cli/InputFile.h"
 #include "cli/CliError.h"
@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -78,7 +80,8 @@ TEST(InputFileTest, AFileLongerThanItsKindIsRefusedByName) {
     }
 }
 
-// The bound is the file's length, not a cut: text padded out to exactly the bound is read.
+// The bound is the file's length, not a cut: text padded out to exactly the bound is read, from
+// a file and through a FIFO; through a FIFO one byte more is refused once it has come.
 TEST(InputFileTest, AFileAsLongAsTheBoundIsRead) {
     TempDir dir;
     const struct {
@@ -89,14 +92,34 @@ TEST(InputFileTest, AFileAsLongAsTheBoundIsRead) {
         {READERS[0], paletteText() + "#", '#'},
         {READERS[1], metaText(), ' '},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.reader.kind);
-        const std::string path = dir.file(c.reader.name);
-        std::string text = c.text;
-        text.resize(std::size_t(c.reader.limit), c.padding);
-        writeText(path, text);
-        EXPECT_EQ(refusalOf(c.reader, path), "");
-    }
+    const struct {
+        bool fifo;
+        std::uint64_t past; // bytes past the bound
+    } ways[] = {{false, 0}, {true, 0}, {true, 1}};
+    for (const auto& c : cases)
+        for (const auto& way : ways) {
+            SCOPED_TRACE(testing::Message() << c.reader.kind << (way.fifo ? ", FIFO" : ", file")
+                                            << ", " << way.past << " past the bound");
+            const std::string path = dir.file(c.reader.name);
+            std::string text = c.text;
+            text.resize(std::size_t(c.reader.limit + way.past), c.padding);
+            std::filesystem::remove(path);
+            std::thread writer;
+            if (way.fifo) {
+                ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                writer = std::thread([&] { writeText(path, text); });
+            } else {
+                writeText(path, text);
+            }
+            const std::string refusal = refusalOf(c.reader, path);
+            if (writer.joinable())
+                writer.join();
+            if (way.past > 0) {
+                EXPECT_NE(refusal.find(path + ": too large for"), std::string::npos) << refusal;
+            } else {
+                EXPECT_EQ(refusal, "");
+            }
+        }
 }
 
 // Devices that never end: each reader stops at once and refuses them as input.

@@ -39,6 +39,14 @@ TEST(PaletteFileTest, EveryFormatGivesBackTheColoursItWrote) {
     }
 }
 
+// The palette bitmap is drawn as the committed default palette bitmap is, header and all.
+TEST(PaletteFileTest, APaletteBitmapOfTheDefaultColoursIsTheDefaultBitmap) {
+    const std::vector<BYTE> bitmap =
+        encodePaletteFile(PaletteFormat::bitmap, readPaletteFile(VOMRA_PALETTE_BITMAP), "kelbrix");
+    EXPECT_EQ(std::vector<std::uint8_t>(bitmap.begin(), bitmap.end()),
+              readBytes(VOMRA_PALETTE_BITMAP));
+}
+
 TEST(PaletteFileTest, FilesOfOtherKindsOrSizesAreRefused) {
     TempDir dir;
     const std::string gimpHeader = "GIMP Palette\nName: x\n#\n";
@@ -49,11 +57,14 @@ TEST(PaletteFileTest, FilesOfOtherKindsOrSizesAreRefused) {
         const char* name;
         std::string contents;
     } cases[] = {
-        {"long.gpl", tooMany},                         // 257 colours, more than a set has
-        {"range.gpl", gimpHeader + "1 2 300\n"},       // a number past 255
-        {"count.pal", "JASC-PAL\n0100\n256\n1 2 3\n"}, // header counts more colours
-        {"text.pal", "hello\n"},                       // no format at all
-        {"bad.bmp", "BM not really a bitmap"},         // a broken bitmap
+        {"long.gpl", tooMany},                                 // 257 colours, more than a set has
+        {"range.gpl", gimpHeader + "1 2 300\n"},               // a number past 255
+        {"count.pal", "JASC-PAL\n0100\n256\n1 2 3\n"},         // header counts more colours
+        {"text.pal", "hello\n"},                               // no format at all
+        {"bad.bmp", "BM not really a bitmap"},                 // a broken bitmap
+        {"three.gpl", gimpHeader + "Channels: RGBA\n1 2 3\n"}, // an RGBA colour of three
+        {"alpha.gpl", gimpHeader + "Channels: RGBA\n1 2 3 256\n"}, // an alpha past 255
+        {"cmyk.gpl", gimpHeader + "Channels: CMYK\n1 2 3 4\n"},    // channels of another kind
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,6 +72,53 @@ TEST(PaletteFileTest, FilesOfOtherKindsOrSizesAreRefused) {
         EXPECT_EQ(refusalOf(dir.file(c.name)), ExitStatus::badInput);
     }
     EXPECT_EQ(refusalOf(dir.file("missing.gpl")), ExitStatus::badInput);
+}
+
+// A GIMP palette of RGBA colours gives the colours without their alpha, and says so where one is
+// not opaque; a UTF-8 byte order mark before either text format is passed over.
+TEST(PaletteFileTest, RgbaGimpPalettesAndByteOrderMarksAreRead) {
+    TempDir dir;
+    const Palette palette = distinctColours();
+    const std::string bom = "\xEF\xBB\xBF";
+    const auto gimp = [&](const std::string& channels, auto alphaOf) {
+        std::string text = "GIMP Palette\nName: x\nColumns: 16\n" + channels + "#\n";
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            text += std::to_string(palette[i].peRed) + " " + std::to_string(palette[i].peGreen) +
+                    " " + std::to_string(palette[i].peBlue) + alphaOf(i) + "\tIndex " +
+                    std::to_string(i) + "\n";
+        return text;
+    };
+    const auto none = [](std::size_t) { return std::string(); };
+    const auto opaque = [](std::size_t) { return std::string(" 255"); };
+    const auto twoClear = [](std::size_t i) {
+        return std::string(i == 7 ? " 0" : i == 9 ? " 128" : " 255");
+    };
+    const std::vector<BYTE> jasc = encodePaletteFile(PaletteFormat::jasc, palette, "x");
+    const struct {
+        const char* name;
+        std::string contents;
+        const char* note; // the one line on standard error, or none
+    } cases[] = {
+        {"opaque.gpl", gimp("Channels: RGBA\n", opaque), nullptr},
+        {"clear.gpl", gimp("Channels: RGBA\n", twoClear),
+         "clear.gpl: 2 colours are not opaque in the palette; a set has no transparency"},
+        {"rgb.gpl", gimp("Channels: RGB\n", none), nullptr},
+        {"bom.gpl", bom + gimp("", none), nullptr},
+        {"bom.pal", bom + std::string(jasc.begin(), jasc.end()), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(dir.file(c.name), {c.contents.begin(), c.contents.end()});
+        const StderrCapture err;
+        EXPECT_EQ(readPaletteFile(dir.file(c.name)), palette);
+        const std::string said = err.text();
+        if (c.note) {
+            EXPECT_NE(said.find(c.note), std::string::npos) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        } else {
+            EXPECT_EQ(said, "");
+        }
+    }
 }
 
 // A set's name with line ends or other control characters in it stays on the Name line, so the

@@ -134,6 +134,13 @@ void addPngCases(std::vector<ReadCase>& cases) {
                      indexedImage(ImageFormat::png, 8, 3, 2, pattern(3, 2, 4), 4)});
     cases.push_back(
         {"a wrong IDAT checksum", withBadCrc(plain, "IDAT"), Refusal{Reason::damagedPng}});
+    // The CRC guards every compressed byte, so the zlib stream's own checksum is not read.
+    Bytes idat(plain.begin() + std::ptrdiff_t(chunkAt(plain, "IDAT") + 8),
+               plain.begin() + std::ptrdiff_t(chunkAt(plain, "IEND") - 4));
+    idat.back() ^= 0xff;
+    cases.push_back({"a wrong zlib checksum under a right IDAT checksum",
+                     withChunkData(plain, "IDAT", idat),
+                     indexedImage(ImageFormat::png, 8, 3, 2, pattern(3, 2, 4), 4)});
     cases.push_back({"a wrong checksum in a skipped chunk",
                      withBadCrc(withChunk(plain, "IDAT", "tEXt", {'a', 0, 'b'}), "tEXt"),
                      Refusal{Reason::damagedPng}});

@@ -1,7 +1,7 @@
 // What the package gives a machine: the Debian package of this build holds the installed tree
-// under /usr and names the packages it needs, the AppStream metainfo validates against the
-// installed desktop entry and icon, and each manual page renders cleanly and covers every option
-// its program's --help lists.
+// under /usr, vomra-spr's bash completion where bash-completion finds it, and names the packages
+// it needs, the AppStream metainfo validates against the installed desktop entry and icon, and
+// each manual page renders cleanly and covers every option its program's --help lists.
 
 #include "ProgramRun.h"
 #include "TempDir.h"
@@ -71,6 +71,9 @@ TEST(Package, TheDebianPackageHoldsTheInstalledTreeUnderUsrAndNamesWhatItNeeds) 
     const ProgramRun listing = runProgram("dpkg-deb", {"--contents", package}, out.path());
     ASSERT_EQ(listing.status, 0) << listing.err;
     EXPECT_EQ(filesOfPackage(listing.out), filesBelow(prefix.path(), "./usr/"));
+    // Where bash-completion looks for the completion of a command by its name.
+    EXPECT_TRUE(
+        filesOfPackage(listing.out).contains("./usr/share/bash-completion/completions/vomra-spr"));
 
     const struct {
         const char* field;
