@@ -1,8 +1,9 @@
 #pragma once
 // A folder written as a whole. Its files go into a new folder with a short hidden name beside
 // the target, which takes the target's place only once every file is written; a folder that
-// stood there is moved aside under a hidden name first and removed once the new one is in
-// place. A run that fails before that leaves the old folder as it was and none of its own.
+// stood there changes places with it and is then removed. A run that fails before that leaves
+// the old folder as it was and none of its own; what a killed run left is removed by the next
+// run into the same folder.
 
 #include <filesystem>
 #include <string>
@@ -34,11 +35,13 @@ private:
     void makeParents();
     void discard();
     std::filesystem::path moveAside() const;
+    bool exchange() const;
     [[noreturn]] void fail(const std::string& what, int error) const;
 
     std::filesystem::path m_target;
     std::string m_name;
     std::vector<std::filesystem::path> m_made; // the folders made above the target, outermost first
     std::filesystem::path m_staging;
+    int m_lock = -1; // the staged folder, locked while the run lives
     bool m_committed = false;
 };

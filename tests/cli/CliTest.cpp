@@ -24,7 +24,10 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -782,6 +785,23 @@ TEST_F(CliTest, AFramesExportReplacesTheWholeFolderOnlyWithForce) {
                            "a.png", "back.spr", "bad.json", "clear.png", "crc.png", "damaged.spr",
                            "f", "huge.png", "mono.png", "past.bmp", "reversed.png", "rgb.png",
                            "set.spr", "sixteen.bmp", "small.spr", "wide.spr"}));
+}
+
+// A killed export leaves its staged folder behind; the next export beside it removes it, but
+// not one that a running export holds, nor an old folder moved aside.
+TEST_F(CliTest, AFramesExportRemovesWhatKilledExportsLeftButNothingInUse) {
+    for (const char* left : {".vomra-new-dead01", ".vomra-new-busy01", ".vomra-old-kept01"}) {
+        std::filesystem::create_directory(file(left));
+        writeBytes(file(left) + "/000.png", {1});
+    }
+    const int busy = ::open(file(".vomra-new-busy01").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+    ASSERT_EQ(run({"export", "set.spr", "--frames", "f"}).status, 0);
+    ::close(busy);
+    const std::vector<std::string> all = names();
+    EXPECT_EQ(std::count(all.begin(), all.end(), ".vomra-new-dead01"), 0);
+    EXPECT_EQ(std::count(all.begin(), all.end(), ".vomra-new-busy01"), 1);
+    EXPECT_EQ(std::count(all.begin(), all.end(), ".vomra-old-kept01"), 1);
 }
 
 // Wherever a frames export fails, at any write, at the flush or rename of a file, or with the
