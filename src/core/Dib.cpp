@@ -66,13 +66,22 @@ void CDib::Release() {
 }
 
 bool CDib::Create(int width, int height, const PALETTEENTRY* entries) {
+    return Allocate(width, height, entries, true);
+}
+
+bool CDib::CreateForOverwrite(int width, int height, const PALETTEENTRY* entries) {
+    return Allocate(width, height, entries, false);
+}
+
+bool CDib::Allocate(int width, int height, const PALETTEENTRY* entries, bool blank) {
     Release();
     if (width < 0 || height < 0)
         return false;
     // Running out of memory is an answer of Create, not an exception.
     std::unique_ptr<Info> info(new (std::nothrow) Info{});
     std::size_t size = std::size_t(width) * std::size_t(height);
-    std::unique_ptr<BYTE[]> bits(new (std::nothrow) BYTE[size]());
+    std::unique_ptr<BYTE[]> bits(blank ? new (std::nothrow) BYTE[size]()
+                                       : new (std::nothrow) BYTE[size]);
     if (!info || !bits)
         return false;
     info->header = BITMAPINFOHEADER{.biSize = sizeof(BITMAPINFOHEADER),

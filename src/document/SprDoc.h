@@ -131,8 +131,8 @@ public:
     void undo();
     void redo();
 
-    // The file mirror: fill m_store for a Write, take over the set a Read put there, and free the
-    // pixel buffers after a Write.
+    // The file mirror: fill m_store for a Write, take over the set a Read put into m_store and
+    // m_dibSprite, and free the pixel buffers after a Write.
     void PrepareStore();
     void ApplyStore();
     void ReleaseStorePixels();
