@@ -2,6 +2,7 @@
 
 #include "platform/DC.h"
 #include "platform/File.h"
+#include "platform/Memory.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>
@@ -20,6 +21,10 @@ namespace {
 constexpr WORD BITMAP_FILE_TYPE = 0x4D42; // "BM"
 constexpr std::size_t FILE_HEADER_SIZE = 14;
 constexpr std::size_t COLOR_TABLE_SIZE = PALETTE_SIZE * sizeof(RGBQUAD);
+// A pixel block this large, about to be written whole, is most likely fresh from the system: its
+// pages are backed in one go rather than by a page fault each. A smaller one mostly reuses pages
+// the heap holds already, for which asking would cost more than it saves.
+constexpr std::size_t BACKED_AT_ONCE_BYTES = std::size_t(256) << 10;
 
 // The length of the colour table that a header declares.
 int declaredColorCount(const BITMAPINFOHEADER& header) {
@@ -84,6 +89,8 @@ bool CDib::Allocate(int width, int height, const PALETTEENTRY* entries, bool bla
                                        : new (std::nothrow) BYTE[size]);
     if (!info || !bits)
         return false;
+    if (!blank && size >= BACKED_AT_ONCE_BYTES)
+        backPagesNow(bits.get(), size);
     info->header = BITMAPINFOHEADER{.biSize = sizeof(BITMAPINFOHEADER),
                                     .biWidth = width,
                                     .biHeight = height,
