@@ -314,8 +314,23 @@ void reverseRows(BYTE* rows, std::size_t width, std::size_t count) {
         swapRows(rows + top * width, rows + (count - 1 - top) * width, width);
 }
 
-// Reads the set, each block's pixels into an image of images. The file's rows run top-down and
-// an image's bottom-up, so the first band of the file is the last of the image.
+// Takes the pixels of an image from the source in bands of whole rows. The file's rows run
+// top-down and an image's bottom-up, so the first band of the file is the last of the image.
+void takeRows(ByteSource& source, CDib& image, std::size_t nextField) {
+    const std::size_t width = std::size_t(image.GetWidth());
+    const std::size_t height = std::size_t(image.GetHeight());
+    const std::size_t perBand = width == 0 ? height : std::max<std::size_t>(1, BAND_BYTES / width);
+    std::size_t top = 0;
+    do {
+        const std::size_t rows = std::min(perBand, height - top);
+        BYTE* const band = image.GetBits() + (height - top - rows) * width;
+        source.take(band, rows * width, top + rows == height ? nextField : 0);
+        reverseRows(band, width, rows);
+        top += rows;
+    } while (top < height);
+}
+
+// Reads the set, each block's pixels into an image of images, made in the set's colours.
 ParsedSet parseImages(ByteSource& in, const std::string& name,
                       std::span<CDib, SPR_MAX_SPRITES> images) {
     const auto intoImage = [images](ByteSource& source, int index, SprRecord& record,
@@ -324,17 +339,7 @@ ParsedSet parseImages(ByteSource& in, const std::string& name,
         const PALETTEENTRY unset[PALETTE_SIZE] = {};
         if (!image.CreateForOverwrite(record.width, record.height, unset))
             throw std::bad_alloc();
-        const std::size_t width = record.width;
-        const std::size_t height = record.height;
-        const std::size_t perBand = width == 0 ? height : std::max<std::size_t>(1, BAND_BYTES / width);
-        std::size_t top = 0;
-        do {
-            const std::size_t rows = std::min(perBand, height - top);
-            BYTE* const band = image.GetBits() + (height - top - rows) * width;
-            source.take(band, rows * width, top + rows == height ? next : 0);
-            reverseRows(band, width, rows);
-            top += rows;
-        } while (top < height);
+        takeRows(source, image, next);
     };
     ParsedSet set = SetParser(in, name, intoImage).parse();
     for (int i = 0; i <= set.lastIndex; ++i)

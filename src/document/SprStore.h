@@ -12,7 +12,6 @@
 #include <new>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 class CDib;
@@ -20,12 +19,10 @@ class CDib;
 constexpr int SPR_MAX_SPRITES = 100;
 
 // An allocator whose vectors leave the elements they grow by unset, so that a read fills a
-// sprite's pixels straight from the file without clearing them first.
+// sprite's pixels straight from the file without clearing them first. Elements made from a
+// value are made as std::allocator makes them.
 template <typename T> struct UnsetOnGrowth : std::allocator<T> {
-    template <typename U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
-    template <typename U, typename... Args> void construct(U* at, Args&&... args) {
-        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-    }
+    template <typename U> void construct(U* at) { ::new (static_cast<void*>(at)) U; }
 };
 
 using SprPixels = std::vector<BYTE, UnsetOnGrowth<BYTE>>;
@@ -36,8 +33,8 @@ struct SprRecord {
     std::uint16_t height = 0;
     std::int32_t centerX = 0;
     std::int32_t centerY = 0;
-    // width x height palette indices, top row first; present only while a set is being
-    // written or read.
+    // width x height palette indices, top row first: held by a set read into the records, and
+    // while the editor writes its set.
     SprPixels pixels;
 
     bool operator==(const SprRecord&) const = default;

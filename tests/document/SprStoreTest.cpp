@@ -377,7 +377,8 @@ TEST(SprStoreTest, DamagedFilesAreRefusedAndLeaveTheStoreAsItWas) {
         const std::pair<const char*, ReadWay> ways[] = {
             {"Read", [&](SprStore& store, Images&) { store.Read(path); }},
             {"Parse", [&](SprStore& store, Images&) { store.Parse(file.bytes, path); }},
-            {"Read into images", [&](SprStore& store, Images& images) { store.Read(path, images); }},
+            {"Read into images",
+             [&](SprStore& store, Images& images) { store.Read(path, images); }},
         };
         std::vector<std::string> details;
         for (const auto& [name, read] : ways) {
