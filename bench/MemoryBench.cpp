@@ -108,33 +108,42 @@ private:
 std::unique_ptr<Editor> g_editor;
 double g_peakAfterStartUp = 0;
 
-// One open and one repaint per iteration; the open alone is timed. The peaks are taken on the first, when the set first
-// comes in, and again after the last, when each open has replaced an open set: growth there
-// beyond the one replacement's own peak would be a leak. Counters are in bytes.
-void BM_OpenHundredSpritesPeakMemory(benchmark::State& state) {
+// The memory of the first open of the process and of the repaint after it, when the set first
+// comes in. The peak is the process's, so a later repetition could only measure the replacement
+// of an open set: every repetition reports these.
+struct FirstOpen {
     double peakAfterOpen = 0;
     double peakAfterRepaint = 0;
     double residentAfterRepaint = 0;
+};
+FirstOpen g_firstOpen;
+
+// One open and one repaint per iteration; the open alone is timed. The peaks are taken on the
+// first open of the process, and again after the last, when each open has replaced an open set:
+// growth there beyond the one replacement's own peak would be a leak. Counters are in bytes.
+void BM_OpenHundredSpritesPeakMemory(benchmark::State& state) {
+    FirstOpen& first = g_firstOpen;
     for (auto _ : state) {
         g_editor->openSet();
         state.PauseTiming();
-        if (peakAfterOpen == 0)
-            peakAfterOpen = peakResidentBytes();
+        if (first.peakAfterOpen == 0)
+            first.peakAfterOpen = peakResidentBytes();
         g_editor->repaint();
-        if (peakAfterRepaint == 0) {
-            peakAfterRepaint = peakResidentBytes();
-            residentAfterRepaint = statusBytes("VmRSS:");
+        if (first.peakAfterRepaint == 0) {
+            first.peakAfterRepaint = peakResidentBytes();
+            first.residentAfterRepaint = statusBytes("VmRSS:");
         }
         state.ResumeTiming();
     }
     state.counters["peak_startup"] = g_peakAfterStartUp;
-    state.counters["peak_open"] = peakAfterOpen;
-    state.counters["peak_repaint"] = peakAfterRepaint;
+    state.counters["peak_open"] = first.peakAfterOpen;
+    state.counters["peak_repaint"] = first.peakAfterRepaint;
     state.counters["peak_last"] = peakResidentBytes();
-    state.counters["rss_repaint"] = residentAfterRepaint;
+    state.counters["rss_repaint"] = first.residentAfterRepaint;
     state.counters["set_bytes"] = double(SET_BYTES);
     state.counters["file_bytes"] = double(FILE_BYTES);
-    state.counters["growth_per_set_byte"] = (peakAfterRepaint - g_peakAfterStartUp) / SET_BYTES;
+    state.counters["growth_per_set_byte"] =
+        (first.peakAfterRepaint - g_peakAfterStartUp) / SET_BYTES;
     state.SetBytesProcessed(state.iterations() * FILE_BYTES);
 }
 

@@ -1,15 +1,18 @@
 // SPR write and read of 100 sprites of 200 x 200 (about 4 MB), each next to raw I/O of the same
 // bytes in the same folder: a plain write(), the durable path the writer takes (temporary file,
-// fdatasync, rename), and one read() of the whole file. Then the read of one sprite of
-// 16384 x 16384 (256 MiB) next to one read() of that file; the counters give the heap memory a
-// read or a write takes at its peak beyond the set it ends with or started from.
+// fdatasync, rename), and one read() of the whole file; the set is read into the records, as the
+// command-line tool reads it, and into sprite images, as the editor opens it. Then the read of
+// one sprite of 16384 x 16384 (256 MiB) next to one read() of that file; the counters give the
+// heap memory a read or a write takes at its peak beyond the set it ends with or started from.
 
+#include "core/Dib.h"
 #include "document/SprStore.h"
 
 #include "BenchFolder.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <fcntl.h>
@@ -170,13 +173,28 @@ void BM_SprRead(benchmark::State& state) {
     for (auto _ : state) {
         store.Read(path);
         benchmark::DoNotOptimize(store.records[SPR_MAX_SPRITES - 1].pixels.data());
-        // The document takes the pixels over and releases the buffers after every read.
+        // A command of the tool lets the buffers go when it is done with the set.
         for (SprRecord& record : store.records)
             record.pixels = {};
     }
     setBytes(state);
 }
 BENCHMARK(BM_SprRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The read the editor's Open makes: the pixels straight into the sprite images, each of which
+// replaces the one of the read before.
+void BM_SprReadImages(benchmark::State& state) {
+    const std::string path = folder().file("reference.spr");
+    fileBytes();
+    SprStore store;
+    std::array<CDib, SPR_MAX_SPRITES> images;
+    for (auto _ : state) {
+        store.Read(path, images);
+        benchmark::DoNotOptimize(images.back().GetBits());
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_SprReadImages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RawRead(benchmark::State& state) {
     const std::string path = folder().file("reference.spr");

@@ -104,7 +104,7 @@ SprRecord spriteRecord(int width, int height, std::vector<BYTE> pixels, const Sp
             .height = std::uint16_t(height),
             .centerX = meta ? meta->centreX : 0,
             .centerY = meta ? meta->centreY : 0,
-            .pixels = std::move(pixels)};
+            .pixels = SprPixels(pixels.begin(), pixels.end())};
 }
 
 // Gathers what an import reads, in the order it decides the set: the palette first.

@@ -2,6 +2,7 @@
 
 #include "platform/DC.h"
 #include "platform/File.h"
+#include "platform/Memory.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>
@@ -21,6 +22,10 @@ namespace {
 constexpr WORD BITMAP_FILE_TYPE = 0x4D42; // "BM"
 constexpr std::size_t FILE_HEADER_SIZE = 14;
 constexpr std::size_t COLOR_TABLE_SIZE = PALETTE_SIZE * sizeof(RGBQUAD);
+// A pixel block this large, about to be written whole, is most likely fresh from the system: its
+// pages are backed in one go rather than by a page fault each. A smaller one mostly reuses pages
+// the heap holds already, for which asking would cost more than it saves.
+constexpr std::size_t BACKED_AT_ONCE_BYTES = std::size_t(256) << 10;
 
 // The length of the colour table that a header declares.
 int declaredColorCount(const BITMAPINFOHEADER& header) {
@@ -67,15 +72,26 @@ void CDib::Release() {
 }
 
 bool CDib::Create(int width, int height, const PALETTEENTRY* entries) {
+    return Allocate(width, height, entries, true);
+}
+
+bool CDib::CreateForOverwrite(int width, int height, const PALETTEENTRY* entries) {
+    return Allocate(width, height, entries, false);
+}
+
+bool CDib::Allocate(int width, int height, const PALETTEENTRY* entries, bool blank) {
     Release();
     if (width < 0 || height < 0)
         return false;
     // Running out of memory is an answer of Create, not an exception.
     std::unique_ptr<Info> info(new (std::nothrow) Info{});
     std::size_t size = std::size_t(width) * std::size_t(height);
-    std::unique_ptr<BYTE[]> bits(new (std::nothrow) BYTE[size]());
+    std::unique_ptr<BYTE[]> bits(blank ? new (std::nothrow) BYTE[size]()
+                                       : new (std::nothrow) BYTE[size]);
     if (!info || !bits)
         return false;
+    if (!blank && size >= BACKED_AT_ONCE_BYTES)
+        backPagesNow(bits.get(), size);
     info->header = BITMAPINFOHEADER{.biSize = sizeof(BITMAPINFOHEADER),
                                     .biWidth = width,
                                     .biHeight = height,

@@ -26,6 +26,8 @@ public:
     // A blank bitmap (every pixel 0) whose colour table holds the colours of entries[0..255].
     // A negative size, or one that memory cannot hold, gives false and an empty bitmap.
     bool Create(int width, int height, const PALETTEENTRY* entries);
+    // The same with the pixels left unset, for a caller that writes every one of them next.
+    bool CreateForOverwrite(int width, int height, const PALETTEENTRY* entries);
     // Reads an 8-bit BMP with a full 256-entry colour table. A file that is none shows
     // "Not a bitmap file" and leaves the bitmap empty; one that cannot be opened throws
     // CFileException. The pixel block holds what the file has after the colour table, which
@@ -69,6 +71,7 @@ private:
         RGBQUAD colors[PALETTE_SIZE];
     };
     void Release();
+    bool Allocate(int width, int height, const PALETTEENTRY* entries, bool blank);
     bool HoldsAllPixels() const;
 
     std::unique_ptr<Info> m_pInfo;   // null while the bitmap is empty

@@ -12,7 +12,6 @@
 #include "shell/SpriteSizeDlg.h"
 
 #include <algorithm>
-#include <new>
 #include <utility>
 #include <string>
 
@@ -62,20 +61,17 @@ CSprDoc::CSprDoc() {
 
 CSprDoc::~CSprDoc() = default;
 
-// The file name takes the path only once the file has been read. The set read goes into the
-// store only once it has been read whole, and is taken back out if memory cannot hold its
-// images: a file that cannot be opened leaves the set as it was. The history starts again.
+// The file name takes the path only once the file has been read. The pixels go from the file
+// straight into the sprite images; the set goes into the store and the images only once it has
+// been read whole, so that a file that cannot be read, or whose images memory cannot hold,
+// leaves the set as it was. The images of the set before are gone before the sheet is laid out
+// again. The history starts again.
 bool CSprDoc::OnOpenDocument(const char* path) {
     endStroke();
     SprStore incoming;
-    incoming.Read(path);
-    std::swap(m_store, incoming);
-    try {
-        ApplyStore();
-    } catch (const std::bad_alloc&) {
-        std::swap(m_store, incoming);
-        throw;
-    }
+    incoming.Read(path, m_dibSprite);
+    m_store = std::move(incoming);
+    ApplyStore();
     m_strFileName = path;
     m_history.Clear();
     UpdateAllViews(nullptr, HINT_SET_OPENED);
@@ -152,16 +148,18 @@ void CSprDoc::PickColor(int which) {
         color = dlg.m_nIndex;
 }
 
-void CSprDoc::growCanvas(CDib& canvas, CSize needed) {
+bool CSprDoc::growCanvas(CDib& canvas, CSize needed) {
     const int width = canvas.GetWidth();
     const int height = canvas.GetHeight();
     if (!canvas.GetBits() || (needed.cx <= width && needed.cy <= height))
-        return;
+        return false;
     PALETTEENTRY colors[PALETTE_SIZE] = {};
     canvas.GetColors(0, PALETTE_SIZE, colors);
     CDib grown;
-    if (grown.Create(std::max(width, needed.cx), std::max(height, needed.cy), colors))
-        swap(canvas, grown);
+    if (!grown.Create(std::max(width, needed.cx), std::max(height, needed.cy), colors))
+        return false;
+    swap(canvas, grown);
+    return true;
 }
 
 CSize CSprDoc::sheetLayoutSize() const {
@@ -223,8 +221,8 @@ void CSprDoc::writeCenterReadouts() {
 }
 
 void CSprDoc::rebuildSheetCanvas() {
-    growCanvas(m_dibSheet, sheetCanvasSize());
-    clearPixels(m_dibSheet);
+    if (!growCanvas(m_dibSheet, sheetCanvasSize()))
+        clearPixels(m_dibSheet);
     for (int i = 0; i <= m_nLastSprite; ++i) {
         const SprRecord& rec = m_store.records[std::size_t(i)];
         const CRect area(GetSheetPos(i), CSize(rec.width, rec.height));

@@ -32,8 +32,9 @@ constexpr int REDRAW_PALETTE = 4; // the colour tables changed
 
 constexpr int ZOOM_CANVAS_SIZE = 2000;
 // The sheet canvas holds at most this many pixels, whatever the layout; the sheet pane draws the
-// sprites laid out beyond it straight from their images.
-constexpr std::int64_t SHEET_CANVAS_BUDGET = std::int64_t(64) << 20;
+// sprites laid out beyond it straight from their images. It holds the layout of a hundred
+// sprites of 300 x 300 and adds about a sixth to the memory of a set of a hundred 1000 x 1000.
+constexpr std::int64_t SHEET_CANVAS_BUDGET = std::int64_t(16) << 20;
 
 // The hints of UpdateAllViews.
 // A set was read from a file: the sheet lays it out again from its origin.
@@ -169,8 +170,8 @@ public:
     void undo();
     void redo();
 
-    // The file mirror: fill m_store for a Write, take over the set a Read put there, and free the
-    // pixel buffers after a Write.
+    // The file mirror: fill m_store for a Write, take over the set a Read put into m_store and
+    // m_dibSprite, and free the pixel buffers after a Write.
     void PrepareStore();
     void ApplyStore();
     void ReleaseStorePixels();
@@ -186,8 +187,9 @@ public:
     CDib& currentImage() { return m_dibSprite[std::size_t(m_nCurSprite)]; }
     const CDib& currentImage() const { return m_dibSprite[std::size_t(m_nCurSprite)]; }
     // Makes canvas at least as large as needed, keeping its colours; a canvas that grows is
-    // cleared to index 0. When memory cannot hold the larger one, the canvas stays as it was.
-    static void growCanvas(CDib& canvas, CSize needed);
+    // cleared to index 0, and the answer is true. When memory cannot hold the larger one, the
+    // canvas stays as it was.
+    static bool growCanvas(CDib& canvas, CSize needed);
     // The sheet as the layout spreads it, at least the start-up canvas: the scroll range.
     CSize sheetLayoutSize() const;
     // The part of it the sheet canvas holds: the layout cut to SHEET_CANVAS_BUDGET pixels, at the

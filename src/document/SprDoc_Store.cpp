@@ -2,9 +2,7 @@
 
 #include "document/SprDoc.h"
 
-#include <array>
 #include <cstring>
-#include <new>
 
 void CSprDoc::PrepareStore() {
     for (int i = 0; i <= m_nLastSprite; ++i) {
@@ -20,32 +18,15 @@ void CSprDoc::PrepareStore() {
     m_store.filePalette = m_palEntries;
 }
 
-// The images are made first, each record's pixels freed as its image takes them, so that memory
-// that cannot hold them leaves the set as it was.
 void CSprDoc::ApplyStore() {
-    std::array<CDib, SPR_MAX_SPRITES> images;
-    const int last = m_store.lastIndex;
-    for (int i = 0; i <= last; ++i) {
-        SprRecord& record = m_store.records[std::size_t(i)];
-        CDib& image = images[std::size_t(i)];
-        if (!image.Create(record.width, record.height, m_store.filePalette.data()))
-            throw std::bad_alloc();
-        for (int y = 0; y < record.height; ++y)
-            std::memcpy(image.GetPixelAddress(0, y),
-                        record.pixels.data() + std::size_t(y) * record.width, record.width);
-        record.pixels = {};
-    }
-
     m_nCurSprite = 0;
-    m_nLastSprite = last;
+    m_nLastSprite = m_store.lastIndex;
     m_nCurWidth = m_store.records[0].width;
     m_nCurHeight = m_store.records[0].height;
     m_nRedraw = REDRAW_REBUILD;
     m_bHasSprites = 1;
     m_palEntries = m_store.filePalette;
     setCanvasColors(m_palEntries.data());
-    for (int i = 0; i <= last; ++i)
-        swap(m_dibSprite[std::size_t(i)], images[std::size_t(i)]);
 }
 
 void CSprDoc::ReleaseStorePixels() {

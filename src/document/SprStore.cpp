@@ -1,11 +1,14 @@
 #include "document/SprStore.h"
 
+#include "core/Dib.h"
 #include "platform/File.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <span>
 #include <utility>
 
@@ -137,15 +140,16 @@ class ByteSource {
 public:
     virtual ~ByteSource() = default;
     virtual std::uint64_t left() const = 0;
-    // Copies the next count bytes to out; the caller has checked that they are left.
-    virtual void take(BYTE* out, std::size_t count) = 0;
+    // Copies the next count bytes to out; the caller has checked that they are left. nextField
+    // is the size of the field the format puts after them, which the source may read with them.
+    virtual void take(BYTE* out, std::size_t count, std::size_t nextField) = 0;
 };
 
 class MemorySource : public ByteSource {
 public:
     explicit MemorySource(std::span<const BYTE> bytes) : m_bytes(bytes) {}
     std::uint64_t left() const override { return m_bytes.size(); }
-    void take(BYTE* out, std::size_t count) override {
+    void take(BYTE* out, std::size_t count, std::size_t) override {
         if (count != 0)
             std::memcpy(out, m_bytes.data(), count);
         m_bytes = m_bytes.subspan(count);
@@ -156,20 +160,37 @@ private:
 };
 
 // An open file, of the length it had when it was opened. Each take is one read straight into
-// the caller's memory, so nothing past the fields taken is ever read.
+// the caller's memory, which also brings the next field, up to the size of the palette, into a
+// buffer of the source's own: so a set costs a system call per block, and nothing past the
+// fields of the set is ever read.
 class FileSource : public ByteSource {
 public:
     explicit FileSource(CFile& file) : m_file(file), m_left(file.GetLength()) {}
     std::uint64_t left() const override { return m_left; }
-    void take(BYTE* out, std::size_t count) override {
-        if (m_file.Read(out, count) != count)
-            throw CFileException(CFileException::endOfFile, m_file.GetFilePath());
+    void take(BYTE* out, std::size_t count, std::size_t nextField) override {
+        const std::size_t held = std::min(count, m_aheadEnd - m_aheadAt);
+        if (held != 0)
+            std::memcpy(out, m_ahead + m_aheadAt, held);
+        m_aheadAt += held;
+        const std::size_t wanted = count - held;
+        const std::size_t ahead =
+            std::min<std::uint64_t>({nextField, sizeof m_ahead, m_left - count});
+        if (m_aheadAt == m_aheadEnd && (wanted != 0 || ahead != 0)) {
+            const std::size_t got = m_file.Read(out + held, wanted, m_ahead, ahead);
+            if (got < wanted)
+                throw CFileException(CFileException::endOfFile, m_file.GetFilePath());
+            m_aheadAt = 0;
+            m_aheadEnd = got - wanted;
+        }
         m_left -= count;
     }
 
 private:
     CFile& m_file;
     std::uint64_t m_left;
+    BYTE m_ahead[PALETTE_SIZE * 4];
+    std::size_t m_aheadAt = 0;
+    std::size_t m_aheadEnd = 0;
 };
 
 // What a read produces before it is taken over by the store.
@@ -188,9 +209,13 @@ std::uint32_t little32(const BYTE* bytes) {
 }
 
 // Takes the sprite count, the blocks and the palette from a source, and nothing after them.
-class SetParser {
+// Each block's pixels are taken by takePixels(source, index, record, nextField), called once the
+// block's size has been checked against what the source holds; nextField is the size of the
+// field after the pixels.
+template <typename TakePixels> class SetParser {
 public:
-    SetParser(ByteSource& in, const std::string& name) : m_in(in), m_name(name) {}
+    SetParser(ByteSource& in, const std::string& name, TakePixels takePixels)
+        : m_in(in), m_name(name), m_takePixels(std::move(takePixels)) {}
 
     ParsedSet parse() {
         ParsedSet set;
@@ -199,26 +224,28 @@ public:
                           "the file ends before the sprite count"};
         });
         BYTE header[HEADER_BYTES];
-        m_in.take(header, HEADER_BYTES);
+        m_in.take(header, HEADER_BYTES, BLOCK_HEADER_BYTES);
         set.lastIndex = little16(header);
         if (set.lastIndex >= SPR_MAX_SPRITES)
             refuse(CFileException::invalidFile, m_name,
                    spriteDetail("스프라이트 개수가 %d개를 넘습니다.", "more than %d sprites",
                                 SPR_MAX_SPRITES));
         for (int i = 0; i <= set.lastIndex; ++i)
-            parseBlock(set.records[std::size_t(i)], i);
+            parseBlock(set.records[std::size_t(i)], i,
+                       i < set.lastIndex ? BLOCK_HEADER_BYTES : PALETTE_BYTES);
         parsePalette(set.palette);
         return set;
     }
 
 private:
-    void parseBlock(SprRecord& record, int index) {
+    // nextField: the size of what follows the block, another block or the palette.
+    void parseBlock(SprRecord& record, int index, std::size_t nextField) {
         need(BLOCK_HEADER_BYTES, [index] {
             return spriteDetail("스프라이트 %d의 크기와 중심 정보가 잘려 있습니다.",
                                 "the size and centre of sprite %d are cut short", index);
         });
         BYTE header[BLOCK_HEADER_BYTES];
-        m_in.take(header, BLOCK_HEADER_BYTES);
+        m_in.take(header, BLOCK_HEADER_BYTES, 0);
         // Bytes 0 to 3 are the used flag: every block of a file is a sprite of the set.
         record.used = 1;
         record.width = little16(header + 4);
@@ -226,20 +253,18 @@ private:
         record.centerX = std::int32_t(little32(header + 8));
         record.centerY = std::int32_t(little32(header + 12));
         // The pixels are checked against what the file still holds before memory is taken.
-        const std::size_t count = pixelCount(record);
-        need(count, [index] {
+        need(pixelCount(record), [index] {
             return spriteDetail("스프라이트 %d의 그림 데이터가 파일 끝을 넘습니다.",
                                 "the pixels of sprite %d run past the end of the file", index);
         });
-        record.pixels.resize(count);
-        m_in.take(record.pixels.data(), count);
+        m_takePixels(m_in, index, record, nextField);
     }
 
     void parsePalette(std::array<PALETTEENTRY, PALETTE_SIZE>& palette) {
         need(PALETTE_BYTES,
              [] { return Detail{"팔레트가 잘려 있습니다.", "the palette is cut short"}; });
         BYTE bytes[PALETTE_BYTES];
-        m_in.take(bytes, PALETTE_BYTES);
+        m_in.take(bytes, PALETTE_BYTES, 0);
         for (std::size_t i = 0; i < palette.size(); ++i)
             palette[i] = {bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};
     }
@@ -253,7 +278,74 @@ private:
 
     ByteSource& m_in;
     const std::string& m_name;
+    TakePixels m_takePixels;
 };
+
+// Reads the set, each block's pixels into its record.
+ParsedSet parseRecords(ByteSource& in, const std::string& name) {
+    const auto intoRecord = [](ByteSource& source, int, SprRecord& record, std::size_t next) {
+        record.pixels.resize(pixelCount(record));
+        source.take(record.pixels.data(), record.pixels.size(), next);
+    };
+    return SetParser(in, name, intoRecord).parse();
+}
+
+// A read takes the rows of an image in bands of about this many bytes, each band straight into
+// the place it has in the image, where it is turned upside down while it is still in the cache.
+constexpr std::size_t BAND_BYTES = std::size_t(256) << 10;
+
+// Exchanges two rows of width bytes, 16 bytes at a time.
+void swapRows(BYTE* upper, BYTE* lower, std::size_t width) {
+    constexpr std::size_t STEP = 16;
+    std::size_t x = 0;
+    for (; x + STEP <= width; x += STEP) {
+        BYTE held[STEP];
+        std::memcpy(held, upper + x, STEP);
+        std::memcpy(upper + x, lower + x, STEP);
+        std::memcpy(lower + x, held, STEP);
+    }
+    for (; x < width; ++x)
+        std::swap(upper[x], lower[x]);
+}
+
+// Reverses the order of count rows of width bytes at rows, in place.
+void reverseRows(BYTE* rows, std::size_t width, std::size_t count) {
+    for (std::size_t top = 0; top < count / 2; ++top)
+        swapRows(rows + top * width, rows + (count - 1 - top) * width, width);
+}
+
+// Takes the pixels of an image from the source in bands of whole rows. The file's rows run
+// top-down and an image's bottom-up, so the first band of the file is the last of the image.
+void takeRows(ByteSource& source, CDib& image, std::size_t nextField) {
+    const std::size_t width = std::size_t(image.GetWidth());
+    const std::size_t height = std::size_t(image.GetHeight());
+    const std::size_t perBand = width == 0 ? height : std::max<std::size_t>(1, BAND_BYTES / width);
+    std::size_t top = 0;
+    do {
+        const std::size_t rows = std::min(perBand, height - top);
+        BYTE* const band = image.GetBits() + (height - top - rows) * width;
+        source.take(band, rows * width, top + rows == height ? nextField : 0);
+        reverseRows(band, width, rows);
+        top += rows;
+    } while (top < height);
+}
+
+// Reads the set, each block's pixels into an image of images, made in the set's colours.
+ParsedSet parseImages(ByteSource& in, const std::string& name,
+                      std::span<CDib, SPR_MAX_SPRITES> images) {
+    const auto intoImage = [images](ByteSource& source, int index, SprRecord& record,
+                                    std::size_t next) {
+        CDib& image = images[std::size_t(index)];
+        const PALETTEENTRY unset[PALETTE_SIZE] = {};
+        if (!image.CreateForOverwrite(record.width, record.height, unset))
+            throw std::bad_alloc();
+        takeRows(source, image, next);
+    };
+    ParsedSet set = SetParser(in, name, intoImage).parse();
+    for (int i = 0; i <= set.lastIndex; ++i)
+        images[std::size_t(i)].SetColors(set.palette.data());
+    return set;
+}
 
 // Moves a set that was read whole into the store. Reads parse into scratch records first, so that
 // a damaged file leaves the store as it was.
@@ -282,13 +374,26 @@ void SprStore::Write(const std::string& path) const {
 
 void SprStore::Parse(std::span<const BYTE> bytes, const std::string& nameForMessages) {
     MemorySource source(bytes);
-    takeOver(*this, SetParser(source, nameForMessages).parse());
+    takeOver(*this, parseRecords(source, nameForMessages));
 }
 
 void SprStore::Read(const std::string& path) {
     CFile file(path, CFile::modeRead);
     FileSource source(file);
-    ParsedSet set = SetParser(source, path).parse();
+    ParsedSet set = parseRecords(source, path);
     file.Close();
+    takeOver(*this, std::move(set));
+}
+
+// The images are read into scratch ones and exchanged for the caller's only once the whole set
+// has been read.
+void SprStore::Read(const std::string& path, std::span<CDib, SPR_MAX_SPRITES> images) {
+    CFile file(path, CFile::modeRead);
+    FileSource source(file);
+    std::array<CDib, SPR_MAX_SPRITES> scratch;
+    ParsedSet set = parseImages(source, path, scratch);
+    file.Close();
+    for (std::size_t i = 0; i < images.size(); ++i)
+        swap(images[i], scratch[i]);
     takeOver(*this, std::move(set));
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -439,10 +440,17 @@ void CFile::ThrowLastError() const {
 }
 
 std::size_t CFile::Read(void* buffer, std::size_t count) {
-    auto* out = static_cast<BYTE*>(buffer);
+    return Read(buffer, count, nullptr, 0);
+}
+
+std::size_t CFile::Read(void* buffer, std::size_t count, void* ahead, std::size_t aheadCount) {
+    iovec pieces[2] = {{buffer, count}, {ahead, aheadCount}};
+    iovec* rest = pieces; // the first piece not yet filled
     std::size_t done = 0;
-    while (done < count) {
-        ssize_t n = ::read(m_fd, out + done, count - done);
+    while (done < count + aheadCount) {
+        while (rest->iov_len == 0)
+            ++rest;
+        const ssize_t n = ::readv(m_fd, rest, int(std::end(pieces) - rest));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -450,6 +458,14 @@ std::size_t CFile::Read(void* buffer, std::size_t count) {
         if (n == 0)
             break;
         done += std::size_t(n);
+        for (std::size_t filled = std::size_t(n); filled > 0;) {
+            const std::size_t part = std::min(filled, rest->iov_len);
+            rest->iov_base = static_cast<BYTE*>(rest->iov_base) + part;
+            rest->iov_len -= part;
+            filled -= part;
+            if (filled > 0)
+                ++rest;
+        }
     }
     return done;
 }

@@ -111,6 +111,9 @@ public:
 
     // Reads up to count bytes; returns how many were read, fewer only at the end of the file.
     std::size_t Read(void* buffer, std::size_t count);
+    // The same for count bytes into buffer followed by aheadCount into ahead, in one system call
+    // where the system allows; the count returned is of both together.
+    std::size_t Read(void* buffer, std::size_t count, void* ahead, std::size_t aheadCount);
     // Writes all count bytes, at most WRITE_CHUNK to a system write.
     void Write(const void* buffer, std::size_t count);
     std::uint64_t GetLength() const;

@@ -315,7 +315,7 @@ TEST_F(CliTest, RemapTakesEachColourToTheSetsNearestEntry) {
                       .status,
                   0);
         const SprStore set = readSet("out.spr");
-        const std::vector<BYTE>& pixels = set.records[set.lastIndex].pixels;
+        const SprPixels& pixels = set.records[set.lastIndex].pixels;
         ASSERT_EQ(pixels.size(), 256u);
         for (int i = 0; i < 256; ++i)
             EXPECT_EQ(pixels[std::size_t(i)], c.reversed ? 255 - i : i);

@@ -22,18 +22,21 @@ using Bytes = std::vector<std::uint8_t>;
 class Edit : public ::testing::Test {
 protected:
     void SetUp() override {
+        SprStore set;
         for (int i = 0; i < PALETTE_SIZE; ++i)
-            m_doc.m_store.filePalette[std::size_t(i)] = {BYTE(i), BYTE(255 - i), BYTE(i * 3),
-                                                         BYTE(i * 7 + 1)};
+            set.filePalette[std::size_t(i)] = {BYTE(i), BYTE(255 - i), BYTE(i * 3),
+                                               BYTE(i * 7 + 1)};
         const CSize sizes[] = {{40, 32}, {33, 50}, {64, 40}};
         for (std::size_t i = 0; i < std::size(sizes); ++i) {
-            SprRecord& record = m_doc.m_store.records[i];
+            SprRecord& record = set.records[i];
             record = {1, std::uint16_t(sizes[i].cx), std::uint16_t(sizes[i].cy), int(i) + 3, 7, {}};
             record.pixels.resize(std::size_t(sizes[i].cx) * sizes[i].cy);
             std::iota(record.pixels.begin(), record.pixels.end(), BYTE(10 * i + 1));
         }
-        m_doc.m_store.lastIndex = std::uint16_t(std::size(sizes) - 1);
-        m_doc.ApplyStore();
+        set.lastIndex = std::uint16_t(std::size(sizes) - 1);
+        const std::string path = m_dir.file("opened.spr");
+        set.Write(path);
+        m_doc.OnOpenDocument(path.c_str());
         m_doc.m_dibSheet.Create(SHEET_CANVAS_SIZE, SHEET_CANVAS_SIZE, m_doc.m_palEntries.data());
         m_doc.m_dibZoom.Create(ZOOM_CANVAS_SIZE, ZOOM_CANVAS_SIZE, m_doc.m_palEntries.data());
         m_doc.rebuildSheetCanvas();

@@ -2,6 +2,7 @@
 
 #include "FileSizeLimit.h"
 #include "TempDir.h"
+#include "core/Dib.h"
 #include "platform/File.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <numeric>
 #include <set>
@@ -339,21 +341,53 @@ std::vector<DamagedFile> damagedFiles() {
     return files;
 }
 
-// Reading the file and parsing its bytes refuse it alike, with the same cause and detail.
+// The pixels of an image, top row first, as a file holds them.
+SprPixels rowsOf(const CDib& image) {
+    SprPixels rows;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        rows.insert(rows.end(), image.GetPixelAddress(0, y),
+                    image.GetPixelAddress(0, y) + image.GetWidth());
+    return rows;
+}
+
+// Images that no test file holds, so that any change by a refused read shows.
+void occupyImages(std::span<CDib, SPR_MAX_SPRITES> images) {
+    const PALETTEENTRY colours[PALETTE_SIZE] = {{1, 2, 3, 0}};
+    for (int i : {0, 1, 70}) {
+        images[std::size_t(i)].Create(4, 3, colours);
+        std::fill_n(images[std::size_t(i)].GetBits(), 12, BYTE(i + 5));
+    }
+}
+
+using Images = std::array<CDib, SPR_MAX_SPRITES>;
+using ReadWay = std::function<void(SprStore&, Images&)>;
+
+// Reading the file, parsing its bytes and reading the file into images refuse it alike, with the
+// same cause and detail.
 TEST(SprStoreTest, DamagedFilesAreRefusedAndLeaveTheStoreAsItWas) {
     ASSERT_EQ(twoSpriteFile().size(),
               std::accumulate(std::begin(TWO_SPRITE_FIELDS), std::end(TWO_SPRITE_FIELDS), 0u));
+    Images untouched;
+    occupyImages(untouched);
     for (const DamagedFile& file : damagedFiles()) {
         SCOPED_TRACE(file.what);
         TempDir dir;
         const std::string path = dir.file("damaged.spr");
         writeBytes(path, file.bytes);
+        const std::pair<const char*, ReadWay> ways[] = {
+            {"Read", [&](SprStore& store, Images&) { store.Read(path); }},
+            {"Parse", [&](SprStore& store, Images&) { store.Parse(file.bytes, path); }},
+            {"Read into images",
+             [&](SprStore& store, Images& images) { store.Read(path, images); }},
+        };
         std::vector<std::string> details;
-        for (bool fromFile : {true, false}) {
-            SCOPED_TRACE(fromFile ? "Read" : "Parse");
+        for (const auto& [name, read] : ways) {
+            SCOPED_TRACE(name);
             SprStore store = occupiedStore();
+            Images images;
+            occupyImages(images);
             try {
-                fromFile ? store.Read(path) : store.Parse(file.bytes, path);
+                read(store, images);
                 ADD_FAILURE() << "the file was not refused";
             } catch (const CFileException& e) {
                 EXPECT_EQ(e.m_cause, file.cause);
@@ -362,10 +396,49 @@ TEST(SprStoreTest, DamagedFilesAreRefusedAndLeaveTheStoreAsItWas) {
                 details.push_back(e.m_strDetail);
             }
             EXPECT_EQ(store, occupiedStore());
+            for (std::size_t i = 0; i < images.size(); ++i)
+                EXPECT_EQ(rowsOf(images[i]), rowsOf(untouched[i])) << "image " << i;
         }
-        ASSERT_EQ(details.size(), 2u);
+        ASSERT_EQ(details.size(), 3u);
         EXPECT_EQ(details[0], details[1]);
+        EXPECT_EQ(details[0], details[2]);
     }
+}
+
+// Sprites whose rows the reader takes in several bands, the last one short, next to sprites with
+// no pixels: each image holds its sprite's rows in the set's colours, and the images past the set
+// are let go.
+TEST(SprStoreTest, ReadingIntoImagesGivesEverySpriteItsPixelsAndColours) {
+    TempDir dir;
+    const std::string path = dir.file("bands.spr");
+    const SprStore written =
+        storeOf({sprite(3, 2, 1, 1), sprite(65535, 9, 0, 0, 17), sprite(7, 40000, 3, 3, 200),
+                 sprite(0, 0, 0, 0), sprite(5, 0, 0, 0), sprite(0, 5, 0, 0), sprite(1, 1, 0, 0)});
+    written.Write(path);
+
+    SprStore store = occupiedStore();
+    Images images;
+    occupyImages(images);
+    store.Read(path, images);
+
+    SprStore expected = written;
+    for (int i = 0; i <= written.lastIndex; ++i) {
+        SCOPED_TRACE(i);
+        SprPixels& pixels = expected.records[std::size_t(i)].pixels;
+        const CDib& image = images[std::size_t(i)];
+        EXPECT_EQ(image.GetWidth(), expected.records[std::size_t(i)].width);
+        EXPECT_EQ(image.GetHeight(), expected.records[std::size_t(i)].height);
+        EXPECT_TRUE(rowsOf(image) == pixels);
+        pixels = {};
+        std::array<PALETTEENTRY, PALETTE_SIZE> colours{};
+        image.GetColors(0, PALETTE_SIZE, colours.data());
+        for (std::size_t c = 0; c < colours.size(); ++c)
+            colours[c].peFlags = written.filePalette[c].peFlags;
+        EXPECT_EQ(colours, written.filePalette);
+    }
+    EXPECT_EQ(images[70].GetBits(), nullptr);
+    expected.records[60] = store.records[60]; // records past the set keep what they held
+    EXPECT_EQ(store, expected);
 }
 
 TEST(SprStoreTest, MissingFileIsReportedByName) {

@@ -56,7 +56,7 @@ void writeTwoSprites(const std::string& path) {
     SprStore store;
     store.lastIndex = 1;
     store.records[0] = SprRecord{1, 3, 2, 1, 1, {1, 2, 3, 4, 5, 6}};
-    store.records[1] = SprRecord{1, 4, 4, 2, 3, std::vector<BYTE>(16, 9)};
+    store.records[1] = SprRecord{1, 4, 4, 2, 3, SprPixels(16, 9)};
     for (int i = 0; i < PALETTE_SIZE; ++i)
         store.filePalette[std::size_t(i)] = PALETTEENTRY{BYTE(i), BYTE(255 - i), 7, 0};
     store.Write(path);

@@ -1,6 +1,6 @@
-// Memory that runs short in the middle of an editing operation: a message, the set as it was,
-// and an editor that goes on. The allocator of this test program refuses any one block of more
-// than 32 MiB, so that an image of 8000 x 8000 pixels cannot be made.
+// Memory that runs short in the middle of an editing operation or of opening a set: a message,
+// the set as it was, and an editor that goes on. The allocator of this test program refuses any
+// one block of more than 32 MiB, so that an image of 8000 x 8000 pixels cannot be made.
 
 #include "EditorFixture.h"
 
@@ -11,6 +11,7 @@
 #include "res/resource.h"
 #include "shell/MainFrm.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -32,6 +33,21 @@ protected:
         doc()->ReleaseStorePixels();
         return readBytes(path);
     }
+
+    // A set whose second sprite is 8000 x 8000, its pixels and the palette a hole of zeros.
+    std::string writeSetWithAHugeSprite() {
+        const std::string path = m_dir.file("huge.spr");
+        const std::vector<std::uint8_t> blocks = {
+            1, 0,                                           // last index
+            1, 0, 0, 0, 3, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, // 3 x 2
+            1, 2, 3, 4, 5, 6,                               // its pixels
+            1, 0, 0, 0, 0x40, 0x1F, 0x40, 0x1F,             // 8000 x 8000
+            0, 0, 0, 0, 0, 0, 0, 0,                         // centre
+        };
+        writeBytes(path, blocks);
+        std::filesystem::resize_file(path, blocks.size() + 8000u * 8000u + PALETTE_SIZE * 4);
+        return path;
+    }
 };
 
 } // namespace
@@ -42,12 +58,14 @@ TEST_F(Memory, AnOperationMemoryCannotHoldSaysSoAndChangesNothing) {
     doc()->m_nRedraw = REDRAW_REBUILD;
     doc()->UpdateAllViews(nullptr);
     flushPendingPaints();
+    const std::string huge = writeSetWithAHugeSprite();
     const struct {
         const char* what;
         std::function<void()> operation;
     } cases[] = {
         {"resize", [this] { doc()->resizeSprite(8000, 8000); }},
         {"add", [this] { doc()->addSprite(8000, 8000); }},
+        {"open", [this, &huge] { doc()->OnOpenDocument(huge.c_str()); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
