@@ -44,7 +44,7 @@ SprStore hundredSprites() {
     std::uint32_t random = 12345;
     for (int i = 0; i < SPR_MAX_SPRITES; ++i) {
         SprRecord& sprite = store.records[std::size_t(i)];
-        sprite = {1, SIDE, SIDE, SIDE / 2, SIDE / 2, std::vector<BYTE>(std::size_t(SIDE) * SIDE)};
+        sprite = {1, SIDE, SIDE, SIDE / 2, SIDE / 2, SprPixels(std::size_t(SIDE) * SIDE)};
         std::vector<BYTE> cells(std::size_t(SIDE / 4) * (SIDE / 4));
         for (BYTE& cell : cells) {
             random = random * 1103515245u + 12345u;

@@ -3,6 +3,7 @@
 // given its entry's new place, and the palette reordered), and the document's whole operation
 // (the colour tables of every bitmap, the sheet canvas laid out again and the step recorded).
 
+#include "BenchFolder.h"
 #include "MemcpyReference.h"
 
 #include "document/PaletteOrder.h"
@@ -38,14 +39,19 @@ PaletteEntries rampPalette() {
 // A document as Open leaves it with the full set, its canvases made.
 void openFullSet(CSprDoc& doc) {
     std::uint32_t state = 12345;
+    SprStore set;
     for (int i = 0; i < SPR_MAX_SPRITES; ++i) {
-        SprRecord& record = doc.m_store.records[std::size_t(i)];
+        SprRecord& record = set.records[std::size_t(i)];
         record = {1, SPRITE_SIZE, SPRITE_SIZE, 0, 0, {}};
-        record.pixels = spritePixels(state);
+        const std::vector<BYTE> pixels = spritePixels(state);
+        record.pixels.assign(pixels.begin(), pixels.end());
     }
-    doc.m_store.lastIndex = SPR_MAX_SPRITES - 1;
-    doc.m_store.filePalette = rampPalette();
-    doc.ApplyStore();
+    set.lastIndex = SPR_MAX_SPRITES - 1;
+    set.filePalette = rampPalette();
+    const BenchFolder folder;
+    const std::string path = folder.file("set.spr");
+    set.Write(path);
+    doc.OnOpenDocument(path.c_str());
     const CSize sheet = doc.sheetCanvasSize();
     doc.m_dibSheet.Create(sheet.cx, sheet.cy, doc.m_palEntries.data());
     doc.m_dibZoom.Create(ZOOM_CANVAS_SIZE, ZOOM_CANVAS_SIZE, doc.m_palEntries.data());

@@ -4,6 +4,7 @@
 // with one message and changes nothing.
 
 #include "MessageBoxRecorder.h"
+#include "TempDir.h"
 
 #include "document/BlockEntry.h"
 #include "document/SprDoc.h"
@@ -40,17 +41,20 @@ BYTE pixel(const CDib& dib, int x, int y) {
     return *dib.GetPixelAddress(x, y);
 }
 
-// One sprite of w x h with the pattern, the palette given, both canvases made and the zoom set,
-// as the editor holds a set it has shown.
+// One sprite of w x h with the pattern, the palette given, opened from a file with both
+// canvases made and the zoom set, as the editor holds a set it has shown.
 void makeSet(CSprDoc& doc, const Palette& palette, CSize size, int zoom) {
-    doc.m_store.filePalette = palette;
-    SprRecord& record = doc.m_store.records[0];
+    SprStore set;
+    set.filePalette = palette;
+    SprRecord& record = set.records[0];
     record = {1, std::uint16_t(size.cx), std::uint16_t(size.cy), 0, 0, {}};
     for (int y = 0; y < size.cy; ++y)
         for (int x = 0; x < size.cx; ++x)
             record.pixels.push_back(BYTE(pattern(x, y)));
-    doc.m_store.lastIndex = 0;
-    doc.ApplyStore();
+    const TempDir dir;
+    const std::string path = dir.file("set.spr");
+    set.Write(path);
+    doc.OnOpenDocument(path.c_str());
     doc.m_dibSheet.Create(SHEET_CANVAS_SIZE, SHEET_CANVAS_SIZE, doc.m_palEntries.data());
     doc.m_dibZoom.Create(ZOOM_CANVAS_SIZE, ZOOM_CANVAS_SIZE, doc.m_palEntries.data());
     doc.rebuildSheetCanvas();
