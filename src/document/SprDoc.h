@@ -109,11 +109,19 @@ public:
     // views what changed.
     //
     // A stroke: the press opens it, the square and every cell of the drag are painted into it,
-    // the release closes it as one step. Painting with no stroke open opens one.
-    void beginStroke();
+    // the release closes it as one step. Painting with no stroke open opens one. A press off the
+    // sprite opens it at the cell pressed, where the drag's line starts.
+    void beginStroke(std::optional<CPoint> at = std::nullopt);
     // Paints the brushSquare of cell and size with palette index color.
     void paintSquare(CPoint cell, int size, int color);
+    // The drag: paints the straight line of cells from the stroke's last cell to cell, both
+    // included, with the one-cell brush, as far as it lies on the sprite, so that no cell
+    // between two events is left out; cell, which may lie off the sprite, becomes the last. A
+    // stroke without a last cell starts at cell.
+    void paintLineTo(CPoint cell, int color);
+    bool strokeOpen() const { return m_stroke.has_value(); }
     void endStroke();
+
     // Stamps the captured block into the current sprite for the cell under the pointer.
     void stampBlock(CPoint cell);
     void transformSprite(SpriteTransform transform);
@@ -218,6 +226,8 @@ private:
     void commit(std::unique_ptr<EditStep> step);
     // A blank image in the set's colours; std::bad_alloc when memory cannot hold it.
     void createOrThrow(CDib& image, int width, int height) const;
+    // Paints area, which lies on the current sprite, into the open stroke.
+    void paintArea(const CRect& area, BYTE color);
     // Writes pixels (area's rows, top-down) into area of sprite index as a step, unless they are
     // what it holds already; false then.
     bool commitArea(int index, const CRect& area, std::unique_ptr<BYTE[]> pixels);
@@ -234,12 +244,13 @@ private:
     // The part of the zoom canvas that may hold other pixels than index 0.
     CRect m_rcZoomDrawn;
 
-    // The stroke that is open: its sprite, the rectangle it painted and the values its pixels
-    // had before it, by offset in the sprite.
+    // The stroke that is open: its sprite, the rectangle it painted, the values its pixels had
+    // before it, by offset in the sprite, and the cell the pointer was last painting at.
     struct Stroke {
         int sprite = 0;
         CRect area;
         std::unordered_map<std::size_t, BYTE> before;
+        std::optional<CPoint> last;
     };
     std::optional<Stroke> m_stroke;
 

@@ -6,6 +6,7 @@
 #include "document/SprDoc.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -51,6 +52,31 @@ int placeAxis(int cell, int blockCells, int spriteCells, int& shown) {
     const int at = std::max(cell - blockCells / 2, 0);
     shown = blockCells - std::max(at + blockCells - spriteCells, 0);
     return at;
+}
+
+// Calls visit for every cell of the straight line from `from` to `to`, both included, in order:
+// Bresenham's line, each cell one of the eight neighbours of the one before.
+template <class Visit>
+void forEachCellOnLine(CPoint from, CPoint to, Visit visit) {
+    const int dx = std::abs(to.x - from.x);
+    const int dy = -std::abs(to.y - from.y);
+    const int stepX = from.x < to.x ? 1 : -1;
+    const int stepY = from.y < to.y ? 1 : -1;
+    int error = dx + dy;
+    for (CPoint cell = from;;) {
+        visit(cell);
+        if (cell == to)
+            return;
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            cell.x += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            cell.y += stepY;
+        }
+    }
 }
 
 // Where pixel (x, y) of a w x h picture comes from, for each transform.
@@ -242,34 +268,50 @@ void CSprDoc::rebuildZoomCanvas() {
 
 // Strokes
 
-void CSprDoc::beginStroke() {
+void CSprDoc::beginStroke(std::optional<CPoint> at) {
     endStroke();
-    m_stroke = Stroke{m_nCurSprite, CRect(), {}};
+    m_stroke = Stroke{m_nCurSprite, CRect(), {}, at};
 }
 
 void CSprDoc::paintSquare(CPoint cell, int size, int color) {
     if (!m_stroke || m_stroke->sprite != m_nCurSprite)
         beginStroke();
     const SprRecord& rec = currentRecord();
+    paintArea(brushSquare(cell, size, CSize(rec.width, rec.height)), BYTE(color));
+    m_stroke->last = cell;
+}
+
+void CSprDoc::paintLineTo(CPoint cell, int color) {
+    if (!m_stroke || m_stroke->sprite != m_nCurSprite)
+        beginStroke();
+    const SprRecord& rec = currentRecord();
+    forEachCellOnLine(m_stroke->last.value_or(cell), cell, [&](CPoint on) {
+        if (on.x >= 0 && on.x < rec.width && on.y >= 0 && on.y < rec.height)
+            paintArea(CRect(on, CSize(1, 1)), BYTE(color));
+    });
+    m_stroke->last = cell;
+}
+
+void CSprDoc::paintArea(const CRect& area, BYTE color) {
+    const SprRecord& rec = currentRecord();
     const int z = zoom();
-    const CRect square = brushSquare(cell, size, CSize(rec.width, rec.height));
     CDib& sprite = currentImage();
-    if (square.IsRectEmpty() || !fitsInside(sprite, square))
+    if (area.IsRectEmpty() || !fitsInside(sprite, area))
         return;
     const CPoint sheet = GetSheetPos(m_nCurSprite);
-    for (int y = square.top; y < square.bottom; ++y)
-        for (int x = square.left; x < square.right; ++x) {
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
             BYTE* pixel = sprite.GetPixelAddress(x, y);
             m_stroke->before.try_emplace(std::size_t(y) * rec.width + std::size_t(x), *pixel);
-            *pixel = BYTE(color);
-            fillCanvasCell(m_dibZoom, x * z, y * z, z, BYTE(color));
+            *pixel = color;
+            fillCanvasCell(m_dibZoom, x * z, y * z, z, color);
             if (BYTE* onSheet = m_dibSheet.GetPixelAddress(sheet.x + x, sheet.y + y))
-                *onSheet = BYTE(color);
+                *onSheet = color;
         }
-    m_rcZoomDrawn.UnionRect(m_rcZoomDrawn, CRect(square.left * z, square.top * z,
-                                                 square.right * z, square.bottom * z));
-    m_stroke->area.UnionRect(m_stroke->area, square);
-    notifyViews(HINT_CELLS_PAINTED, m_nCurSprite, square);
+    m_rcZoomDrawn.UnionRect(m_rcZoomDrawn,
+                            CRect(area.left * z, area.top * z, area.right * z, area.bottom * z));
+    m_stroke->area.UnionRect(m_stroke->area, area);
+    notifyViews(HINT_CELLS_PAINTED, m_nCurSprite, area);
 }
 
 // The stroke's step holds the pixels of the rectangle it painted as they were before it. When

@@ -61,7 +61,9 @@ private:
     int BrushSize() const;
     CPoint CellUnder(CPoint client) const;
     void TrackPointer(CDC* dc, CPen* previousPen, UINT flags, CPoint point);
-    void PaintPress(CPoint cell, int color);
+    void PaintPress(CPoint cell, bool onSprite, int color);
+    // The release ends the stroke, joined to the cell released over.
+    void EndStroke(UINT flags, CPoint point, int color);
     void PickColor(CPoint cell, int& color, CColorButton& swatch);
     CRect OutlineRect() const;
     void DrawOutline(CDC* dc, CPoint cell);

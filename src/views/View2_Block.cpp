@@ -107,7 +107,7 @@ void CView2::UpdateBand(CDC* dc, CPoint point) {
 }
 
 void CView2::OnLButtonUp(UINT flags, CPoint point) {
-    GetDocument()->endStroke();
+    EndStroke(flags, point, GetDocument()->m_nColor1);
     if (GetDocument()->m_bHasSprites == 1 && IsInSprite(point.x, point.y) == 1 && flags == MK_SHIFT)
         CaptureBlock(CellUnder(point));
     CScrollView::OnLButtonUp(flags, point);
@@ -223,7 +223,7 @@ void CView2::PasteBlock(CPoint cell) {
 
 void CView2::OnRButtonUp(UINT flags, CPoint point) {
     CSprDoc* doc = GetDocument();
-    doc->endStroke();
+    EndStroke(flags, point, doc->m_nColor2);
     if (doc->m_bPasteMode == 1) {
         doc->m_bPasteMode = 0;
         Invalidate(true);

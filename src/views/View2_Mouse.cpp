@@ -35,18 +35,21 @@ CPoint CView2::CellUnder(CPoint client) const {
     return {scroll.x / z + client.x / z, scroll.y / z + client.y / z};
 }
 
+// A press of either button ends any stroke a release outside the pane left open.
 void CView2::OnLButtonDown(UINT flags, CPoint point) {
     CSprDoc* doc = GetDocument();
-    if (doc->m_bHasSprites == 1 && IsInSprite(point.x, point.y) == 1) {
+    doc->endStroke();
+    if (doc->m_bHasSprites == 1) {
         const bool paste = doc->m_bPasteMode == 1;
+        const bool inside = IsInSprite(point.x, point.y) == 1;
         const CPoint cell = CellUnder(point);
         if (flags == MK_LBUTTON && !paste)
-            PaintPress(cell, doc->m_nColor1);
-        else if (flags == LEFT_CTRL && !paste)
+            PaintPress(cell, inside, doc->m_nColor1);
+        else if (inside && flags == LEFT_CTRL && !paste)
             PickColor(cell, doc->m_nColor1, doc->m_infoPanel.m_btnColor1);
-        else if (flags == LEFT_SHIFT)
+        else if (inside && flags == LEFT_SHIFT)
             StartBand(cell);
-        else if (flags == MK_LBUTTON)
+        else if (inside && flags == MK_LBUTTON)
             PasteBlock(cell);
     }
     CScrollView::OnLButtonDown(flags, point);
@@ -54,11 +57,13 @@ void CView2::OnLButtonDown(UINT flags, CPoint point) {
 
 void CView2::OnRButtonDown(UINT flags, CPoint point) {
     CSprDoc* doc = GetDocument();
-    if (doc->m_bHasSprites == 1 && doc->m_bPasteMode != 1 && IsInSprite(point.x, point.y) == 1) {
+    doc->endStroke();
+    if (doc->m_bHasSprites == 1 && doc->m_bPasteMode != 1) {
+        const bool inside = IsInSprite(point.x, point.y) == 1;
         const CPoint cell = CellUnder(point);
         if (flags == MK_RBUTTON)
-            PaintPress(cell, doc->m_nColor2);
-        else if (flags == RIGHT_CTRL)
+            PaintPress(cell, inside, doc->m_nColor2);
+        else if (inside && flags == RIGHT_CTRL)
             PickColor(cell, doc->m_nColor2, doc->m_infoPanel.m_btnColor2);
     }
     CScrollView::OnRButtonDown(flags, point);
@@ -85,9 +90,10 @@ void CView2::TrackPointer(CDC* dc, CPen* previousPen, UINT flags, CPoint point) 
     const bool paste = doc->m_bPasteMode == 1;
     const bool inside = IsInSprite(point.x, point.y) == 1;
     if ((flags == MK_LBUTTON || flags == MK_RBUTTON) && !paste) {
-        // Dragging paints only with the one-pixel brush, one cell per move.
-        if (inside && BrushSize() == 1)
-            GetDocument()->paintSquare(CellUnder(point), 1,
+        // Dragging paints only with the one-pixel brush, along the line from the last move;
+        // off the sprite it paints the part of the line that crosses it.
+        if (BrushSize() == 1)
+            GetDocument()->paintLineTo(CellUnder(point),
                                        flags == MK_LBUTTON ? doc->m_nColor1 : doc->m_nColor2);
     } else if (flags == LEFT_SHIFT && !paste) {
         if (inside)
@@ -103,12 +109,26 @@ void CView2::TrackPointer(CDC* dc, CPen* previousPen, UINT flags, CPoint point) 
     }
 }
 
-// A press opens a stroke with the brush's square; the release closes it (OnLButtonUp,
+// A press opens a stroke with the brush's square; off the sprite it paints nothing, and a drag
+// onto the sprite is joined from where it started. The release closes it (OnLButtonUp,
 // OnRButtonUp).
-void CView2::PaintPress(CPoint cell, int color) {
+void CView2::PaintPress(CPoint cell, bool onSprite, int color) {
     CSprDoc* doc = GetDocument();
+    if (!onSprite) {
+        doc->beginStroke(cell);
+        return;
+    }
     doc->beginStroke();
     doc->paintSquare(cell, BrushSize(), color);
+}
+
+// Moves may be merged or dropped before a release: the stroke's line goes on to the cell the
+// button was released over, unless another button or a key is still held.
+void CView2::EndStroke(UINT flags, CPoint point, int color) {
+    CSprDoc* doc = GetDocument();
+    if (flags == 0 && doc->strokeOpen() && doc->m_bPasteMode != 1 && BrushSize() == 1)
+        doc->paintLineTo(CellUnder(point), color);
+    doc->endStroke();
 }
 
 // The cell's first row and column carry the grid line and keep it.

@@ -141,6 +141,15 @@ TEST_F(Edit, EveryKindOfStepUndoesToTheBytesBeforeAndRedoesToTheBytesAfter) {
          2},
         {"add", 1, [](CSprDoc& d) { d.addSprite(50, 40); }, 3},
         {"centre", 1, [](CSprDoc& d) { d.setCenter(12, 80); }, 1},
+        {"drag from off the sprite, out and back", 0,
+         [](CSprDoc& d) {
+             d.beginStroke(CPoint(45, 3));
+             d.paintLineTo({20, 12}, 90);
+             d.paintLineTo({2, 40}, 91);
+             d.paintLineTo({30, 20}, 92);
+             d.endStroke();
+         },
+         0},
         {"palette", 0,
          [](CSprDoc& d) {
              auto entries = d.m_palEntries;
