@@ -84,6 +84,8 @@ void CView2::OnDraw(CDC* dc) {
     if (doc->m_nRedraw == REDRAW_REBUILD) {
         m_nOutlineX = m_nOutlineY = 0; // the repaint has covered any brush outline
         doc->m_nRedraw = REDRAW_NORMAL;
+    } else {
+        RestoreOutline(dc);
     }
 }
 

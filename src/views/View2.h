@@ -68,6 +68,9 @@ private:
     CRect OutlineRect() const;
     void DrawOutline(CDC* dc, CPoint cell);
     void RemoveOutline(CDC* dc);
+    // A repaint covers the outline where it paints: drawn again there, it stays on the screen as
+    // the pointer left it.
+    void RestoreOutline(CDC* dc);
     void WriteReadouts(CPoint cell);
     void StartBand(CPoint cell);
     void UpdateBand(CDC* dc, CPoint point);

@@ -170,8 +170,10 @@ CRect CView2::OutlineRect() const {
 void CView2::DrawOutline(CDC* dc, CPoint cell) {
     const CSprDoc* doc = GetDocument();
     const int n = BrushSize();
-    if (n <= 1)
+    if (n <= 1) {
+        RemoveOutline(dc); // the brush has become the smallest since the outline was drawn
         return;
+    }
     const SprRecord& rec = doc->currentRecord();
     const int z = doc->zoom();
     if (m_nOutlineX != 0 || m_nOutlineY != 0)
@@ -184,10 +186,23 @@ void CView2::DrawOutline(CDC* dc, CPoint cell) {
 }
 
 void CView2::RemoveOutline(CDC* dc) {
-    if (BrushSize() <= 1 || (m_nOutlineX == 0 && m_nOutlineY == 0))
+    if (m_nOutlineX == 0 && m_nOutlineY == 0)
         return;
     dc->Rectangle(OutlineRect());
     m_nOutlineX = m_nOutlineY = 0;
+}
+
+void CView2::RestoreOutline(CDC* dc) {
+    if (m_nOutlineX == 0 && m_nOutlineY == 0)
+        return;
+    CPen markPen(PS_SOLID, 1, MARK_COLOR);
+    CPen* previousPen = dc->SelectObject(&markPen);
+    const int mix = dc->SetROP2(R2_XORPEN);
+    CGdiObject* previousBrush = dc->SelectStockObject(NULL_BRUSH);
+    dc->Rectangle(OutlineRect());
+    dc->SelectObject(previousBrush);
+    dc->SetROP2(mix);
+    dc->SelectObject(previousPen);
 }
 
 void CView2::WriteReadouts(CPoint cell) {

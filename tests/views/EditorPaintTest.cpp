@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -361,6 +362,36 @@ TEST_F(EditorPaint, OutlineFollowsThePointerAndLeavesWithIt) {
     for (int y = 0; y < clean.Height(); ++y)
         for (int x = 0; x < clean.Width(); ++x)
             ASSERT_TRUE(unmarked(x, y)) << x << "," << y;
+}
+
+// Whatever comes between two moves, the outline goes without a trace when the pointer leaves.
+TEST_F(EditorPaint, OutlineLeavesNoTraceAfterARepaintUnderItOrASmallerBrush) {
+    struct Case {
+        const char* name;
+        std::function<void()> between;
+    };
+    const CRect part(10 * ZOOM, 12 * ZOOM, 11 * ZOOM + 1, 15 * ZOOM);
+    const Case cases[] = {
+        {"the pane repainted", [this] { editor()->Invalidate(); }},
+        {"part of it repainted", [&] { editor()->InvalidateRect(&part, false); }},
+        {"the brush made the smallest", [this] { setBrush(1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        showSprite(40, 40);
+        setBrush(3);
+        const CSurface clean = editor()->GetScreen();
+        move(editor(), at(10, 12), 0);
+        c.between();
+        flushPendingPaints();
+        move(editor(), at(20, 20), 0);
+        move(editor(), at(45, 10), 0); // off the sprite
+        flushPendingPaints();
+        const CSurface& after = editor()->GetScreen();
+        for (int y = 0; y < clean.Height(); ++y)
+            for (int x = 0; x < clean.Width(); ++x)
+                ASSERT_EQ(after.Pixel(x, y), clean.Pixel(x, y)) << x << "," << y;
+    }
 }
 
 TEST_F(EditorPaint, ReadoutsShowThePixelUnderThePointer) {
