@@ -40,6 +40,12 @@ BEGIN_MESSAGE_MAP(CSprDoc, CDocument)
     {ON_COMMAND, ID_ADD_SPRITE, &CSprDoc::OnAddSprite},
     {ON_COMMAND, ID_SET_CENTER, &CSprDoc::OnSetCenter},
     {ON_UPDATE_COMMAND_UI, ID_SET_CENTER, &CSprDoc::OnUpdateSetCenter},
+    {ON_COMMAND, ID_CENTER_TO_MIDDLE, &CSprDoc::OnCenterToMiddle},
+    {ON_UPDATE_COMMAND_UI, ID_CENTER_TO_MIDDLE, &CSprDoc::OnUpdateSetCenter},
+    {ON_COMMAND, ID_COPY_CENTER_TO_ALL, &CSprDoc::OnCopyCenterToAll},
+    {ON_UPDATE_COMMAND_UI, ID_COPY_CENTER_TO_ALL, &CSprDoc::OnUpdateSetCenter},
+    {ON_COMMAND, ID_SHOW_CENTER, &CSprDoc::OnShowCenter},
+    {ON_UPDATE_COMMAND_UI, ID_SHOW_CENTER, &CSprDoc::OnUpdateShowCenter},
     {ON_COMMAND, ID_FILE_NEW, &CSprDoc::OnFileNew},
     {ON_COMMAND, ID_EDIT_UNDO, &CSprDoc::OnEditUndo},
     {ON_UPDATE_COMMAND_UI, ID_EDIT_UNDO, &CSprDoc::OnUpdateEditUndo},
@@ -137,6 +143,21 @@ void CSprDoc::OnSetCenter() {
 }
 
 void CSprDoc::OnUpdateSetCenter(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bHasSprites != 0); }
+
+// The middle cell, rounded down and to the right: w / 2, h / 2.
+void CSprDoc::OnCenterToMiddle() {
+    setCenter(currentRecord().width / 2, currentRecord().height / 2);
+    writeCenterReadouts();
+}
+
+void CSprDoc::OnCopyCenterToAll() { copyCenterToAll(); }
+
+void CSprDoc::OnShowCenter() {
+    m_bShowCenter = m_bShowCenter == 1 ? 0 : 1;
+    UpdateAllViews(nullptr);
+}
+
+void CSprDoc::OnUpdateShowCenter(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bShowCenter == 1); }
 
 void CSprDoc::PickColor(int which) {
     int& color = which == 1 ? m_nColor1 : m_nColor2;

@@ -39,8 +39,8 @@ constexpr std::intptr_t HINT_CELLS_PAINTED = 2;
 // Pixels of the current sprite changed and both canvases hold them: the panes repaint that area
 // alone. The hint's object is a SpriteArea.
 constexpr std::intptr_t HINT_AREA_CHANGED = 3;
-// A sprite changed in some other way (its size, its place, the set's palette): the panes repaint
-// and carry out the redraw mode. The hint's object is a SpriteArea.
+// A sprite changed in some other way (its size, its place, its centre, the set's palette): the
+// panes repaint and carry out the redraw mode. The hint's object is a SpriteArea.
 constexpr std::intptr_t HINT_SPRITE_CHANGED = 4;
 // As HINT_SPRITE_CHANGED, for a sprite that has just become current and may lie outside the
 // sheet pane's view (one added, or shown by undo and redo): the sheet scrolls it into view.
@@ -90,6 +90,11 @@ public:
     void OnAddSprite();
     void OnSetCenter();
     void OnUpdateSetCenter(CCmdUI* pCmdUI);
+    void OnCenterToMiddle();
+    void OnCopyCenterToAll();
+    // The centres' marks the panes draw over the set on the screen.
+    void OnShowCenter();
+    void OnUpdateShowCenter(CCmdUI* pCmdUI);
     // Lets the user pick drawing colour which (1 or 2) in the palette dialog.
     void PickColor(int which);
     void OnEditUndo();
@@ -121,7 +126,6 @@ public:
     void paintLineTo(CPoint cell, int color);
     bool strokeOpen() const { return m_stroke.has_value(); }
     void endStroke();
-
     // Stamps the captured block into the current sprite for the cell under the pointer.
     void stampBlock(CPoint cell);
     void transformSprite(SpriteTransform transform);
@@ -134,6 +138,8 @@ public:
     // Appends a blank sprite of width x height and makes it current.
     void addSprite(int width, int height);
     void setCenter(int x, int y);
+    // Gives every sprite of the set the current sprite's centre.
+    void copyCenterToAll();
     // Makes entries the set's palette.
     void setPalette(const std::array<PALETTEENTRY, PALETTE_SIZE>& entries);
     void undo();
@@ -187,6 +193,7 @@ public:
     void rebuildZoomCanvas();
 
     int m_bGrid = 1;
+    int m_bShowCenter = 1;
     std::string m_strFileName = UNSAVED_FILE_NAME;
     int m_nAnchorX = 0;
     int m_nAnchorY = 0;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -169,6 +170,27 @@ private:
     int m_nLastSprite;
     int m_bHasSprites;
     int m_nCurSprite;
+};
+
+// The centre of every sprite of the set.
+class CentersStep final : public EditStep {
+public:
+    CentersStep(int sprite, std::vector<CPoint> centers)
+        : EditStep(sprite), m_centers(std::move(centers)) {}
+
+    void Swap(CSprDoc& doc) override {
+        for (std::size_t i = 0; i < m_centers.size(); ++i) {
+            SprRecord& record = doc.m_store.records[i];
+            std::swap(record.centerX, m_centers[i].x);
+            std::swap(record.centerY, m_centers[i].y);
+        }
+    }
+    std::size_t Bytes() const override {
+        return sizeof *this + m_centers.size() * sizeof(CPoint);
+    }
+
+private:
+    std::vector<CPoint> m_centers; // sprite i's centre at i
 };
 
 // The set's palette.
@@ -449,7 +471,7 @@ void CSprDoc::addSprite(int width, int height) {
     notifyViews(HINT_SPRITE_SHOWN, index, CRect(0, 0, width, height));
 }
 
-// The centre shows only in the readouts, which the caller writes; nothing is repainted.
+// The panes show the centres; the readouts are the caller's.
 void CSprDoc::setCenter(int x, int y) {
     const SprRecord& record = currentRecord();
     if (record.centerX == x && record.centerY == y)
@@ -459,6 +481,20 @@ void CSprDoc::setCenter(int x, int y) {
     step->Record().centerX = x;
     step->Record().centerY = y;
     commit(std::move(step));
+    notifyViews(HINT_SPRITE_CHANGED, m_nCurSprite, CRect());
+}
+
+void CSprDoc::copyCenterToAll() {
+    const CPoint center(currentRecord().centerX, currentRecord().centerY);
+    const auto hasIt = [center](const SprRecord& r) {
+        return r.centerX == center.x && r.centerY == center.y;
+    };
+    if (std::ranges::all_of(sprites(), hasIt))
+        return;
+    endStroke();
+    commit(std::make_unique<CentersStep>(
+        m_nCurSprite, std::vector<CPoint>(std::size_t(m_nLastSprite) + 1, center)));
+    notifyViews(HINT_SPRITE_CHANGED, m_nCurSprite, CRect());
 }
 
 void CSprDoc::setPalette(const std::array<PALETTEENTRY, PALETTE_SIZE>& entries) {

@@ -259,6 +259,8 @@ private:
             else if (event->button() == Qt::RightButton)
                 doubleClick ? m_pOwner->OnRButtonDblClk(flags, point)
                             : m_pOwner->OnRButtonDown(flags, point);
+            else if (event->button() == Qt::MiddleButton)
+                m_pOwner->OnMButtonDown(flags, point);
         });
     }
 

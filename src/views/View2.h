@@ -37,6 +37,8 @@ public:
     void OnLButtonUp(UINT flags, CPoint point) override;
     void OnRButtonDown(UINT flags, CPoint point) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
+    // A middle click sets the current sprite's centre to the cell clicked.
+    void OnMButtonDown(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
     // Shows the cell whose top-left canvas corner is (x, y) in palette index nIndex on the
     // screen, inside its grid lines. The document has written the sprite and the canvases.
@@ -57,6 +59,12 @@ private:
     // Sets the scroll sizes for the current sprite at the zoom, with extra total as given.
     void SetCellScrollSizes(CSize extra);
 
+    // The marks over the sprite, on the screen only (View2_Marks.cpp): the crosshair over the
+    // current sprite's centre, while the centres are shown.
+    void DrawCenterMark(CDC* dc);
+    // Repaints the crosshair where cells (sprite pixels) just painted covered part of it.
+    void RepaintCenterMarkOver(const CRect& cells);
+
     // The mouse tools (View2_Mouse.cpp, View2_Block.cpp).
     int BrushSize() const;
     CPoint CellUnder(CPoint client) const;
@@ -64,6 +72,7 @@ private:
     void PaintPress(CPoint cell, bool onSprite, int color);
     // The release ends the stroke, joined to the cell released over.
     void EndStroke(UINT flags, CPoint point, int color);
+    void PlaceCenter(CPoint cell);
     void PickColor(CPoint cell, int& color, CColorButton& swatch);
     CRect OutlineRect() const;
     void DrawOutline(CDC* dc, CPoint cell);
@@ -77,6 +86,7 @@ private:
     void CaptureBlock(CPoint cell);
     void MeasureBlockAtZoom();
     void MovePreview(CDC* dc, CPen* previousPen, CPoint cell);
+    void ShowPreview(CDC* dc, CPen* previousPen, CPoint cell);
     // The zoom-canvas pixels under the preview, which the next move puts back: taken from the
     // canvas as it is now, or dropped when the preview is no longer on the screen.
     void SavePreviewedPixels();

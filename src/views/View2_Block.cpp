@@ -184,14 +184,21 @@ void CView2::ForgetPreviewedPixels() {
 }
 
 // Puts back the canvas picture the last preview covered and shows the block at the cell, with
-// the grid over it. The zoom canvas and the sprite stay as they are.
+// the grid and the centre's crosshair over it. The zoom canvas and
+// the sprite stay as they are.
 void CView2::MovePreview(CDC* dc, CPen* previousPen, CPoint cell) {
     CSprDoc* doc = GetDocument();
     MeasureBlockAtZoom();
     if (hasPixels(doc->m_dibPreview))
         doc->m_dibPreview.Draw(dc, doc->m_nPreviewX, doc->m_nPreviewY);
-    if (cell.x == 0 || cell.y == 0)
-        return;
+    if (cell.x != 0 && cell.y != 0)
+        ShowPreview(dc, previousPen, cell);
+    DrawCenterMark(dc);
+}
+
+// Shows the block placed for the cell, saving the canvas pixels it covers, with the grid over it.
+void CView2::ShowPreview(CDC* dc, CPen* previousPen, CPoint cell) {
+    CSprDoc* doc = GetDocument();
     const int z = doc->zoom();
     const SprRecord& rec = doc->currentRecord();
     const BlockPlacement p = placeBlock(sizeOf(doc->m_dibBlock), cell, {rec.width, rec.height});

@@ -17,6 +17,8 @@ namespace {
 constexpr UINT LEFT_CTRL = MK_LBUTTON | MK_CONTROL;
 constexpr UINT LEFT_SHIFT = MK_LBUTTON | MK_SHIFT;
 constexpr UINT RIGHT_CTRL = MK_RBUTTON | MK_CONTROL;
+// Places the centre, for a mouse without a middle button. Alt is the window manager's.
+constexpr UINT LEFT_CTRL_SHIFT = MK_LBUTTON | MK_CONTROL | MK_SHIFT;
 
 // The transient marks (brush outline, band) are this colour mixed in by exclusive or.
 constexpr COLORREF MARK_COLOR = RGB(255, 0, 0);
@@ -49,6 +51,8 @@ void CView2::OnLButtonDown(UINT flags, CPoint point) {
             PickColor(cell, doc->m_nColor1, doc->m_infoPanel.m_btnColor1);
         else if (inside && flags == LEFT_SHIFT)
             StartBand(cell);
+        else if (inside && flags == LEFT_CTRL_SHIFT)
+            PlaceCenter(cell);
         else if (inside && flags == MK_LBUTTON)
             PasteBlock(cell);
     }
@@ -67,6 +71,19 @@ void CView2::OnRButtonDown(UINT flags, CPoint point) {
             PickColor(cell, doc->m_nColor2, doc->m_infoPanel.m_btnColor2);
     }
     CScrollView::OnRButtonDown(flags, point);
+}
+
+void CView2::OnMButtonDown(UINT flags, CPoint point) {
+    if (GetDocument()->m_bHasSprites == 1 && flags == MK_MBUTTON &&
+        IsInSprite(point.x, point.y) == 1)
+        PlaceCenter(CellUnder(point));
+    CScrollView::OnMButtonDown(flags, point);
+}
+
+void CView2::PlaceCenter(CPoint cell) {
+    CSprDoc* doc = GetDocument();
+    doc->setCenter(cell.x, cell.y);
+    doc->writeCenterReadouts();
 }
 
 void CView2::OnMouseMove(UINT flags, CPoint point) {

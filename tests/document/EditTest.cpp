@@ -141,6 +141,7 @@ TEST_F(Edit, EveryKindOfStepUndoesToTheBytesBeforeAndRedoesToTheBytesAfter) {
          2},
         {"add", 1, [](CSprDoc& d) { d.addSprite(50, 40); }, 3},
         {"centre", 1, [](CSprDoc& d) { d.setCenter(12, 80); }, 1},
+        {"centre to every sprite", 1, [](CSprDoc& d) { d.copyCenterToAll(); }, 1},
         {"drag from off the sprite, out and back", 0,
          [](CSprDoc& d) {
              d.beginStroke(CPoint(45, 3));
@@ -210,6 +211,9 @@ TEST_F(Edit, AGestureThatChangesNothingIsNoStep) {
     m_doc.paintSquare({3, 4}, 1, under);
     m_doc.endStroke();
     m_doc.setCenter(m_doc.currentRecord().centerX, m_doc.currentRecord().centerY);
+    for (SprRecord& record : m_doc.m_store.records)
+        record.centerX = record.centerY = 9; // as a file may hold them
+    m_doc.copyCenterToAll();
     m_doc.setPalette(m_doc.m_palEntries);
     EXPECT_FALSE(m_doc.m_history.CanUndo());
     EXPECT_FALSE(m_doc.IsModified());

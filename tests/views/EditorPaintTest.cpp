@@ -74,7 +74,6 @@ void addLine(std::set<std::pair<int, int>>& cells, CPoint a, CPoint b) {
     }
 }
 
-
 } // namespace
 
 // Every case compares the whole flag word; the effects exclude one another.
