@@ -12,6 +12,7 @@
 #include "shell/SpriteSizeDlg.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 #include <utility>
 #include <string>
@@ -46,6 +47,8 @@ BEGIN_MESSAGE_MAP(CSprDoc, CDocument)
     {ON_UPDATE_COMMAND_UI, ID_COPY_CENTER_TO_ALL, &CSprDoc::OnUpdateSetCenter},
     {ON_COMMAND, ID_SHOW_CENTER, &CSprDoc::OnShowCenter},
     {ON_UPDATE_COMMAND_UI, ID_SHOW_CENTER, &CSprDoc::OnUpdateShowCenter},
+    {ON_COMMAND, ID_ONION_SKIN, &CSprDoc::OnOnionSkin},
+    {ON_UPDATE_COMMAND_UI, ID_ONION_SKIN, &CSprDoc::OnUpdateOnionSkin},
     {ON_COMMAND, ID_FILE_NEW, &CSprDoc::OnFileNew},
     {ON_COMMAND, ID_EDIT_UNDO, &CSprDoc::OnEditUndo},
     {ON_UPDATE_COMMAND_UI, ID_EDIT_UNDO, &CSprDoc::OnUpdateEditUndo},
@@ -158,6 +161,41 @@ void CSprDoc::OnShowCenter() {
 }
 
 void CSprDoc::OnUpdateShowCenter(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bShowCenter == 1); }
+
+void CSprDoc::OnOnionSkin() {
+    m_bOnionSkin = m_bOnionSkin == 1 ? 0 : 1;
+    UpdateAllViews(nullptr, HINT_ONION_CHANGED);
+}
+
+void CSprDoc::OnUpdateOnionSkin(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bOnionSkin == 1); }
+
+void CSprDoc::setPreviewSequence(const void* preview, std::span<const int> sprites) {
+    if (sprites.empty() && preview != m_pFollowedPreview)
+        return;
+    m_pFollowedPreview = sprites.empty() ? nullptr : preview;
+    m_previewSequence.assign(sprites.begin(), sprites.end());
+    if (m_bOnionSkin == 1)
+        UpdateAllViews(nullptr, HINT_ONION_CHANGED);
+}
+
+// Entries whose sprite has left the set since they were picked are passed over.
+std::array<int, 2> CSprDoc::onionNeighbours(int index) const {
+    std::vector<int> sequence;
+    std::ranges::copy_if(m_previewSequence, std::back_inserter(sequence),
+                         [this](int sprite) { return sprite <= m_nLastSprite; });
+    std::array<int, 2> around{index - 1, index < m_nLastSprite ? index + 1 : -1};
+    if (const auto at = std::ranges::find(sequence, index); at != sequence.end()) {
+        const std::size_t k = std::size_t(at - sequence.begin());
+        const std::size_t n = sequence.size();
+        around = {sequence[(k + n - 1) % n], sequence[(k + 1) % n]};
+    }
+    for (int& sprite : around)
+        if (sprite == index)
+            sprite = -1;
+    if (around[1] == around[0])
+        around[1] = -1;
+    return around;
+}
 
 void CSprDoc::PickColor(int which) {
     int& color = which == 1 ? m_nColor1 : m_nColor2;

@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 // What the next repaint must do (m_nRedraw).
 constexpr int REDRAW_EMPTY = 0;   // the set is empty: the sheet shows its canvas, no outlines
@@ -49,6 +50,9 @@ constexpr std::intptr_t HINT_SPRITE_SHOWN = 5;
 // the editor repaints, the sheet only the two sprites whose outlines change. The hint's object is
 // a SpriteArea whose sprite is the one that was current before.
 constexpr std::intptr_t HINT_SPRITE_SELECTED = 6;
+// What the onion skin shows changed (it was turned on or off, or the preview sequence it follows
+// changed): the editor repaints, the sheet has nothing to show.
+constexpr std::intptr_t HINT_ONION_CHANGED = 7;
 
 // What an editing operation changed: a rectangle of one sprite, in sprite pixels.
 struct SpriteArea : CObject {
@@ -92,9 +96,11 @@ public:
     void OnUpdateSetCenter(CCmdUI* pCmdUI);
     void OnCenterToMiddle();
     void OnCopyCenterToAll();
-    // The centres' marks the panes draw over the set on the screen.
+    // The two marks the panes draw over the set on the screen: the centres, the onion skin.
     void OnShowCenter();
     void OnUpdateShowCenter(CCmdUI* pCmdUI);
+    void OnOnionSkin();
+    void OnUpdateOnionSkin(CCmdUI* pCmdUI);
     // Lets the user pick drawing colour which (1 or 2) in the palette dialog.
     void PickColor(int which);
     void OnEditUndo();
@@ -151,6 +157,16 @@ public:
     void ApplyStore();
     void ReleaseStorePixels();
 
+    // The onion skin follows the sequence of the preview whose sequence changed last, until that
+    // preview closes or its sequence empties, both told as an empty sequence. preview only names
+    // the preview (its address), which is never reached through it. A preview that is not
+    // followed is ignored when it empties or closes.
+    void setPreviewSequence(const void* preview, std::span<const int> sprites);
+    // The sprites the onion skin shows under sprite index: the ones before and after it in the
+    // followed preview sequence, which plays in a loop, when the sprite is in it; otherwise the
+    // ones before and after it in the set. -1 where there is none; never index, never twice.
+    std::array<int, 2> onionNeighbours(int index) const;
+
     CPoint GetSheetPos(int index) const;
     int SheetHitTest(int x, int y) const;
 
@@ -194,6 +210,7 @@ public:
 
     int m_bGrid = 1;
     int m_bShowCenter = 1;
+    int m_bOnionSkin = 0;
     std::string m_strFileName = UNSAVED_FILE_NAME;
     int m_nAnchorX = 0;
     int m_nAnchorY = 0;
@@ -260,6 +277,9 @@ private:
         std::optional<CPoint> last;
     };
     std::optional<Stroke> m_stroke;
+
+    const void* m_pFollowedPreview = nullptr;
+    std::vector<int> m_previewSequence;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -471,7 +471,7 @@ void CSprDoc::addSprite(int width, int height) {
     notifyViews(HINT_SPRITE_SHOWN, index, CRect(0, 0, width, height));
 }
 
-// The panes show the centres; the readouts are the caller's.
+// The panes show the centres (and align the onion skin on them); the readouts are the caller's.
 void CSprDoc::setCenter(int x, int y) {
     const SprRecord& record = currentRecord();
     if (record.centerX == x && record.centerY == y)

@@ -37,6 +37,7 @@ constexpr MenuItem VIEW_MENU[] = {
     SEPARATOR,
     {MF_STRING | MF_CHECKED, ID_GRID, "경   계   선"},
     {MF_STRING | MF_CHECKED, ID_SHOW_CENTER, "중심점 표시"},
+    {MF_STRING, ID_ONION_SKIN, "어니언 스킨\tO"},
 };
 
 constexpr MenuItem HELP_MENU[] = {

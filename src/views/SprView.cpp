@@ -71,6 +71,8 @@ void CSprView::OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) {
         InvalidateRect(&onSheet, false);
         return;
     }
+    case HINT_ONION_CHANGED:
+        return;
     case HINT_SPRITE_SELECTED:
         // The paint rebuilds the current sprite's canvases; only the two outlines change.
         InvalidateOutlined(change->sprite);

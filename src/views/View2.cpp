@@ -79,7 +79,10 @@ void CView2::OnDraw(CDC* dc) {
         return;
     if (doc->m_nRedraw != REDRAW_NORMAL && doc->m_nRedraw != REDRAW_REBUILD)
         return;
-    doc->m_dibZoom.Draw(dc, 0, 0);
+    CRect painted;
+    dc->GetClipBox(&painted);
+    if (!DrawOnionSkin(dc, painted))
+        doc->m_dibZoom.Draw(dc, 0, 0);
     DrawGrid(dc);
     DrawCenterMark(dc);
     if (doc->m_nRedraw == REDRAW_REBUILD) {

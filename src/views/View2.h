@@ -59,8 +59,15 @@ private:
     // Sets the scroll sizes for the current sprite at the zoom, with extra total as given.
     void SetCellScrollSizes(CSize extra);
 
-    // The marks over the sprite, on the screen only (View2_Marks.cpp): the crosshair over the
-    // current sprite's centre, while the centres are shown.
+    // The marks over the sprite, on the screen only (View2_Marks.cpp). While the onion skin
+    // shows, draws area (canvas pixels) as the zoom canvas shows it, but with the neighbours of
+    // the current sprite faint where it shows background, and is true; false, drawing nothing,
+    // while it does not.
+    bool DrawOnionSkin(CDC* dc, const CRect& area);
+    // The colour a cell of the current sprite that holds index shows: its palette colour, or
+    // the onion skin's over background.
+    COLORREF ShownColor(CPoint cell, int index) const;
+    // The crosshair over the current sprite's centre, while the centres are shown.
     void DrawCenterMark(CDC* dc);
     // Repaints the crosshair where cells (sprite pixels) just painted covered part of it.
     void RepaintCenterMarkOver(const CRect& cells);
@@ -92,6 +99,8 @@ private:
     void SavePreviewedPixels();
     void ForgetPreviewedPixels();
     void PasteBlock(CPoint cell);
+
+    CSurface m_onionCells; // a paint's cells with the onion skin, one pixel each
 
     DECLARE_MESSAGE_MAP()
 };

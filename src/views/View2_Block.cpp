@@ -183,14 +183,15 @@ void CView2::ForgetPreviewedPixels() {
     doc->m_dibPreview.Create(0, 0, doc->m_palEntries.data());
 }
 
-// Puts back the canvas picture the last preview covered and shows the block at the cell, with
-// the grid and the centre's crosshair over it. The zoom canvas and
+// Puts back the canvas picture the last preview covered (with the onion skin over it) and shows
+// the block at the cell, with the grid and the centre's crosshair over it. The zoom canvas and
 // the sprite stay as they are.
 void CView2::MovePreview(CDC* dc, CPen* previousPen, CPoint cell) {
     CSprDoc* doc = GetDocument();
     MeasureBlockAtZoom();
-    if (hasPixels(doc->m_dibPreview))
-        doc->m_dibPreview.Draw(dc, doc->m_nPreviewX, doc->m_nPreviewY);
+    const CPoint at(doc->m_nPreviewX, doc->m_nPreviewY);
+    if (hasPixels(doc->m_dibPreview) && !DrawOnionSkin(dc, CRect(at, sizeOf(doc->m_dibPreview))))
+        doc->m_dibPreview.Draw(dc, at.x, at.y);
     if (cell.x != 0 && cell.y != 0)
         ShowPreview(dc, previousPen, cell);
     DrawCenterMark(dc);

@@ -148,7 +148,8 @@ void CView2::EndStroke(UINT flags, CPoint point, int color) {
     doc->endStroke();
 }
 
-// The cell's first row and column carry the grid line and keep it.
+// The cell's first row and column carry the grid line and keep it. Background shows the onion
+// skin, where it has a pixel.
 void CView2::PaintCell(int x, int y, int nIndex) {
     CSprDoc* doc = GetDocument();
     const int z = doc->zoom();
@@ -156,7 +157,7 @@ void CView2::PaintCell(int x, int y, int nIndex) {
     OnPrepareDC(&dc);
     CPalette* previous = dc.SelectPalette(&doc->m_palette, false);
     dc.RealizePalette();
-    const COLORREF color = PALETTEINDEX(WORD(nIndex));
+    const COLORREF color = ShownColor(CPoint(x / z, y / z), nIndex);
     for (int r = y + 1; r < y + z; ++r)
         for (int c = x + 1; c < x + z; ++c)
             dc.SetPixel(c, r, color);

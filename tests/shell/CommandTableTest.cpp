@@ -55,6 +55,7 @@ const CommandRow commands[] = {
     {59393, "보기(&V)",   1, "상태표시줄(&S)",        0, nullptr, nullptr, "상태 표시줄 보이기 또는 감추기", Enabled::Always},
     {32798, "보기(&V)",   2, "경   계   선",          0, nullptr, nullptr, nullptr, Enabled::Always},
     {32802, "보기(&V)",   3, "중심점 표시",           0, nullptr, nullptr, "스프라이트의 중심점 보이기 또는 감추기", Enabled::Always},
+    {32803, "보기(&V)",   4, "어니언 스킨\tO",        0, "O",     nullptr, "앞뒤 스프라이트를 흐리게 겹쳐 보이기 또는 감추기", Enabled::Always},
     {57664, "도움말(&H)", 0, "About Vomra...",        13, nullptr, "정보", "프로그램 정보, 버전 번호 및 저작권 나타내기", Enabled::Always},
     {32780, nullptr,      0, nullptr,                 5, nullptr, "연속 동작 보기", nullptr, Enabled::WithSprites},
     {32784, nullptr,      0, nullptr,                 7, nullptr, "그림 거꾸로", nullptr, Enabled::WithSprites},
@@ -117,7 +118,7 @@ TEST_F(CommandTable, MenuBarHasItsPopupsInOrder) {
 TEST_F(CommandTable, EveryCommandIsWhereTheTableSays) {
     const AcceleratorResource* keys = findAcceleratorResource(IDR_MAINFRAME);
     ASSERT_NE(keys, nullptr);
-    EXPECT_EQ(keys->keys.size(), 9u);
+    EXPECT_EQ(keys->keys.size(), 10u);
     const std::vector<QAction*> buttons = toolbarButtons();
     ASSERT_EQ(buttons.size(), 13u);
     std::vector<UINT> buttonIds;
@@ -166,7 +167,8 @@ TEST_F(CommandTable, EnablingFollowsTheSetFromEitherPane) {
     }
 }
 
-// The View menu's check items, from either pane, with their check marks.
+// The View menu's check items, from either pane, with their check marks; the onion skin from its
+// key as well.
 TEST_F(CommandTable, CheckItemsToggleFromEitherPaneWithTheirMarks) {
     struct Item {
         UINT id;
@@ -176,6 +178,7 @@ TEST_F(CommandTable, CheckItemsToggleFromEitherPaneWithTheirMarks) {
     const Item items[] = {
         {ID_GRID, &CSprDoc::m_bGrid, 1},
         {ID_SHOW_CENTER, &CSprDoc::m_bShowCenter, 1},
+        {ID_ONION_SKIN, &CSprDoc::m_bOnionSkin, 0},
     };
     for (CView* pane : {static_cast<CView*>(sheet()), static_cast<CView*>(editor())}) {
         frame()->SetActiveView(pane);
@@ -189,6 +192,10 @@ TEST_F(CommandTable, CheckItemsToggleFromEitherPaneWithTheirMarks) {
             frame()->OnCommand(item.id);
             EXPECT_EQ(doc()->*item.flag, item.initially);
         }
+        QTest::keyClick(window(), Qt::Key_O);
+        EXPECT_EQ(doc()->m_bOnionSkin, 1);
+        QTest::keyClick(window(), Qt::Key_O);
+        EXPECT_EQ(doc()->m_bOnionSkin, 0);
     }
 }
 

@@ -1,6 +1,6 @@
 // The sprites' centres (hot-spots) on the screen and under the mouse: the editor's crosshair and
 // the sheet's dots, the gestures and commands that place a centre, each one step of the history,
-// and the marks never reaching the set, its canvases or its file.
+// and the marks (with the onion skin) never reaching the set, its canvases or its file.
 
 #include "DialogResponder.h"
 #include "EditorFixture.h"
@@ -207,13 +207,14 @@ TEST_F(HotSpot, ACentrePastTheDialogsLimitFromAFileIsKeptAndShown) {
 }
 
 // The same gestures with the marks shown and hidden leave the same set, canvases and file.
-TEST_F(HotSpot, MarksNeverReachTheSetTheCanvasesOrTheFile) {
+TEST_F(HotSpot, MarksAndOnionSkinNeverReachTheSetTheCanvasesOrTheFile) {
     struct State {
         Bytes file, zoom, sheet;
     };
     const auto run = [this](bool marks) {
         EXPECT_TRUE(showSet());
         doc()->m_bShowCenter = marks ? 1 : 0;
+        doc()->m_bOnionSkin = marks ? 1 : 0;
         doc()->UpdateAllViews(nullptr);
         doc()->m_nColor1 = 0;
         doc()->m_nColor2 = 150;
