@@ -6,7 +6,6 @@
 #include "views/View2.h"
 
 #include "document/SprDoc.h"
-#include "platform/DC.h"
 #include "views/HotSpotMark.h"
 
 #include <algorithm>
@@ -158,22 +157,6 @@ std::optional<CrossMark> centerMark(const CSprDoc& doc) {
     return CrossMark{CPoint(int(x), int(y)), std::max(z, LEAST_CROSS_ARM)};
 }
 
-// Fills what of area lies outside kept.
-void fillAround(CDC* dc, const CRect& area, const CRect& kept, CBrush* brush) {
-    CRect inner;
-    if (!inner.IntersectRect(kept, area)) {
-        dc->FillRect(area, brush);
-        return;
-    }
-    const CRect strips[] = {{area.left, area.top, area.right, inner.top},
-                            {area.left, inner.bottom, area.right, area.bottom},
-                            {area.left, inner.top, inner.left, inner.bottom},
-                            {inner.right, inner.top, area.right, inner.bottom}};
-    for (const CRect& strip : strips)
-        if (!strip.IsRectEmpty())
-            dc->FillRect(strip, brush);
-}
-
 } // namespace
 
 // Every pixel of area within the zoom canvas is drawn once: the cells of the current sprite and
@@ -196,7 +179,7 @@ bool CView2::DrawOnionSkin(CDC* dc, const CRect& area) {
     cells.IntersectRect(cells, layered);
     const CRect drawn(cells.left * z, cells.top * z, cells.right * z, cells.bottom * z);
     CBrush background(onion.backgroundColor());
-    fillAround(dc, within, drawn, &background);
+    FillOutside(dc, within, drawn, &background);
     if (cells.IsRectEmpty())
         return true;
     m_onionCells.Resize(cells.Width(), cells.Height());
