@@ -12,7 +12,6 @@
 #include "shell/SpriteSizeDlg.h"
 
 #include <algorithm>
-#include <iterator>
 #include <new>
 #include <utility>
 #include <string>
@@ -180,14 +179,19 @@ void CSprDoc::setPreviewSequence(const void* preview, std::span<const int> sprit
 
 // Entries whose sprite has left the set since they were picked are passed over.
 std::array<int, 2> CSprDoc::onionNeighbours(int index) const {
-    std::vector<int> sequence;
-    std::ranges::copy_if(m_previewSequence, std::back_inserter(sequence),
-                         [this](int sprite) { return sprite <= m_nLastSprite; });
     std::array<int, 2> around{index - 1, index < m_nLastSprite ? index + 1 : -1};
+    const std::vector<int>& sequence = m_previewSequence;
     if (const auto at = std::ranges::find(sequence, index); at != sequence.end()) {
-        const std::size_t k = std::size_t(at - sequence.begin());
         const std::size_t n = sequence.size();
-        around = {sequence[(k + n - 1) % n], sequence[(k + 1) % n]};
+        const std::size_t k = std::size_t(at - sequence.begin());
+        // The first entry from k on, going round by step, whose sprite is in the set.
+        const auto nearest = [&](std::size_t step) {
+            for (std::size_t i = (k + step) % n; i != k; i = (i + step) % n)
+                if (sequence[i] <= m_nLastSprite)
+                    return sequence[i];
+            return -1;
+        };
+        around = {nearest(n - 1), nearest(1)};
     }
     for (int& sprite : around)
         if (sprite == index)

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -68,7 +67,7 @@ public:
             if (std::max(std::abs(dx), std::abs(dy)) >= FARTHEST)
                 continue;
             const CDib& image = doc.m_dibSprite[std::size_t(index)];
-            m_neighbours.push_back({&image, int(dx), int(dy)});
+            m_neighbours[m_nNeighbours++] = {&image, int(dx), int(dy)};
             m_cells.UnionRect(m_cells, CRect(CPoint(-int(dx), -int(dy)),
                                              CSize(image.GetWidth(), image.GetHeight())));
         }
@@ -89,7 +88,7 @@ public:
     void fillRow(std::uint32_t* row, int x, int y, int count) const {
         const Row own = rowOf(m_sprite, 0, y);
         Row under[2];
-        const std::size_t neighbours = m_neighbours.size();
+        const std::size_t neighbours = m_nNeighbours;
         for (std::size_t k = 0; k < neighbours; ++k)
             under[k] = rowOf(*m_neighbours[k].image, m_neighbours[k].dx, y + m_neighbours[k].dy);
         for (int cell = x; cell < x + count; ++cell, ++row) {
@@ -111,9 +110,9 @@ public:
 private:
     // A neighbour's pixel (x + dx, y + dy) lands on cell (x, y) of the current sprite.
     struct Placed {
-        const CDib* image;
-        int dx;
-        int dy;
+        const CDib* image = nullptr;
+        int dx = 0;
+        int dy = 0;
     };
     // One row of an image as the cells of the current sprite's row see it: the pixel that lands
     // on cell c, background off the image.
@@ -132,7 +131,8 @@ private:
         return {pixels, dx, -dx, image.GetWidth() - dx};
     }
     const CDib& m_sprite;
-    std::vector<Placed> m_neighbours; // at most two
+    std::array<Placed, 2> m_neighbours{};
+    std::size_t m_nNeighbours = 0;
     CRect m_cells;
     std::array<std::uint32_t, PALETTE_SIZE> m_colors{}; // of each index
     std::array<std::uint32_t, PALETTE_SIZE> m_faint{};  // of each index over background
