@@ -3,7 +3,10 @@
 // a press with the 8-pixel brush, and the undo and the redo of a stroke over the whole sprite,
 // next to that repaint; and the undo history's bytes after 1000 presses of the 8-pixel brush,
 // next to the bytes of the 1000 squares they painted; and switching the current sprite between
-// two of 200 x 200 with a click in the sheet pane, both panes repainted, next to that memcpy.
+// two of 200 x 200 with a click in the sheet pane, both panes repainted, next to that memcpy; and
+// the full repaint with the onion skin on, next to the same repaint with it off, over a blank
+// current sprite between two that have a pixel in every cell, so that the onion skin fills
+// every cell the pane shows.
 
 #include "document/SprDoc.h"
 #include "platform/App.h"
@@ -101,6 +104,30 @@ private:
     }
 
     BenchEditor m_editor;
+
+public:
+    // Sprite 1 blank and current between sprites 0 and 2, whose pixels are all other than
+    // background; their centres a few cells apart, as in the frames of a motion.
+    void showOnionSet() {
+        CSprDoc* d = doc();
+        const CPoint centers[] = {{100, 100}, {98, 101}, {103, 99}};
+        for (int i = 0; i < 3; ++i) {
+            d->m_store.records[std::size_t(i)] =
+                SprRecord{1, SIDE, SIDE, centers[i].x, centers[i].y, {}};
+            CDib& image = d->m_dibSprite[std::size_t(i)];
+            image.Create(SIDE, SIDE, d->m_palEntries.data());
+            for (int y = 0; y < SIDE; ++y)
+                for (int x = 0; x < SIDE; ++x)
+                    *image.GetPixelAddress(x, y) =
+                        BYTE(i == 1 ? 0 : (x * 7 + y * 13 + i) % 255 + 1);
+        }
+        d->m_store.lastIndex = 2;
+        d->m_nLastSprite = 2;
+        d->selectSprite(1);
+        d->m_nRedraw = REDRAW_REBUILD;
+        d->UpdateAllViews(nullptr);
+        flushPendingPaints();
+    }
 };
 
 std::unique_ptr<Editor> g_editor;
@@ -122,6 +149,18 @@ void BM_EditorRepaint(benchmark::State& state) {
     reportClient(state);
     state.SetBytesProcessed(state.iterations() * std::int64_t(CLIENT_WIDTH) * CLIENT_HEIGHT * 4);
 }
+
+// The same repaint over the onion skin's set, with the onion skin on or off.
+void repaintOnionSet(benchmark::State& state, bool onion) {
+    g_editor->showOnionSet();
+    g_editor->doc()->m_bOnionSkin = onion ? 1 : 0;
+    BM_EditorRepaint(state);
+    g_editor->doc()->m_bOnionSkin = 0;
+}
+
+void BM_EditorRepaintOnionSkinOff(benchmark::State& state) { repaintOnionSet(state, false); }
+
+void BM_EditorRepaintOnionSkinOn(benchmark::State& state) { repaintOnionSet(state, true); }
 
 void BM_Memcpy_EditorSurface(benchmark::State& state) {
     const std::size_t count = std::size_t(CLIENT_WIDTH) * CLIENT_HEIGHT * 4;
@@ -231,6 +270,9 @@ BENCHMARK(BM_EditorUndoWholeSpriteStroke);
 BENCHMARK(BM_EditorRedoWholeSpriteStroke);
 BENCHMARK(BM_EditorSwitchSprite);
 BENCHMARK(BM_HistoryBytesAfter1000Brush8Presses)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Last, as it leaves the onion skin's set in the editor.
+BENCHMARK(BM_EditorRepaintOnionSkinOff);
+BENCHMARK(BM_EditorRepaintOnionSkinOn);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -74,6 +74,8 @@ FIGURES = [
      time_ratio("BM_PaletteSwap_HundredSprites", "BM_Memcpy_SetPixels"), LE, 3),
     ("switching the current sprite", "memcpy of the screen surface",
      time_ratio("BM_EditorSwitchSprite", "BM_Memcpy_EditorSurface"), LE, 2),
+    ("editor full repaint with the onion skin", "the same with it off",
+     time_ratio("BM_EditorRepaintOnionSkinOn", "BM_EditorRepaintOnionSkinOff"), LE, 1.5),
     ("open 100 x 1000x1000: peak bytes", "bytes of the set",
      counter("BM_OpenHundredSpritesPeakMemory", "growth_per_set_byte"), LE, 1.5),
     ("open 100 x 1000x1000: time", "read() of the file",

@@ -39,6 +39,14 @@ BEGIN_MESSAGE_MAP(CSprDoc, CDocument)
     {ON_COMMAND, ID_ADD_SPRITE, &CSprDoc::OnAddSprite},
     {ON_COMMAND, ID_SET_CENTER, &CSprDoc::OnSetCenter},
     {ON_UPDATE_COMMAND_UI, ID_SET_CENTER, &CSprDoc::OnUpdateSetCenter},
+    {ON_COMMAND, ID_CENTER_TO_MIDDLE, &CSprDoc::OnCenterToMiddle},
+    {ON_UPDATE_COMMAND_UI, ID_CENTER_TO_MIDDLE, &CSprDoc::OnUpdateSetCenter},
+    {ON_COMMAND, ID_COPY_CENTER_TO_ALL, &CSprDoc::OnCopyCenterToAll},
+    {ON_UPDATE_COMMAND_UI, ID_COPY_CENTER_TO_ALL, &CSprDoc::OnUpdateSetCenter},
+    {ON_COMMAND, ID_SHOW_CENTER, &CSprDoc::OnShowCenter},
+    {ON_UPDATE_COMMAND_UI, ID_SHOW_CENTER, &CSprDoc::OnUpdateShowCenter},
+    {ON_COMMAND, ID_ONION_SKIN, &CSprDoc::OnOnionSkin},
+    {ON_UPDATE_COMMAND_UI, ID_ONION_SKIN, &CSprDoc::OnUpdateOnionSkin},
     {ON_COMMAND, ID_FILE_NEW, &CSprDoc::OnFileNew},
     {ON_COMMAND, ID_EDIT_UNDO, &CSprDoc::OnEditUndo},
     {ON_UPDATE_COMMAND_UI, ID_EDIT_UNDO, &CSprDoc::OnUpdateEditUndo},
@@ -137,6 +145,61 @@ void CSprDoc::OnSetCenter() {
 }
 
 void CSprDoc::OnUpdateSetCenter(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bHasSprites != 0); }
+
+// The middle cell, rounded down and to the right: w / 2, h / 2.
+void CSprDoc::OnCenterToMiddle() {
+    setCenter(currentRecord().width / 2, currentRecord().height / 2);
+    writeCenterReadouts();
+}
+
+void CSprDoc::OnCopyCenterToAll() { copyCenterToAll(); }
+
+void CSprDoc::OnShowCenter() {
+    m_bShowCenter = m_bShowCenter == 1 ? 0 : 1;
+    UpdateAllViews(nullptr);
+}
+
+void CSprDoc::OnUpdateShowCenter(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bShowCenter == 1); }
+
+void CSprDoc::OnOnionSkin() {
+    m_bOnionSkin = m_bOnionSkin == 1 ? 0 : 1;
+    UpdateAllViews(nullptr, HINT_ONION_CHANGED);
+}
+
+void CSprDoc::OnUpdateOnionSkin(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bOnionSkin == 1); }
+
+void CSprDoc::setPreviewSequence(const void* preview, std::span<const int> sprites) {
+    if (sprites.empty() && preview != m_pFollowedPreview)
+        return;
+    m_pFollowedPreview = sprites.empty() ? nullptr : preview;
+    m_previewSequence.assign(sprites.begin(), sprites.end());
+    if (m_bOnionSkin == 1)
+        UpdateAllViews(nullptr, HINT_ONION_CHANGED);
+}
+
+// Entries whose sprite has left the set since they were picked are passed over.
+std::array<int, 2> CSprDoc::onionNeighbours(int index) const {
+    std::array<int, 2> around{index - 1, index < m_nLastSprite ? index + 1 : -1};
+    const std::vector<int>& sequence = m_previewSequence;
+    if (const auto at = std::ranges::find(sequence, index); at != sequence.end()) {
+        const std::size_t n = sequence.size();
+        const std::size_t k = std::size_t(at - sequence.begin());
+        // The first entry from k on, going round by step, whose sprite is in the set.
+        const auto nearest = [&](std::size_t step) {
+            for (std::size_t i = (k + step) % n; i != k; i = (i + step) % n)
+                if (sequence[i] <= m_nLastSprite)
+                    return sequence[i];
+            return -1;
+        };
+        around = {nearest(n - 1), nearest(1)};
+    }
+    for (int& sprite : around)
+        if (sprite == index)
+            sprite = -1;
+    if (around[1] == around[0])
+        around[1] = -1;
+    return around;
+}
 
 void CSprDoc::PickColor(int which) {
     int& color = which == 1 ? m_nColor1 : m_nColor2;

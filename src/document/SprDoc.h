@@ -45,8 +45,8 @@ constexpr std::intptr_t HINT_CELLS_PAINTED = 2;
 // Pixels of the current sprite changed and both canvases hold them: the panes repaint that area
 // alone. The hint's object is a SpriteArea.
 constexpr std::intptr_t HINT_AREA_CHANGED = 3;
-// A sprite changed in some other way (its size, its place, the set's palette): the panes repaint
-// and carry out the redraw mode. The hint's object is a SpriteArea.
+// A sprite changed in some other way (its size, its place, its centre, the set's palette): the
+// panes repaint and carry out the redraw mode. The hint's object is a SpriteArea.
 constexpr std::intptr_t HINT_SPRITE_CHANGED = 4;
 // As HINT_SPRITE_CHANGED, for a sprite that has just become current and may lie outside the
 // sheet pane's view (one added, or shown by undo and redo): the sheet scrolls it into view.
@@ -55,6 +55,9 @@ constexpr std::intptr_t HINT_SPRITE_SHOWN = 5;
 // the editor repaints, the sheet only the two sprites whose outlines change. The hint's object is
 // a SpriteArea whose sprite is the one that was current before.
 constexpr std::intptr_t HINT_SPRITE_SELECTED = 6;
+// What the onion skin shows changed (it was turned on or off, or the preview sequence it follows
+// changed): the editor repaints, the sheet has nothing to show.
+constexpr std::intptr_t HINT_ONION_CHANGED = 7;
 
 // What an editing operation changed: a rectangle of one sprite, in sprite pixels.
 struct SpriteArea : CObject {
@@ -106,6 +109,13 @@ public:
     void OnAddSprite();
     void OnSetCenter();
     void OnUpdateSetCenter(CCmdUI* pCmdUI);
+    void OnCenterToMiddle();
+    void OnCopyCenterToAll();
+    // The two marks the panes draw over the set on the screen: the centres, the onion skin.
+    void OnShowCenter();
+    void OnUpdateShowCenter(CCmdUI* pCmdUI);
+    void OnOnionSkin();
+    void OnUpdateOnionSkin(CCmdUI* pCmdUI);
     // Lets the user pick drawing colour which (1 or 2) in the palette dialog.
     void PickColor(int which);
     void OnEditUndo();
@@ -133,10 +143,17 @@ public:
     // views what changed.
     //
     // A stroke: the press opens it, the square and every cell of the drag are painted into it,
-    // the release closes it as one step. Painting with no stroke open opens one.
-    void beginStroke();
+    // the release closes it as one step. Painting with no stroke open opens one. A press off the
+    // sprite opens it at the cell pressed, where the drag's line starts.
+    void beginStroke(std::optional<CPoint> at = std::nullopt);
     // Paints the brushSquare of cell and size with palette index color.
     void paintSquare(CPoint cell, int size, int color);
+    // The drag: paints the straight line of cells from the stroke's last cell to cell, both
+    // included, with the one-cell brush, as far as it lies on the sprite, so that no cell
+    // between two events is left out; cell, which may lie off the sprite, becomes the last. A
+    // stroke without a last cell starts at cell.
+    void paintLineTo(CPoint cell, int color);
+    bool strokeOpen() const { return m_stroke.has_value(); }
     void endStroke();
     // Stamps the captured block into the current sprite for the cell under the pointer.
     void stampBlock(CPoint cell);
@@ -150,6 +167,8 @@ public:
     // Appends a blank sprite of width x height and makes it current.
     void addSprite(int width, int height);
     void setCenter(int x, int y);
+    // Gives every sprite of the set the current sprite's centre.
+    void copyCenterToAll();
     // Makes entries the set's palette; false when it is the set's palette already or when
     // joinLastStep adds the change to the newest step, the caller's previous colour change.
     bool setPalette(const std::array<PALETTEENTRY, PALETTE_SIZE>& entries,
@@ -175,6 +194,16 @@ public:
     void PrepareStore();
     void ApplyStore();
     void ReleaseStorePixels();
+
+    // The onion skin follows the sequence of the preview whose sequence changed last, until that
+    // preview closes or its sequence empties, both told as an empty sequence. preview only names
+    // the preview (its address), which is never reached through it. A preview that is not
+    // followed is ignored when it empties or closes.
+    void setPreviewSequence(const void* preview, std::span<const int> sprites);
+    // The sprites the onion skin shows under sprite index: the ones before and after it in the
+    // followed preview sequence, which plays in a loop, when the sprite is in it; otherwise the
+    // ones before and after it in the set. -1 where there is none; never index, never twice.
+    std::array<int, 2> onionNeighbours(int index) const;
 
     CPoint GetSheetPos(int index) const;
     int SheetHitTest(int x, int y) const;
@@ -222,6 +251,8 @@ public:
     void rebuildZoomCanvas();
 
     int m_bGrid = 1;
+    int m_bShowCenter = 1;
+    int m_bOnionSkin = 0;
     std::string m_strFileName = UNSAVED_FILE_NAME;
     int m_nAnchorX = 0;
     int m_nAnchorY = 0;
@@ -261,6 +292,8 @@ private:
     void commit(std::unique_ptr<EditStep> step);
     // A blank image in the set's colours; std::bad_alloc when memory cannot hold it.
     void createOrThrow(CDib& image, int width, int height) const;
+    // Paints area, which lies on the current sprite, into the open stroke.
+    void paintArea(const CRect& area, BYTE color);
     // Writes pixels (area's rows, top-down) into area of sprite index as a step, unless they are
     // what it holds already; false then.
     bool commitArea(int index, const CRect& area, std::unique_ptr<BYTE[]> pixels);
@@ -282,14 +315,18 @@ private:
     // The part of the zoom canvas that may hold other pixels than index 0.
     CRect m_rcZoomDrawn;
 
-    // The stroke that is open: its sprite, the rectangle it painted and the values its pixels
-    // had before it, by offset in the sprite.
+    // The stroke that is open: its sprite, the rectangle it painted, the values its pixels had
+    // before it, by offset in the sprite, and the cell the pointer was last painting at.
     struct Stroke {
         int sprite = 0;
         CRect area;
         std::unordered_map<std::size_t, BYTE> before;
+        std::optional<CPoint> last;
     };
     std::optional<Stroke> m_stroke;
+
+    const void* m_pFollowedPreview = nullptr;
+    std::vector<int> m_previewSequence;
 
     DECLARE_MESSAGE_MAP()
 };

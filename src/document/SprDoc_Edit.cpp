@@ -6,9 +6,11 @@
 #include "document/SprDoc.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,31 @@ int placeAxis(int cell, int blockCells, int spriteCells, int& shown) {
     const int at = std::max(cell - blockCells / 2, 0);
     shown = blockCells - std::max(at + blockCells - spriteCells, 0);
     return at;
+}
+
+// Calls visit for every cell of the straight line from `from` to `to`, both included, in order:
+// Bresenham's line, each cell one of the eight neighbours of the one before.
+template <class Visit>
+void forEachCellOnLine(CPoint from, CPoint to, Visit visit) {
+    const int dx = std::abs(to.x - from.x);
+    const int dy = -std::abs(to.y - from.y);
+    const int stepX = from.x < to.x ? 1 : -1;
+    const int stepY = from.y < to.y ? 1 : -1;
+    int error = dx + dy;
+    for (CPoint cell = from;;) {
+        visit(cell);
+        if (cell == to)
+            return;
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            cell.x += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            cell.y += stepY;
+        }
+    }
 }
 
 // Where pixel (x, y) of a w x h picture comes from, for each transform.
@@ -143,6 +170,27 @@ private:
     int m_nLastSprite;
     int m_bHasSprites;
     int m_nCurSprite;
+};
+
+// The centre of every sprite of the set.
+class CentersStep final : public EditStep {
+public:
+    CentersStep(int sprite, std::vector<CPoint> centers)
+        : EditStep(sprite), m_centers(std::move(centers)) {}
+
+    void Swap(CSprDoc& doc) override {
+        for (std::size_t i = 0; i < m_centers.size(); ++i) {
+            SprRecord& record = doc.m_store.records[i];
+            std::swap(record.centerX, m_centers[i].x);
+            std::swap(record.centerY, m_centers[i].y);
+        }
+    }
+    std::size_t Bytes() const override {
+        return sizeof *this + m_centers.size() * sizeof(CPoint);
+    }
+
+private:
+    std::vector<CPoint> m_centers; // sprite i's centre at i
 };
 
 // The set's palette.
@@ -242,34 +290,50 @@ void CSprDoc::rebuildZoomCanvas() {
 
 // Strokes
 
-void CSprDoc::beginStroke() {
+void CSprDoc::beginStroke(std::optional<CPoint> at) {
     endStroke();
-    m_stroke = Stroke{m_nCurSprite, CRect(), {}};
+    m_stroke = Stroke{m_nCurSprite, CRect(), {}, at};
 }
 
 void CSprDoc::paintSquare(CPoint cell, int size, int color) {
     if (!m_stroke || m_stroke->sprite != m_nCurSprite)
         beginStroke();
     const SprRecord& rec = currentRecord();
+    paintArea(brushSquare(cell, size, CSize(rec.width, rec.height)), BYTE(color));
+    m_stroke->last = cell;
+}
+
+void CSprDoc::paintLineTo(CPoint cell, int color) {
+    if (!m_stroke || m_stroke->sprite != m_nCurSprite)
+        beginStroke();
+    const SprRecord& rec = currentRecord();
+    forEachCellOnLine(m_stroke->last.value_or(cell), cell, [&](CPoint on) {
+        if (on.x >= 0 && on.x < rec.width && on.y >= 0 && on.y < rec.height)
+            paintArea(CRect(on, CSize(1, 1)), BYTE(color));
+    });
+    m_stroke->last = cell;
+}
+
+void CSprDoc::paintArea(const CRect& area, BYTE color) {
+    const SprRecord& rec = currentRecord();
     const int z = zoom();
-    const CRect square = brushSquare(cell, size, CSize(rec.width, rec.height));
     CDib& sprite = currentImage();
-    if (square.IsRectEmpty() || !fitsInside(sprite, square))
+    if (area.IsRectEmpty() || !fitsInside(sprite, area))
         return;
     const CPoint sheet = GetSheetPos(m_nCurSprite);
-    for (int y = square.top; y < square.bottom; ++y)
-        for (int x = square.left; x < square.right; ++x) {
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
             BYTE* pixel = sprite.GetPixelAddress(x, y);
             m_stroke->before.try_emplace(std::size_t(y) * rec.width + std::size_t(x), *pixel);
-            *pixel = BYTE(color);
-            fillCanvasCell(m_dibZoom, x * z, y * z, z, BYTE(color));
+            *pixel = color;
+            fillCanvasCell(m_dibZoom, x * z, y * z, z, color);
             if (BYTE* onSheet = m_dibSheet.GetPixelAddress(sheet.x + x, sheet.y + y))
-                *onSheet = BYTE(color);
+                *onSheet = color;
         }
-    m_rcZoomDrawn.UnionRect(m_rcZoomDrawn, CRect(square.left * z, square.top * z,
-                                                 square.right * z, square.bottom * z));
-    m_stroke->area.UnionRect(m_stroke->area, square);
-    notifyViews(HINT_CELLS_PAINTED, m_nCurSprite, square);
+    m_rcZoomDrawn.UnionRect(m_rcZoomDrawn,
+                            CRect(area.left * z, area.top * z, area.right * z, area.bottom * z));
+    m_stroke->area.UnionRect(m_stroke->area, area);
+    notifyViews(HINT_CELLS_PAINTED, m_nCurSprite, area);
 }
 
 // The stroke's step holds the pixels of the rectangle it painted as they were before it. When
@@ -407,7 +471,7 @@ void CSprDoc::addSprite(int width, int height) {
     notifyViews(HINT_SPRITE_SHOWN, index, CRect(0, 0, width, height));
 }
 
-// The centre shows only in the readouts, which the caller writes; nothing is repainted.
+// The panes show the centres (and align the onion skin on them); the readouts are the caller's.
 void CSprDoc::setCenter(int x, int y) {
     const SprRecord& record = currentRecord();
     if (record.centerX == x && record.centerY == y)
@@ -417,6 +481,20 @@ void CSprDoc::setCenter(int x, int y) {
     step->Record().centerX = x;
     step->Record().centerY = y;
     commit(std::move(step));
+    notifyViews(HINT_SPRITE_CHANGED, m_nCurSprite, CRect());
+}
+
+void CSprDoc::copyCenterToAll() {
+    const CPoint center(currentRecord().centerX, currentRecord().centerY);
+    const auto hasIt = [center](const SprRecord& r) {
+        return r.centerX == center.x && r.centerY == center.y;
+    };
+    if (std::ranges::all_of(sprites(), hasIt))
+        return;
+    endStroke();
+    commit(std::make_unique<CentersStep>(
+        m_nCurSprite, std::vector<CPoint>(std::size_t(m_nLastSprite) + 1, center)));
+    notifyViews(HINT_SPRITE_CHANGED, m_nCurSprite, CRect());
 }
 
 // A joined change is applied without a step of its own: the newest step keeps the palette from

@@ -55,6 +55,9 @@ public:
     // Shows an 8-bit bitmap 1:1 with its top-left pixel at (x, y): rows bottom-up, exactly width
     // bytes apart, each index shown as its entry of the colour table.
     void DrawDib(int x, int y, int width, int height, const BYTE* bits, const RGBQUAD* colors);
+    // Shows every pixel of pixels as a zoom x zoom square, the first with its top-left corner at
+    // (x, y): a 32-bit bitmap stretched by a whole factor.
+    void DrawMagnified(int x, int y, const CSurface& pixels, int zoom);
 
     // The device rectangle that holds every pixel the DC has drawn so far.
     const CRect& TouchedRect() const { return m_rcTouched; }

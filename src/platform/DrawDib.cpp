@@ -1,4 +1,5 @@
-// CDC::DrawDib: the 1:1 draw of an 8-bit bitmap, converting indices through its colour table.
+// CDC::DrawDib: the 1:1 draw of an 8-bit bitmap, converting indices through its colour table;
+// and CDC::DrawMagnified, the draw of 32-bit pixels magnified by a whole factor.
 
 #include "platform/DC.h"
 
@@ -61,5 +62,45 @@ void CDC::DrawDib(int x, int y, int width, int height, const BYTE* bits, const R
         else
             convertRow(row, src, count, lookup);
         above = src;
+    }
+}
+
+void CDC::DrawMagnified(int x, int y, const CSurface& pixels, int zoom) {
+    if (zoom <= 0 || pixels.Width() <= 0 || pixels.Height() <= 0)
+        return;
+    const CRect clip = drawable();
+    const std::int64_t left = std::int64_t(x) + m_ptViewportOrg.x;
+    const std::int64_t top = std::int64_t(y) + m_ptViewportOrg.y;
+    const std::int64_t visibleLeft = std::max<std::int64_t>(left, clip.left);
+    const std::int64_t visibleTop = std::max<std::int64_t>(top, clip.top);
+    const std::int64_t visibleRight =
+        std::min<std::int64_t>(left + std::int64_t(pixels.Width()) * zoom, clip.right);
+    const std::int64_t visibleBottom =
+        std::min<std::int64_t>(top + std::int64_t(pixels.Height()) * zoom, clip.bottom);
+    if (visibleLeft >= visibleRight || visibleTop >= visibleBottom)
+        return;
+
+    touch(CRect(int(visibleLeft), int(visibleTop), int(visibleRight), int(visibleBottom)));
+    const std::size_t count = std::size_t(visibleRight - visibleLeft);
+    for (std::int64_t deviceY = visibleTop; deviceY < visibleBottom; ++deviceY) {
+        std::uint32_t* row = m_surface.Row(int(deviceY)) + visibleLeft;
+        // The rows of one pixel after its first are copies of it.
+        if (deviceY > visibleTop && (deviceY - top) % zoom != 0) {
+            std::memcpy(row, m_surface.Row(int(deviceY) - 1) + visibleLeft, count * 4);
+            continue;
+        }
+        const std::uint32_t* src = pixels.Row(int((deviceY - top) / zoom));
+        if (zoom == 1) {
+            std::memcpy(row, src + (visibleLeft - left), count * 4);
+            continue;
+        }
+        // Pixel by pixel: the first one shown may be cut on the left, the last on the right.
+        std::int64_t column = (visibleLeft - left) / zoom;
+        int repeat = int(zoom - (visibleLeft - left) % zoom);
+        for (std::size_t i = 0; i < count; ++column, repeat = zoom) {
+            const std::uint32_t color = src[column];
+            for (const std::size_t end = std::min(count, i + std::size_t(repeat)); i < end; ++i)
+                row[i] = color;
+        }
     }
 }

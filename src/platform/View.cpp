@@ -259,6 +259,8 @@ private:
             else if (event->button() == Qt::RightButton)
                 doubleClick ? m_pOwner->OnRButtonDblClk(flags, point)
                             : m_pOwner->OnRButtonDown(flags, point);
+            else if (event->button() == Qt::MiddleButton)
+                m_pOwner->OnMButtonDown(flags, point);
         });
     }
 
@@ -372,19 +374,23 @@ void CView::EraseOutside(CDC* dc, const CRect& covered) {
     CRect clip;
     dc->GetClipBox(&clip);
     CBrush window(RGB(255, 255, 255));
+    FillOutside(dc, clip, covered, &window);
+}
+
+void CView::FillOutside(CDC* dc, const CRect& area, const CRect& covered, CBrush* brush) {
     CRect inside;
-    if (!inside.IntersectRect(clip, covered)) {
-        dc->FillRect(clip, &window);
+    if (!inside.IntersectRect(area, covered)) {
+        dc->FillRect(area, brush);
         return;
     }
     // What lies above, below, left and right of the covered part.
-    const CRect strips[] = {{clip.left, clip.top, clip.right, inside.top},
-                            {clip.left, inside.bottom, clip.right, clip.bottom},
-                            {clip.left, inside.top, inside.left, inside.bottom},
-                            {inside.right, inside.top, clip.right, inside.bottom}};
+    const CRect strips[] = {{area.left, area.top, area.right, inside.top},
+                            {area.left, inside.bottom, area.right, area.bottom},
+                            {area.left, inside.top, inside.left, inside.bottom},
+                            {inside.right, inside.top, area.right, inside.bottom}};
     for (const CRect& strip : strips)
         if (!strip.IsRectEmpty())
-            dc->FillRect(strip, &window);
+            dc->FillRect(strip, brush);
 }
 
 void CView::InvalidateRect(const CRect* rect, bool erase) {

@@ -58,6 +58,8 @@ public:
 protected:
     // Erases the DC's clip box but covered (client coordinates).
     static void EraseOutside(CDC* dc, const CRect& covered);
+    // Fills area but covered with brush.
+    static void FillOutside(CDC* dc, const CRect& area, const CRect& covered, CBrush* brush);
     CSurface* GetScreenSurface() override;
     void PresentRect(const CRect& client) override;
     // The framework's preparation of a print job: the print dialog (not for a direct job), the

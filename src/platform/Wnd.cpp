@@ -258,6 +258,7 @@ void CWnd::OnRButtonUp(UINT /*flags*/, CPoint /*point*/) {}
 void CWnd::OnRButtonDblClk(UINT flags, CPoint point) {
     OnRButtonDown(flags, point);
 }
+void CWnd::OnMButtonDown(UINT /*flags*/, CPoint /*point*/) {}
 void CWnd::OnMouseMove(UINT /*flags*/, CPoint /*point*/) {}
 
 void CWnd::PresentRect(const CRect& client) {

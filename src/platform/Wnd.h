@@ -86,6 +86,8 @@ public:
     virtual void OnRButtonDown(UINT flags, CPoint point);
     virtual void OnRButtonUp(UINT flags, CPoint point);
     virtual void OnRButtonDblClk(UINT flags, CPoint point);
+    // A middle double click arrives as a second press.
+    virtual void OnMButtonDown(UINT flags, CPoint point);
     virtual void OnMouseMove(UINT flags, CPoint point);
     // zDelta: WHEEL_DELTA for each notch turned away from the user, negative towards. False
     // leaves the wheel to the parent window.

@@ -29,6 +29,9 @@ constexpr MenuItem SPRITE_MENU[] = {
     {MF_STRING, ID_ADD_SPRITE, "추            가"},
     {MF_STRING, ID_SET_CENTER, "중심좌표지정"},
     {MF_STRING, ID_RESIZE, "크 기    변 경"},
+    SEPARATOR,
+    {MF_STRING, ID_CENTER_TO_MIDDLE, "중심을 가운데로"},
+    {MF_STRING, ID_COPY_CENTER_TO_ALL, "모든 스프라이트에 중심 복사"},
 };
 
 constexpr MenuItem VIEW_MENU[] = {
@@ -36,6 +39,8 @@ constexpr MenuItem VIEW_MENU[] = {
     {MF_STRING, ID_VIEW_STATUS_BAR, "상태표시줄(&S)"},
     SEPARATOR,
     {MF_STRING | MF_CHECKED, ID_GRID, "경   계   선"},
+    {MF_STRING | MF_CHECKED, ID_SHOW_CENTER, "중심점 표시"},
+    {MF_STRING, ID_ONION_SKIN, "어니언 스킨\tO"},
 };
 
 constexpr MenuItem HELP_MENU[] = {

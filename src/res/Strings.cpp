@@ -35,6 +35,10 @@ constexpr StringResource STRINGS[] = {
     {ID_MOVE_RIGHT, "\n오른쪽으로 이동"},
     {ID_MOVE_DOWN, "\n아래로 이동"},
     {ID_MOVE_UP, "\n위로 이동"},
+    {ID_CENTER_TO_MIDDLE, "현재 스프라이트의 중심을 가운데 점으로 지정"},
+    {ID_COPY_CENTER_TO_ALL, "현재 스프라이트의 중심좌표를 모든 스프라이트에 복사"},
+    {ID_SHOW_CENTER, "스프라이트의 중심점 보이기 또는 감추기"},
+    {ID_ONION_SKIN, "앞뒤 스프라이트를 흐리게 겹쳐 보이기 또는 감추기"},
 };
 
 } // namespace

@@ -22,6 +22,10 @@ constexpr UINT ID_MOVE_DOWN = 32790;
 constexpr UINT ID_MOVE_UP = 32791;
 constexpr UINT ID_MIRROR = 32794;
 constexpr UINT ID_GRID = 32798;
+constexpr UINT ID_CENTER_TO_MIDDLE = 32800;
+constexpr UINT ID_COPY_CENTER_TO_ALL = 32801;
+constexpr UINT ID_SHOW_CENTER = 32802;
+constexpr UINT ID_ONION_SKIN = 32803;
 
 // Dialogs
 constexpr UINT IDD_ABOUTBOX = 100;

@@ -7,6 +7,7 @@
 #include "res/resource.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 namespace {
@@ -94,6 +95,7 @@ void CPlayDlg::OnSelChangeList() {
         *used = item;
         ++m_nCount;
     }
+    activeSprDoc()->setPreviewSequence(this, std::span(m_nSeq).first(std::size_t(m_nCount)));
 }
 
 // Play after Stop goes on from the frame after the last one shown.
@@ -188,6 +190,7 @@ void CPlayDlg::OnClose() {
     m_bPlaying = 0;
     KillTimer(PLAY_TIMER);
     CSprDoc* doc = activeSprDoc();
+    doc->setPreviewSequence(this, {});
     doc->m_bHasSprites = 1;
     doc->m_nRedraw = REDRAW_REBUILD;
     doc->UpdateAllViews(nullptr);

@@ -4,6 +4,7 @@
 #include "document/SprDoc.h"
 #include "platform/Ids.h"
 #include "res/resource.h"
+#include "views/HotSpotMark.h"
 
 #include <algorithm>
 
@@ -60,6 +61,7 @@ void CSprView::OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) {
         for (int y = change->area.top; y < change->area.bottom; ++y)
             for (int x = change->area.left; x < change->area.right; ++x)
                 SetSheetPixel(at.x + x, at.y + y, *sprite.GetPixelAddress(x, y));
+        RepaintCenterDotOver(change->sprite, change->area);
         return;
     }
     case HINT_AREA_CHANGED: {
@@ -69,6 +71,8 @@ void CSprView::OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) {
         InvalidateRect(&onSheet, false);
         return;
     }
+    case HINT_ONION_CHANGED:
+        return;
     case HINT_SPRITE_SELECTED:
         // The paint rebuilds the current sprite's canvases; only the two outlines change.
         InvalidateOutlined(change->sprite);
@@ -164,6 +168,7 @@ void CSprView::OnDraw(CDC* dc) {
         doc->m_dibSheet.Draw(dc, 0, 0);
         DrawSpritesBeyondCanvas(dc);
         DrawOutlines(dc);
+        DrawCenterDots(dc);
     }
 }
 
@@ -243,6 +248,30 @@ void CSprView::DrawOutlines(CDC* dc) {
         dc->Rectangle(outline);
         dc->SelectObject(previous);
     }
+}
+
+// A sprite's dot, on the sheet; none for a centre off the sprite, which would land on the gap or
+// on another sprite.
+std::optional<CPoint> CSprView::CenterDot(int sprite) const {
+    const CSprDoc* doc = GetDocument();
+    const SprRecord& rec = doc->m_store.records[std::size_t(sprite)];
+    if (doc->m_bShowCenter != 1 || rec.centerX < 0 || rec.centerX >= rec.width || rec.centerY < 0 ||
+        rec.centerY >= rec.height)
+        return std::nullopt;
+    return doc->GetSheetPos(sprite) + CPoint(rec.centerX, rec.centerY);
+}
+
+void CSprView::DrawCenterDots(CDC* dc) {
+    for (int i = 0; i <= GetDocument()->m_nLastSprite; ++i)
+        if (const std::optional<CPoint> dot = CenterDot(i))
+            drawHotSpotMark(dc, *dot, 0);
+}
+
+// Pixels just painted (area, in sprite pixels) that cover part of the sprite's dot.
+void CSprView::RepaintCenterDotOver(int sprite, const CRect& area) {
+    if (const std::optional<CPoint> dot = CenterDot(sprite))
+        repaintHotSpotMarkOver(
+            this, *dot, 0, CRect(GetDocument()->GetSheetPos(sprite) + area.TopLeft(), area.Size()));
 }
 
 void CSprView::SetSheetPixel(int x, int y, int nIndex) {

@@ -81,6 +81,10 @@ private:
     void WriteStore(const std::string& path);
     void DrawSpritesBeyondCanvas(CDC* dc);
     void DrawOutlines(CDC* dc);
+    // The centres' dots, drawn on the screen only while the centres are shown.
+    std::optional<CPoint> CenterDot(int sprite) const;
+    void DrawCenterDots(CDC* dc);
+    void RepaintCenterDotOver(int sprite, const CRect& area);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -79,11 +79,17 @@ void CView2::OnDraw(CDC* dc) {
         return;
     if (doc->m_nRedraw != REDRAW_NORMAL && doc->m_nRedraw != REDRAW_REBUILD)
         return;
-    doc->m_dibZoom.Draw(dc, 0, 0);
+    CRect painted;
+    dc->GetClipBox(&painted);
+    if (!DrawOnionSkin(dc, painted))
+        doc->m_dibZoom.Draw(dc, 0, 0);
     DrawGrid(dc);
+    DrawCenterMark(dc);
     if (doc->m_nRedraw == REDRAW_REBUILD) {
         m_nOutlineX = m_nOutlineY = 0; // the repaint has covered any brush outline
         doc->m_nRedraw = REDRAW_NORMAL;
+    } else {
+        RestoreOutline(dc);
     }
 }
 
@@ -96,6 +102,7 @@ void CView2::OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) {
         for (int y = change->area.top; y < change->area.bottom; ++y)
             for (int x = change->area.left; x < change->area.right; ++x)
                 PaintCell(x * z, y * z, *sprite.GetPixelAddress(x, y));
+        RepaintCenterMarkOver(change->area);
     } else if (hint == HINT_AREA_CHANGED) {
         const CRect& a = change->area;
         // One pixel more on the right and below: the grid line that closes the area.

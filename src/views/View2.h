@@ -37,6 +37,8 @@ public:
     void OnLButtonUp(UINT flags, CPoint point) override;
     void OnRButtonDown(UINT flags, CPoint point) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
+    // A middle click sets the current sprite's centre to the cell clicked.
+    void OnMButtonDown(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
     // Shows the cell whose top-left canvas corner is (x, y) in palette index nIndex on the
     // screen, inside its grid lines. The document has written the sprite and the canvases.
@@ -57,26 +59,48 @@ private:
     // Sets the scroll sizes for the current sprite at the zoom, with extra total as given.
     void SetCellScrollSizes(CSize extra);
 
+    // The marks over the sprite, on the screen only (View2_Marks.cpp). While the onion skin
+    // shows, draws area (canvas pixels) as the zoom canvas shows it, but with the neighbours of
+    // the current sprite faint where it shows background, and is true; false, drawing nothing,
+    // while it does not.
+    bool DrawOnionSkin(CDC* dc, const CRect& area);
+    // The colour a cell of the current sprite that holds index shows: its palette colour, or
+    // the onion skin's over background.
+    COLORREF ShownColor(CPoint cell, int index) const;
+    // The crosshair over the current sprite's centre, while the centres are shown.
+    void DrawCenterMark(CDC* dc);
+    // Repaints the crosshair where cells (sprite pixels) just painted covered part of it.
+    void RepaintCenterMarkOver(const CRect& cells);
+
     // The mouse tools (View2_Mouse.cpp, View2_Block.cpp).
     int BrushSize() const;
     CPoint CellUnder(CPoint client) const;
     void TrackPointer(CDC* dc, CPen* previousPen, UINT flags, CPoint point);
-    void PaintPress(CPoint cell, int color);
+    void PaintPress(CPoint cell, bool onSprite, int color);
+    // The release ends the stroke, joined to the cell released over.
+    void EndStroke(UINT flags, CPoint point, int color);
+    void PlaceCenter(CPoint cell);
     void PickColor(CPoint cell, int& color, CColorButton& swatch);
     CRect OutlineRect() const;
     void DrawOutline(CDC* dc, CPoint cell);
     void RemoveOutline(CDC* dc);
+    // A repaint covers the outline where it paints: drawn again there, it stays on the screen as
+    // the pointer left it.
+    void RestoreOutline(CDC* dc);
     void WriteReadouts(CPoint cell);
     void StartBand(CPoint cell);
     void UpdateBand(CDC* dc, CPoint point);
     void CaptureBlock(CPoint cell);
     void MeasureBlockAtZoom();
     void MovePreview(CDC* dc, CPen* previousPen, CPoint cell);
+    void ShowPreview(CDC* dc, CPen* previousPen, CPoint cell);
     // The zoom-canvas pixels under the preview, which the next move puts back: taken from the
     // canvas as it is now, or dropped when the preview is no longer on the screen.
     void SavePreviewedPixels();
     void ForgetPreviewedPixels();
     void PasteBlock(CPoint cell);
+
+    CSurface m_onionCells; // a paint's cells with the onion skin, one pixel each
 
     DECLARE_MESSAGE_MAP()
 };

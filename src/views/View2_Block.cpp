@@ -97,7 +97,7 @@ void CView2::UpdateBand(CDC* dc, CPoint point) {
 }
 
 void CView2::OnLButtonUp(UINT flags, CPoint point) {
-    GetDocument()->endStroke();
+    EndStroke(flags, point, GetDocument()->m_nColor1);
     if (GetDocument()->m_bHasSprites == 1 && IsInSprite(point.x, point.y) == 1 && flags == MK_SHIFT)
         CaptureBlock(CellUnder(point));
     CScrollView::OnLButtonUp(flags, point);
@@ -168,15 +168,23 @@ void CView2::ForgetPreviewedPixels() {
     doc->m_dibPreview.Create(0, 0, doc->m_palEntries.data());
 }
 
-// Puts back the canvas picture the last preview covered and shows the block at the cell, with
-// the grid over it. The zoom canvas and the sprite stay as they are.
+// Puts back the canvas picture the last preview covered (with the onion skin over it) and shows
+// the block at the cell, with the grid and the centre's crosshair over it. The zoom canvas and
+// the sprite stay as they are.
 void CView2::MovePreview(CDC* dc, CPen* previousPen, CPoint cell) {
     CSprDoc* doc = GetDocument();
     MeasureBlockAtZoom();
-    if (hasPixels(doc->m_dibPreview))
-        doc->m_dibPreview.Draw(dc, doc->m_nPreviewX, doc->m_nPreviewY);
-    if (cell.x == 0 || cell.y == 0)
-        return;
+    const CPoint at(doc->m_nPreviewX, doc->m_nPreviewY);
+    if (hasPixels(doc->m_dibPreview) && !DrawOnionSkin(dc, CRect(at, sizeOf(doc->m_dibPreview))))
+        doc->m_dibPreview.Draw(dc, at.x, at.y);
+    if (cell.x != 0 && cell.y != 0)
+        ShowPreview(dc, previousPen, cell);
+    DrawCenterMark(dc);
+}
+
+// Shows the block placed for the cell, saving the canvas pixels it covers, with the grid over it.
+void CView2::ShowPreview(CDC* dc, CPen* previousPen, CPoint cell) {
+    CSprDoc* doc = GetDocument();
     const int z = doc->zoom();
     const SprRecord& rec = doc->currentRecord();
     const BlockPlacement p = placeBlock(sizeOf(doc->m_dibBlock), cell, {rec.width, rec.height});
@@ -208,7 +216,7 @@ void CView2::PasteBlock(CPoint cell) {
 
 void CView2::OnRButtonUp(UINT flags, CPoint point) {
     CSprDoc* doc = GetDocument();
-    doc->endStroke();
+    EndStroke(flags, point, doc->m_nColor2);
     if (doc->m_bPasteMode == 1) {
         doc->m_bPasteMode = 0;
         Invalidate(true);

@@ -17,6 +17,8 @@ namespace {
 constexpr UINT LEFT_CTRL = MK_LBUTTON | MK_CONTROL;
 constexpr UINT LEFT_SHIFT = MK_LBUTTON | MK_SHIFT;
 constexpr UINT RIGHT_CTRL = MK_RBUTTON | MK_CONTROL;
+// Places the centre, for a mouse without a middle button. Alt is the window manager's.
+constexpr UINT LEFT_CTRL_SHIFT = MK_LBUTTON | MK_CONTROL | MK_SHIFT;
 
 // The transient marks (brush outline, band) are this colour mixed in by exclusive or.
 constexpr COLORREF MARK_COLOR = RGB(255, 0, 0);
@@ -35,18 +37,23 @@ CPoint CView2::CellUnder(CPoint client) const {
     return {scroll.x / z + client.x / z, scroll.y / z + client.y / z};
 }
 
+// A press of either button ends any stroke a release outside the pane left open.
 void CView2::OnLButtonDown(UINT flags, CPoint point) {
     CSprDoc* doc = GetDocument();
-    if (doc->m_bHasSprites == 1 && IsInSprite(point.x, point.y) == 1) {
+    doc->endStroke();
+    if (doc->m_bHasSprites == 1) {
         const bool paste = doc->m_bPasteMode == 1;
+        const bool inside = IsInSprite(point.x, point.y) == 1;
         const CPoint cell = CellUnder(point);
         if (flags == MK_LBUTTON && !paste)
-            PaintPress(cell, doc->m_nColor1);
-        else if (flags == LEFT_CTRL && !paste)
+            PaintPress(cell, inside, doc->m_nColor1);
+        else if (inside && flags == LEFT_CTRL && !paste)
             PickColor(cell, doc->m_nColor1, doc->m_infoPanel.m_btnColor1);
-        else if (flags == LEFT_SHIFT)
+        else if (inside && flags == LEFT_SHIFT)
             StartBand(cell);
-        else if (flags == MK_LBUTTON)
+        else if (inside && flags == LEFT_CTRL_SHIFT)
+            PlaceCenter(cell);
+        else if (inside && flags == MK_LBUTTON)
             PasteBlock(cell);
     }
     CScrollView::OnLButtonDown(flags, point);
@@ -54,14 +61,29 @@ void CView2::OnLButtonDown(UINT flags, CPoint point) {
 
 void CView2::OnRButtonDown(UINT flags, CPoint point) {
     CSprDoc* doc = GetDocument();
-    if (doc->m_bHasSprites == 1 && doc->m_bPasteMode != 1 && IsInSprite(point.x, point.y) == 1) {
+    doc->endStroke();
+    if (doc->m_bHasSprites == 1 && doc->m_bPasteMode != 1) {
+        const bool inside = IsInSprite(point.x, point.y) == 1;
         const CPoint cell = CellUnder(point);
         if (flags == MK_RBUTTON)
-            PaintPress(cell, doc->m_nColor2);
-        else if (flags == RIGHT_CTRL)
+            PaintPress(cell, inside, doc->m_nColor2);
+        else if (inside && flags == RIGHT_CTRL)
             PickColor(cell, doc->m_nColor2, doc->m_infoPanel.m_btnColor2);
     }
     CScrollView::OnRButtonDown(flags, point);
+}
+
+void CView2::OnMButtonDown(UINT flags, CPoint point) {
+    if (GetDocument()->m_bHasSprites == 1 && flags == MK_MBUTTON &&
+        IsInSprite(point.x, point.y) == 1)
+        PlaceCenter(CellUnder(point));
+    CScrollView::OnMButtonDown(flags, point);
+}
+
+void CView2::PlaceCenter(CPoint cell) {
+    CSprDoc* doc = GetDocument();
+    doc->setCenter(cell.x, cell.y);
+    doc->writeCenterReadouts();
 }
 
 void CView2::OnMouseMove(UINT flags, CPoint point) {
@@ -85,9 +107,10 @@ void CView2::TrackPointer(CDC* dc, CPen* previousPen, UINT flags, CPoint point) 
     const bool paste = doc->m_bPasteMode == 1;
     const bool inside = IsInSprite(point.x, point.y) == 1;
     if ((flags == MK_LBUTTON || flags == MK_RBUTTON) && !paste) {
-        // Dragging paints only with the one-pixel brush, one cell per move.
-        if (inside && BrushSize() == 1)
-            GetDocument()->paintSquare(CellUnder(point), 1,
+        // Dragging paints only with the one-pixel brush, along the line from the last move;
+        // off the sprite it paints the part of the line that crosses it.
+        if (BrushSize() == 1)
+            GetDocument()->paintLineTo(CellUnder(point),
                                        flags == MK_LBUTTON ? doc->m_nColor1 : doc->m_nColor2);
     } else if (flags == LEFT_SHIFT && !paste) {
         if (inside)
@@ -103,15 +126,30 @@ void CView2::TrackPointer(CDC* dc, CPen* previousPen, UINT flags, CPoint point) 
     }
 }
 
-// A press opens a stroke with the brush's square; the release closes it (OnLButtonUp,
+// A press opens a stroke with the brush's square; off the sprite it paints nothing, and a drag
+// onto the sprite is joined from where it started. The release closes it (OnLButtonUp,
 // OnRButtonUp).
-void CView2::PaintPress(CPoint cell, int color) {
+void CView2::PaintPress(CPoint cell, bool onSprite, int color) {
     CSprDoc* doc = GetDocument();
+    if (!onSprite) {
+        doc->beginStroke(cell);
+        return;
+    }
     doc->beginStroke();
     doc->paintSquare(cell, BrushSize(), color);
 }
 
-// The cell's first row and column carry the grid line and keep it.
+// Moves may be merged or dropped before a release: the stroke's line goes on to the cell the
+// button was released over, unless another button or a key is still held.
+void CView2::EndStroke(UINT flags, CPoint point, int color) {
+    CSprDoc* doc = GetDocument();
+    if (flags == 0 && doc->strokeOpen() && doc->m_bPasteMode != 1 && BrushSize() == 1)
+        doc->paintLineTo(CellUnder(point), color);
+    doc->endStroke();
+}
+
+// The cell's first row and column carry the grid line and keep it. Background shows the onion
+// skin, where it has a pixel.
 void CView2::PaintCell(int x, int y, int nIndex) {
     CSprDoc* doc = GetDocument();
     const int z = doc->zoom();
@@ -119,7 +157,7 @@ void CView2::PaintCell(int x, int y, int nIndex) {
     OnPrepareDC(&dc);
     CPalette* previous = dc.SelectPalette(&doc->m_palette, false);
     dc.RealizePalette();
-    const COLORREF color = PALETTEINDEX(WORD(nIndex));
+    const COLORREF color = ShownColor(CPoint(x / z, y / z), nIndex);
     for (int r = y + 1; r < y + z; ++r)
         for (int c = x + 1; c < x + z; ++c)
             dc.SetPixel(c, r, color);
@@ -150,8 +188,10 @@ CRect CView2::OutlineRect() const {
 void CView2::DrawOutline(CDC* dc, CPoint cell) {
     const CSprDoc* doc = GetDocument();
     const int n = BrushSize();
-    if (n <= 1)
+    if (n <= 1) {
+        RemoveOutline(dc); // the brush has become the smallest since the outline was drawn
         return;
+    }
     const SprRecord& rec = doc->currentRecord();
     const int z = doc->zoom();
     if (m_nOutlineX != 0 || m_nOutlineY != 0)
@@ -164,10 +204,23 @@ void CView2::DrawOutline(CDC* dc, CPoint cell) {
 }
 
 void CView2::RemoveOutline(CDC* dc) {
-    if (BrushSize() <= 1 || (m_nOutlineX == 0 && m_nOutlineY == 0))
+    if (m_nOutlineX == 0 && m_nOutlineY == 0)
         return;
     dc->Rectangle(OutlineRect());
     m_nOutlineX = m_nOutlineY = 0;
+}
+
+void CView2::RestoreOutline(CDC* dc) {
+    if (m_nOutlineX == 0 && m_nOutlineY == 0)
+        return;
+    CPen markPen(PS_SOLID, 1, MARK_COLOR);
+    CPen* previousPen = dc->SelectObject(&markPen);
+    const int mix = dc->SetROP2(R2_XORPEN);
+    CGdiObject* previousBrush = dc->SelectStockObject(NULL_BRUSH);
+    dc->Rectangle(OutlineRect());
+    dc->SelectObject(previousBrush);
+    dc->SetROP2(mix);
+    dc->SelectObject(previousPen);
 }
 
 void CView2::WriteReadouts(CPoint cell) {

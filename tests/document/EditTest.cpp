@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <numeric>
 #include <string>
@@ -144,6 +145,16 @@ TEST_F(Edit, EveryKindOfStepUndoesToTheBytesBeforeAndRedoesToTheBytesAfter) {
          2},
         {"add", 1, [](CSprDoc& d) { d.addSprite(50, 40); }, 3},
         {"centre", 1, [](CSprDoc& d) { d.setCenter(12, 80); }, 1},
+        {"centre to every sprite", 1, [](CSprDoc& d) { d.copyCenterToAll(); }, 1},
+        {"drag from off the sprite, out and back", 0,
+         [](CSprDoc& d) {
+             d.beginStroke(CPoint(45, 3));
+             d.paintLineTo({20, 12}, 90);
+             d.paintLineTo({2, 40}, 91);
+             d.paintLineTo({30, 20}, 92);
+             d.endStroke();
+         },
+         0},
         {"palette", 0,
          [](CSprDoc& d) {
              auto entries = d.m_palEntries;
@@ -184,6 +195,46 @@ TEST_F(Edit, EveryKindOfStepUndoesToTheBytesBeforeAndRedoesToTheBytesAfter) {
     }
 }
 
+// Which sprites the onion skin shows under a sprite: its neighbours in the set, or in the sequence
+// of the preview that changed last, which plays in a loop.
+TEST_F(Edit, OnionNeighboursComeFromTheSetOrTheFollowedPreviewSequence) {
+    const char previews[2] = {}; // two previews, named by their addresses
+    const void* a = &previews[0];
+    const void* b = &previews[1];
+    struct Update {
+        const void* preview;
+        std::vector<int> sequence;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Update> updates;
+        int sprite;
+        std::array<int, 2> expected; // before, after
+    };
+    const Case cases[] = {
+        {"the set's first", {}, 0, {-1, 1}},
+        {"the set's middle", {}, 1, {0, 2}},
+        {"the set's last", {}, 2, {1, -1}},
+        {"the sequence's first, looping", {{a, {2, 0, 1}}}, 2, {1, 0}},
+        {"in the sequence", {{a, {2, 0, 1}}}, 0, {2, 1}},
+        {"two entries: the other one once", {{a, {2, 0}}}, 0, {2, -1}},
+        {"alone in the sequence", {{a, {1}}}, 1, {-1, -1}},
+        {"not in the sequence: the set's", {{a, {2, 0}}}, 1, {0, 2}},
+        {"an entry that left the set", {{a, {0, 7, 2}}}, 0, {2, -1}},
+        {"the preview changed last", {{a, {2, 0, 1}}, {b, {1, 2}}}, 1, {2, -1}},
+        {"another preview closing", {{a, {2, 0, 1}}, {b, {}}}, 0, {2, 1}},
+        {"the followed preview closing", {{a, {2, 0, 1}}, {a, {}}}, 0, {-1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_doc.setPreviewSequence(a, {});
+        m_doc.setPreviewSequence(b, {});
+        for (const Update& update : c.updates)
+            m_doc.setPreviewSequence(update.preview, update.sequence);
+        EXPECT_EQ(m_doc.onionNeighbours(c.sprite), c.expected);
+    }
+}
+
 TEST_F(Edit, AddToAnEmptySetIsUndoneToTheEmptySet) {
     m_doc.OnFileNew();
     const Bytes empty = sprBytes();
@@ -204,6 +255,9 @@ TEST_F(Edit, AGestureThatChangesNothingIsNoStep) {
     m_doc.paintSquare({3, 4}, 1, under);
     m_doc.endStroke();
     m_doc.setCenter(m_doc.currentRecord().centerX, m_doc.currentRecord().centerY);
+    for (SprRecord& record : m_doc.m_store.records)
+        record.centerX = record.centerY = 9; // as a file may hold them
+    m_doc.copyCenterToAll();
     m_doc.setPalette(m_doc.m_palEntries);
     EXPECT_FALSE(m_doc.m_history.CanUndo());
     EXPECT_FALSE(m_doc.IsModified());

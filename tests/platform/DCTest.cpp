@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -561,6 +563,7 @@ TEST(DCClip, DrawingTouchesOnlyPixelsInsideTheClipBox) {
              dc.SetPixel(2, 2, kRed);
              dc.SetPixel(3, 2, kRed);
          }},
+        {"magnified pixels", [](CDC& dc) { dc.DrawMagnified(1, 0, CSurface(4, 3, kRedPixel), 3); }},
     };
     for (const auto& [name, draw] : drawings) {
         SCOPED_TRACE(name);
@@ -585,6 +588,42 @@ TEST(DCClip, DrawingTouchesOnlyPixelsInsideTheClipBox) {
             }
         }
         EXPECT_TRUE(changedInside);
+    }
+}
+
+// Each pixel becomes a zoom x zoom square; the squares at the surface's edges are cut.
+TEST(DCMagnified, EachPixelBecomesASquareCutAtTheEdges) {
+    CSurface pixels(3, 2);
+    const std::uint32_t row0[] = {kRedPixel, kWhitePixel, 0x0000FF};
+    const std::uint32_t row1[] = {0x0000FF, kRedPixel, kWhitePixel};
+    std::copy(std::begin(row0), std::end(row0), pixels.Row(0));
+    std::copy(std::begin(row1), std::end(row1), pixels.Row(1));
+    const std::map<std::uint32_t, char> legend = {
+        {kRedPixel, 'r'}, {kWhitePixel, 'w'}, {0x0000FF, 'b'}};
+    struct Case {
+        CPoint at;
+        int zoom;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{-1, 1}, 3, "........\n"
+                     "rrwwwbbb\n"
+                     "rrwwwbbb\n"
+                     "rrwwwbbb\n"
+                     "bbrrrwww\n"},
+        {{6, 3}, 1, "........\n"
+                    "........\n"
+                    "........\n"
+                    "......rw\n"
+                    "......br\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        CSurface surface(8, 5, kBack);
+        CDC dc(surface);
+        dc.SetViewportOrg(1, 0);
+        dc.DrawMagnified(c.at.x - 1, c.at.y, pixels, c.zoom);
+        EXPECT_EQ(picture(surface, legend), c.shown);
     }
 }
 
@@ -659,6 +698,8 @@ TEST(DCTouched, HoldsExactlyWhatWasDrawnWithinTheClip) {
          CRect(1, 1, 4, 3)},
         {"a bitmap over the edge", [&](CDC& dc) { dc.DrawDib(7, 5, 2, 2, bits, colors); },
          CRect(7, 5, 8, 6)},
+        {"magnified pixels over the edge",
+         [](CDC& dc) { dc.DrawMagnified(5, 4, CSurface(2, 2), 2); }, CRect(5, 4, 8, 6)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -52,9 +52,13 @@ const CommandRow commands[] = {
     {32772, "스프라이트", 0, "추            가",      6, nullptr, nullptr, nullptr, Enabled::Always},
     {32779, "스프라이트", 1, "중심좌표지정",          0, nullptr, nullptr, nullptr, Enabled::WithSprites},
     {32783, "스프라이트", 2, "크 기    변 경",        4, nullptr, "크기 변경", nullptr, Enabled::WithSprites},
+    {32800, "스프라이트", 3, "중심을 가운데로",       0, nullptr, nullptr, "현재 스프라이트의 중심을 가운데 점으로 지정", Enabled::WithSprites},
+    {32801, "스프라이트", 4, "모든 스프라이트에 중심 복사", 0, nullptr, nullptr, "현재 스프라이트의 중심좌표를 모든 스프라이트에 복사", Enabled::WithSprites},
     {59392, "보기(&V)",   0, "도구모음줄(&T)",        0, nullptr, nullptr, "도구모음줄 보이기 또는 감추기", Enabled::Always},
     {59393, "보기(&V)",   1, "상태표시줄(&S)",        0, nullptr, nullptr, "상태 표시줄 보이기 또는 감추기", Enabled::Always},
     {32798, "보기(&V)",   2, "경   계   선",          0, nullptr, nullptr, nullptr, Enabled::Always},
+    {32802, "보기(&V)",   3, "중심점 표시",           0, nullptr, nullptr, "스프라이트의 중심점 보이기 또는 감추기", Enabled::Always},
+    {32803, "보기(&V)",   4, "어니언 스킨\tO",        0, "O",     nullptr, "앞뒤 스프라이트를 흐리게 겹쳐 보이기 또는 감추기", Enabled::Always},
     {57664, "도움말(&H)", 0, "About Vomra...",        13, nullptr, "정보", "프로그램 정보, 버전 번호 및 저작권 나타내기", Enabled::Always},
     {32780, nullptr,      0, nullptr,                 5, nullptr, "연속 동작 보기", nullptr, Enabled::WithSprites},
     {32784, nullptr,      0, nullptr,                 7, nullptr, "그림 거꾸로", nullptr, Enabled::WithSprites},
@@ -117,7 +121,7 @@ TEST_F(CommandTable, MenuBarHasItsPopupsInOrder) {
 TEST_F(CommandTable, EveryCommandIsWhereTheTableSays) {
     const AcceleratorResource* keys = findAcceleratorResource(IDR_MAINFRAME);
     ASSERT_NE(keys, nullptr);
-    EXPECT_EQ(keys->keys.size(), 11u);
+    EXPECT_EQ(keys->keys.size(), 12u);
     const std::vector<QAction*> buttons = toolbarButtons();
     ASSERT_EQ(buttons.size(), 13u);
     std::vector<UINT> buttonIds;
@@ -167,15 +171,35 @@ TEST_F(CommandTable, EnablingFollowsTheSetFromEitherPane) {
     }
 }
 
-TEST_F(CommandTable, GridTogglesFromEitherPaneWithItsCheckMark) {
+// The View menu's check items, from either pane, with their check marks; the onion skin from its
+// key as well.
+TEST_F(CommandTable, CheckItemsToggleFromEitherPaneWithTheirMarks) {
+    struct Item {
+        UINT id;
+        int CSprDoc::*flag;
+        int initially;
+    };
+    const Item items[] = {
+        {ID_GRID, &CSprDoc::m_bGrid, 1},
+        {ID_SHOW_CENTER, &CSprDoc::m_bShowCenter, 1},
+        {ID_ONION_SKIN, &CSprDoc::m_bOnionSkin, 0},
+    };
     for (CView* pane : {static_cast<CView*>(sheet()), static_cast<CView*>(editor())}) {
         frame()->SetActiveView(pane);
-        EXPECT_EQ(frame()->QueryCommandState(ID_GRID).m_nCheck, 1);
-        frame()->OnCommand(ID_GRID);
-        EXPECT_EQ(doc()->m_bGrid, 0);
-        EXPECT_EQ(frame()->QueryCommandState(ID_GRID).m_nCheck, 0);
-        frame()->OnCommand(ID_GRID);
-        EXPECT_EQ(doc()->m_bGrid, 1);
+        for (const Item& item : items) {
+            SCOPED_TRACE(::testing::Message() << item.id << " pane " << (pane == sheet()));
+            const int toggled = 1 - item.initially;
+            EXPECT_EQ(frame()->QueryCommandState(item.id).m_nCheck, item.initially);
+            frame()->OnCommand(item.id);
+            EXPECT_EQ(doc()->*item.flag, toggled);
+            EXPECT_EQ(frame()->QueryCommandState(item.id).m_nCheck, toggled);
+            frame()->OnCommand(item.id);
+            EXPECT_EQ(doc()->*item.flag, item.initially);
+        }
+        QTest::keyClick(window(), Qt::Key_O);
+        EXPECT_EQ(doc()->m_bOnionSkin, 1);
+        QTest::keyClick(window(), Qt::Key_O);
+        EXPECT_EQ(doc()->m_bOnionSkin, 0);
     }
 }
 

@@ -10,7 +10,14 @@
 #include "views/SprView.h"
 #include "views/View2.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -51,6 +58,21 @@ protected:
     }
     std::string readout(UINT id) const { return doc()->m_infoPanel.GetDlgItemText(int(id)); }
 };
+
+// The cells of a 40 x 40 sprite nearest the straight line from a to b, one for each step along
+// its longer axis. The cases keep every step off the halfway point between two cells.
+void addLine(std::set<std::pair<int, int>>& cells, CPoint a, CPoint b) {
+    const int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+    for (int k = 0; k <= steps; ++k) {
+        const auto along = [&](int from, int to) {
+            return from + int(std::lround(double(k) * (to - from) / std::max(steps, 1)));
+        };
+        const int x = along(a.x, b.x);
+        const int y = along(a.y, b.y);
+        if (x >= 0 && x < 40 && y >= 0 && y < 40)
+            cells.insert({x, y});
+    }
+}
 
 } // namespace
 
@@ -214,7 +236,7 @@ TEST_F(EditorPaint, AtZoomOneAPressShowsAtTheNextRepaint) {
 }
 
 // Only the press paints a larger brush; the one-pixel brush paints the cell under each move and
-// none of the cells crossed between two moves.
+// the cells crossed between two moves.
 TEST_F(EditorPaint, DragPaintsOnlyWithTheOnePixelBrush) {
     showSprite(40, 40);
     setBrush(3);
@@ -226,8 +248,57 @@ TEST_F(EditorPaint, DragPaintsOnlyWithTheOnePixelBrush) {
     move(editor(), at(10, 10), MK_RBUTTON);
     move(editor(), at(12, 10), MK_RBUTTON);
     EXPECT_EQ(spritePixel(10, 10), COLOR2);
-    EXPECT_EQ(spritePixel(11, 10), BASE);
+    EXPECT_EQ(spritePixel(11, 10), COLOR2);
     EXPECT_EQ(spritePixel(12, 10), COLOR2);
+}
+
+// However few events arrive, a stroke is the straight line of cells between each two of them
+// (press, moves, release), cut where it leaves the sprite, and one step of the history.
+TEST_F(EditorPaint, StrokeJoinsItsEventsWithStraightLines) {
+    struct Case {
+        const char* name;
+        std::vector<CPoint> cells; // under the press, the moves and the release
+    };
+    const Case cases[] = {
+        {"east, shallow", {{20, 20}, {27, 23}, {27, 23}}},
+        {"east, up", {{20, 20}, {27, 17}, {27, 17}}},
+        {"west, shallow", {{20, 20}, {13, 23}, {13, 23}}},
+        {"west, up", {{20, 20}, {13, 17}, {13, 17}}},
+        {"south, steep", {{20, 20}, {23, 27}, {23, 27}}},
+        {"south, west", {{20, 20}, {17, 27}, {17, 27}}},
+        {"north, steep", {{20, 20}, {23, 13}, {23, 13}}},
+        {"north, west", {{20, 20}, {17, 13}, {17, 13}}},
+        {"one jump across the sprite", {{0, 0}, {39, 39}, {39, 39}}},
+        {"one long shallow jump", {{0, 5}, {39, 18}, {39, 18}}},
+        {"off the sprite and back", {{30, 10}, {44, 16}, {30, 22}, {30, 22}}},
+        {"from off the sprite onto it", {{44, 16}, {30, 22}, {30, 22}}},
+        {"no move before the release", {{5, 30}, {12, 33}}},
+        {"moves merged into the release", {{5, 5}, {12, 8}, {15, 15}}},
+    };
+    setBrush(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        showSprite(40, 40);
+        doc()->m_history.Clear();
+        std::set<std::pair<int, int>> expected;
+        for (std::size_t i = 1; i < c.cells.size(); ++i)
+            addLine(expected, c.cells[i - 1], c.cells[i]);
+
+        press(editor(), at(c.cells.front().x, c.cells.front().y), MK_LBUTTON);
+        for (std::size_t i = 1; i + 1 < c.cells.size(); ++i)
+            move(editor(), at(c.cells[i].x, c.cells[i].y), MK_LBUTTON);
+        release(editor(), at(c.cells.back().x, c.cells.back().y), MK_LBUTTON);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(spritePixel(x, y), expected.count({x, y}) ? COLOR1 : BASE)
+                    << x << "," << y;
+
+        doc()->undo();
+        EXPECT_FALSE(doc()->m_history.CanUndo());
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(spritePixel(x, y), BASE) << "undone " << x << "," << y;
+    }
 }
 
 // A sprite read from a file may be smaller than the brush: the square is cut to it.
@@ -290,6 +361,36 @@ TEST_F(EditorPaint, OutlineFollowsThePointerAndLeavesWithIt) {
     for (int y = 0; y < clean.Height(); ++y)
         for (int x = 0; x < clean.Width(); ++x)
             ASSERT_TRUE(unmarked(x, y)) << x << "," << y;
+}
+
+// Whatever comes between two moves, the outline goes without a trace when the pointer leaves.
+TEST_F(EditorPaint, OutlineLeavesNoTraceAfterARepaintUnderItOrASmallerBrush) {
+    struct Case {
+        const char* name;
+        std::function<void()> between;
+    };
+    const CRect part(10 * ZOOM, 12 * ZOOM, 11 * ZOOM + 1, 15 * ZOOM);
+    const Case cases[] = {
+        {"the pane repainted", [this] { editor()->Invalidate(); }},
+        {"part of it repainted", [&] { editor()->InvalidateRect(&part, false); }},
+        {"the brush made the smallest", [this] { setBrush(1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        showSprite(40, 40);
+        setBrush(3);
+        const CSurface clean = editor()->GetScreen();
+        move(editor(), at(10, 12), 0);
+        c.between();
+        flushPendingPaints();
+        move(editor(), at(20, 20), 0);
+        move(editor(), at(45, 10), 0); // off the sprite
+        flushPendingPaints();
+        const CSurface& after = editor()->GetScreen();
+        for (int y = 0; y < clean.Height(); ++y)
+            for (int x = 0; x < clean.Width(); ++x)
+                ASSERT_EQ(after.Pixel(x, y), clean.Pixel(x, y)) << x << "," << y;
+    }
 }
 
 TEST_F(EditorPaint, ReadoutsShowThePixelUnderThePointer) {

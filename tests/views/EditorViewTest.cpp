@@ -18,7 +18,11 @@ constexpr std::uint32_t WHITE = 0xFFFFFF;
 
 class EditorView : public EditorFixture {
 protected:
-    void SetUp() override { ASSERT_TRUE(startEditor()); }
+    // The centres' marks, which go over what is checked here, are checked on their own.
+    void SetUp() override {
+        ASSERT_TRUE(startEditor());
+        doc()->m_bShowCenter = 0;
+    }
 
     void showSprite(int w, int h, int zoom, int (*pixelAt)(int, int)) {
         doc()->m_nZoom = zoom;

@@ -16,7 +16,11 @@ constexpr std::uint32_t RED = 0xFF0000;
 
 class SheetView : public EditorFixture {
 protected:
-    void SetUp() override { ASSERT_TRUE(startEditor()); }
+    // The centres' marks, which go over what is checked here, are checked on their own.
+    void SetUp() override {
+        ASSERT_TRUE(startEditor());
+        doc()->m_bShowCenter = 0;
+    }
 
     std::uint32_t colorOf(int index) const {
         const PALETTEENTRY& e = doc()->m_palEntries[std::size_t(index)];
