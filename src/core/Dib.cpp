@@ -216,8 +216,9 @@ void clearPixels(CDib& dib) {
 }
 
 bool fitsInside(const CDib& dib, const CRect& rect) {
-    return rect.left >= 0 && rect.top >= 0 && rect.left <= rect.right && rect.top <= rect.bottom &&
-           rect.right <= dib.GetWidth() && rect.bottom <= dib.GetHeight();
+    return rect.left >= 0 && rect.top >= 0 && rect.left <= rect.right &&
+           rect.top <= rect.bottom && rect.right <= dib.GetWidth() &&
+           rect.bottom <= dib.GetHeight();
 }
 
 void swap(CDib& a, CDib& b) noexcept {

@@ -23,6 +23,7 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -360,18 +361,23 @@ TEST_F(PaletteDialog, AFileThatHoldsNoPaletteOfAtMost256ColoursIsRefused) {
         const char* name;
         std::string contents;
         const char* reason;
+        std::uintmax_t length = 0; // of the file, the contents padded with zero bytes
     } cases[] = {
         {"none.gpl", "GIMP Palette\nName: none\n#\n", "색이 하나도 없습니다."},
         {"long.gpl", tooMany, "색이 257개입니다."},
         {"line.pal", "JASC-PAL\n0100\n1\n1 2\n", "4번째 줄이 0~255의 수 세 개로 된 색이"},
         {"bad.bmp", "BM not really a bitmap", "256색 8비트 BMP 파일이 아닙니다."},
         {"text.gpl", "hello\n", "팔레트 파일(8비트 BMP, GIMP .gpl, JASC .pal)이 아닙니다."},
+        {"huge.gpl", "GIMP Palette\n", "8388609바이트로, 팔레트 파일로는 너무 큽니다.",
+         (std::uintmax_t(8) << 20) + 1},
     };
     const SetPicture before = picture();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = m_dir.file(c.name);
         writeBytes(path, {c.contents.begin(), c.contents.end()});
+        if (c.length)
+            std::filesystem::resize_file(path, c.length);
         m_messages.texts.clear();
         pickColor1([&](DialogDriver& dialog) {
             answerNextFileDialog(path);
