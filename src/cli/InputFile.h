@@ -14,9 +14,6 @@
 
 class CFile;
 
-// 256 colours take a few kilobytes in any of the palette formats; a bitmap of this size still
-// holds a palette drawn as large swatches.
-constexpr std::uint64_t MAX_PALETTE_FILE_BYTES = std::uint64_t(8) << 20;
 // The JSON of an export of 100 sprites takes under 50 KB; this leaves twenty times as much for
 // other spacing and the order of its fields.
 constexpr std::uint64_t MAX_SET_META_BYTES = std::uint64_t(1) << 20;

@@ -51,6 +51,15 @@ std::optional<BITMAPINFOHEADER> indexedBitmapHeader(std::span<const BYTE> file) 
     return header;
 }
 
+// Entries first to first + count - 1 of a colour table into the red, green and blue of entries.
+void copyColors(const RGBQUAD* table, int first, int count, PALETTEENTRY* entries) {
+    for (int k = first; k < first + count; ++k) {
+        entries[k].peRed = table[k].rgbRed;
+        entries[k].peGreen = table[k].rgbGreen;
+        entries[k].peBlue = table[k].rgbBlue;
+    }
+}
+
 std::vector<BYTE> readWholeFile(const std::string& path) {
     CFile file(path, CFile::modeRead);
     std::vector<BYTE> bytes(file.GetLength());
@@ -192,14 +201,8 @@ void CDib::Draw(CDC* dc, int x, int y) const {
 }
 
 void CDib::GetColors(int first, int count, PALETTEENTRY* entries) const {
-    if (!m_pInfo)
-        return;
-    for (int k = first; k < first + count; ++k) {
-        const RGBQUAD& color = m_pInfo->colors[k];
-        entries[k].peRed = color.rgbRed;
-        entries[k].peGreen = color.rgbGreen;
-        entries[k].peBlue = color.rgbBlue;
-    }
+    if (m_pInfo)
+        copyColors(m_pInfo->colors, first, count, entries);
 }
 
 void CDib::SetColors(const PALETTEENTRY* entries) {
@@ -211,6 +214,16 @@ void CDib::SetColors(const PALETTEENTRY* entries) {
         color.rgbGreen = entries[k].peGreen;
         color.rgbRed = entries[k].peRed;
     }
+}
+
+bool readBitmapColors(std::span<const BYTE> file, PALETTEENTRY* entries) {
+    const std::optional<BITMAPINFOHEADER> header = indexedBitmapHeader(file);
+    if (!header)
+        return false;
+    RGBQUAD table[PALETTE_SIZE];
+    std::memcpy(table, file.data() + FILE_HEADER_SIZE + header->biSize, COLOR_TABLE_SIZE);
+    copyColors(table, 0, PALETTE_SIZE, entries);
+    return true;
 }
 
 void clearPixels(CDib& dib) {

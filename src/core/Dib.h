@@ -79,6 +79,11 @@ private:
     std::size_t m_nBitsSize = 0;     // its length in bytes
 };
 
+// The colours of an 8-bit BMP file that Load takes into the red, green and blue of
+// entries[0..255], the flags left as they are; false for a file that Load refuses, which shows
+// nothing here. The pixels are not read.
+bool readBitmapColors(std::span<const BYTE> file, PALETTEENTRY* entries);
+
 // Sets every pixel of the bitmap to index 0.
 void clearPixels(CDib& dib);
 

@@ -182,6 +182,10 @@ public:
     // Gives every pixel whose entry has the colour of an entry before it the index of the first
     // entry of that colour. The entries stay as they are, the merged ones unused.
     ColorMerge mergeDuplicateColors();
+    // Makes entries the set's palette, every pixel of the set taking the entry of entries
+    // nearest to the colour it shows now (the lowest index on a tie); false when neither the
+    // palette nor any pixel would change. The captured block keeps its indices.
+    bool mapToPalette(const PaletteEntries& entries);
     // The counts of each sprite of the set, in sprite order.
     std::vector<IndexCounts> paletteUsage() const;
     // Undoes the newest count steps for good: they cannot be redone.

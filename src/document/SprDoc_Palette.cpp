@@ -1,11 +1,14 @@
 // The palette operations of the document and the steps of the undo history they record: new
-// orders of the entries and merges of entries of equal colour. Each keeps every sprite's picture:
-// the pixels follow the colours they show.
+// orders of the entries, merges of entries of equal colour and the mapping of the set onto
+// another palette. Each keeps every sprite's picture, or as near as the other palette can: the
+// pixels follow the colours they show.
 
 #include "document/SprDoc.h"
+#include "imageio/Remap.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -50,9 +53,10 @@ private:
     PaletteOrder m_order;
 };
 
-// The pixels a merge gave another index: for each sprite that changed, the offsets of those
-// pixels and the indices they hold on the other side of the step.
-class MergeStep final : public EditStep {
+// The pixels a merge or a mapping gave another index: for each sprite that changed, the offsets
+// of those pixels and the indices they hold on the other side of the step; and, for a mapping,
+// the palette on the other side of it.
+class RemapStep final : public EditStep {
 public:
     struct Changes {
         int sprite;
@@ -60,14 +64,19 @@ public:
         std::vector<BYTE> indices;
     };
 
-    MergeStep(int sprite, std::vector<Changes> changes)
-        : EditStep(sprite), m_changes(std::move(changes)) {}
+    RemapStep(int sprite, std::vector<Changes> changes,
+              std::optional<PaletteEntries> entries = std::nullopt)
+        : EditStep(sprite), m_changes(std::move(changes)), m_entries(entries) {}
 
     void Swap(CSprDoc& doc) override {
         for (Changes& c : m_changes) {
             const std::span<BYTE> pixels = setPixels(doc, c.sprite);
             for (std::size_t k = 0; k < c.offsets.size(); ++k)
                 std::swap(pixels[c.offsets[k]], c.indices[k]);
+        }
+        if (m_entries) {
+            std::swap(doc.m_palEntries, *m_entries);
+            doc.applyPaletteColors(doc.m_palEntries.data());
         }
     }
     std::size_t Bytes() const override {
@@ -79,7 +88,35 @@ public:
 
 private:
     std::vector<Changes> m_changes;
+    std::optional<PaletteEntries> m_entries;
 };
+
+namespace {
+
+// The pixels of every sprite of the set whose index map gives another one, with the index it
+// gives; counted in pixels.
+std::vector<RemapStep::Changes>
+remapChanges(const CSprDoc& doc, const std::array<BYTE, PALETTE_SIZE>& map, std::uint64_t& pixels) {
+    std::vector<RemapStep::Changes> changes;
+    for (int s = 0; s <= doc.m_nLastSprite; ++s) {
+        RemapStep::Changes c{s, {}, {}};
+        const std::span<const BYTE> bits = setPixels(doc, s);
+        for (std::size_t k = 0; k < bits.size(); ++k)
+            if (map[bits[k]] != bits[k]) {
+                c.offsets.push_back(std::uint32_t(k));
+                c.indices.push_back(map[bits[k]]);
+            }
+        pixels += c.offsets.size();
+        if (c.offsets.empty())
+            continue;
+        c.offsets.shrink_to_fit(); // the history counts what the step holds
+        c.indices.shrink_to_fit();
+        changes.push_back(std::move(c));
+    }
+    return changes;
+}
+
+} // namespace
 
 bool CSprDoc::reorderPalette(const PaletteOrder& order) {
     if (order.keepsAll())
@@ -96,28 +133,27 @@ ColorMerge CSprDoc::mergeDuplicateColors() {
     for (int i = 0; i < PALETTE_SIZE; ++i)
         if (first[std::size_t(i)] != i)
             merge.merged.emplace_back(i, first[std::size_t(i)]);
-    std::vector<MergeStep::Changes> changes;
-    for (int s = 0; s <= m_nLastSprite && !merge.merged.empty(); ++s) {
-        MergeStep::Changes c{s, {}, {}};
-        const std::span<const BYTE> pixels = setPixels(std::as_const(*this), s);
-        for (std::size_t k = 0; k < pixels.size(); ++k)
-            if (first[pixels[k]] != pixels[k]) {
-                c.offsets.push_back(std::uint32_t(k));
-                c.indices.push_back(first[pixels[k]]);
-            }
-        merge.pixels += c.offsets.size();
-        if (c.offsets.empty())
-            continue;
-        c.offsets.shrink_to_fit(); // the history counts what the step holds
-        c.indices.shrink_to_fit();
-        changes.push_back(std::move(c));
-    }
+    if (merge.merged.empty())
+        return merge;
+    std::vector<RemapStep::Changes> changes = remapChanges(*this, first, merge.pixels);
     if (changes.empty())
         return merge;
     endStroke();
-    commit(std::make_unique<MergeStep>(m_nCurSprite, std::move(changes)));
+    commit(std::make_unique<RemapStep>(m_nCurSprite, std::move(changes)));
     showPaletteChange();
     return merge;
+}
+
+bool CSprDoc::mapToPalette(const PaletteEntries& entries) {
+    std::uint64_t pixels = 0;
+    std::vector<RemapStep::Changes> changes =
+        remapChanges(*this, nearestEntries(m_palEntries, entries), pixels);
+    if (changes.empty() && entries == m_palEntries)
+        return false;
+    endStroke();
+    commit(std::make_unique<RemapStep>(m_nCurSprite, std::move(changes), entries));
+    showPaletteChange();
+    return true;
 }
 
 std::vector<IndexCounts> CSprDoc::paletteUsage() const {

@@ -54,16 +54,21 @@ std::vector<BYTE> remapPixels(const std::vector<Rgba>& pixels, PaletteColours pa
 
 // Each index through its colour; an index past the table (which the readers refuse) as black.
 std::vector<BYTE> remapIndices(DecodedImage image, PaletteColours palette) {
-    std::array<BYTE, PALETTE_SIZE> map{};
-    for (std::size_t i = 0; i < map.size(); ++i)
-        map[i] =
-            nearestEntry(palette, i < image.colours.size() ? image.colours[i] : PALETTEENTRY{});
+    const std::array<BYTE, PALETTE_SIZE> map = nearestEntries(image.colours, palette);
     for (BYTE& pixel : image.indices)
         pixel = map[pixel];
     return std::move(image.indices);
 }
 
 } // namespace
+
+std::array<BYTE, PALETTE_SIZE> nearestEntries(std::span<const PALETTEENTRY> colours,
+                                              PaletteColours palette) {
+    std::array<BYTE, PALETTE_SIZE> map{};
+    for (std::size_t i = 0; i < map.size(); ++i)
+        map[i] = nearestEntry(palette, i < colours.size() ? colours[i] : PALETTEENTRY{});
+    return map;
+}
 
 std::size_t firstDifferingColour(std::span<const PALETTEENTRY> colours, PaletteColours palette) {
     std::size_t i = 0;

@@ -6,6 +6,7 @@
 #include "imageio/DecodedImage.h"
 #include "platform/Types.h"
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -15,6 +16,11 @@ using PaletteColours = std::span<const PALETTEENTRY, PALETTE_SIZE>;
 // The first entry of colours that differs from the palette's in red, green or blue; the number
 // of colours when none does.
 std::size_t firstDifferingColour(std::span<const PALETTEENTRY> colours, PaletteColours palette);
+
+// For each index of colours, the entry of palette nearest to its colour; an index past colours
+// counts as black.
+std::array<BYTE, PALETTE_SIZE> nearestEntries(std::span<const PALETTEENTRY> colours,
+                                              PaletteColours palette);
 
 // The image's pixels, top row first, as indices of the palette. A palette image whose colour
 // table agrees with the palette as far as the table goes keeps its indices; in every other

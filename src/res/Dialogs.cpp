@@ -38,6 +38,15 @@ constexpr DialogControl PALETTE_CONTROLS[] = {
     {IDC_PALETTE_MERGE, ControlKind::PushButton, "중복 합치기", units(136, 18, 120, 14)},
     {IDC_PALETTE_UNUSED, ControlKind::CheckBox, "미사용 표시", units(136, 38, 56, 10)},
     {IDC_PALETTE_USAGE, ControlKind::Label, "", units(136, 54, 120, 20)}, // two lines
+    {IDC_PALETTE_LOAD, ControlKind::PushButton, "팔레트 불러오기...", units(136, 112, 120, 14)},
+    {IDC_PALETTE_SAVE, ControlKind::PushButton, "팔레트 저장...", units(136, 130, 120, 14)},
+};
+
+constexpr DialogControl PALETTE_LOAD_CONTROLS[] = {
+    {IDC_PALETTE_LOAD_TEXT, ControlKind::Label, "", units(7, 7, 206, 44)}, // up to five lines
+    {IDC_PALETTE_KEEP_INDICES, ControlKind::PushButton, "번호 유지", units(7, 58, 60, 14)},
+    {IDC_PALETTE_MAP_COLORS, ControlKind::PushButton, "가까운 색으로", units(73, 58, 80, 14)},
+    {IDCANCEL, ControlKind::PushButton, "취소", units(159, 58, 54, 14)},
 };
 
 constexpr DialogControl SPRITE_SIZE_CONTROLS[] = {
@@ -120,6 +129,7 @@ constexpr DialogResource DIALOGS[] = {
     {IDD_INFO_PANEL, "Information", {32, 120}, {0, 0}, WS_SYSMENU, INFO_PANEL_CONTROLS,
      WS_EX_TOOLWINDOW},
     {IDD_PLAY, "연속 동작 보기", {181, 130}, {0, 0}, DS_CENTER, PLAY_CONTROLS},
+    {IDD_PALETTE_LOAD, "팔레트 불러오기", {220, 79}, {0, 0}, DS_CENTER, PALETTE_LOAD_CONTROLS},
 };
 // clang-format on
 

@@ -34,6 +34,7 @@ constexpr UINT IDD_SPRITE_SIZE = 137;
 constexpr UINT IDD_CENTER = 138;
 constexpr UINT IDD_INFO_PANEL = 139;
 constexpr UINT IDD_PLAY = 153;
+constexpr UINT IDD_PALETTE_LOAD = 170; // how a loaded palette file comes into the set
 
 // Dialog controls. One id serves several dialogs where the controls play the same part.
 constexpr UINT IDC_LIST = 1004;        // the palette's colour list; the preview's sprite list
@@ -70,3 +71,10 @@ constexpr UINT IDC_PALETTE_MOVE = 1061;   // arms a move to the place chosen nex
 constexpr UINT IDC_PALETTE_MERGE = 1062;  // merges the entries of equal colours
 constexpr UINT IDC_PALETTE_UNUSED = 1063; // check box: cross out the entries no pixel uses
 constexpr UINT IDC_PALETTE_USAGE = 1064;  // the selected entry's usage, or what to choose next
+
+// The palette dialog's files, and the question of how a loaded palette comes into the set.
+constexpr UINT IDC_PALETTE_LOAD = 1070;      // "팔레트 불러오기...": a palette file
+constexpr UINT IDC_PALETTE_SAVE = 1071;      // "팔레트 저장...": the set's palette to a file
+constexpr UINT IDC_PALETTE_LOAD_TEXT = 1072; // what loading the file will change
+constexpr UINT IDC_PALETTE_KEEP_INDICES = 1073; // the pixels keep their indices
+constexpr UINT IDC_PALETTE_MAP_COLORS = 1074;   // each pixel takes the nearest colour

@@ -1,12 +1,17 @@
 #include "shell/PaletteDlg.h"
 
+#include "imageio/PaletteFile.h"
 #include "platform/App.h"
 #include "platform/DC.h"
+#include "platform/File.h"
+#include "platform/FileDialog.h"
 #include "platform/Frame.h"
 #include "platform/MessageBox.h"
 #include "res/resource.h"
+#include "shell/PaletteLoadDlg.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <utility>
 
 namespace {
@@ -31,6 +36,12 @@ const char* const MARK_UNUSED_ENTRY = "MarkUnused";
 constexpr std::size_t USAGE_PIECES = 3;
 constexpr std::size_t MIN_RANGE = 3; // neighbours shown as a range, "4~6"
 constexpr std::size_t REPORTED_MERGES = 12;
+
+// The palette files the chooser offers; a file is read by its contents and written by the
+// extension of its name.
+constexpr const char* PALETTE_FILTER = "팔레트 파일|*.gpl;*.pal;*.bmp|GIMP 팔레트|*.gpl|"
+                                       "JASC 팔레트|*.pal|8비트 BMP|*.bmp|모든 파일|*.*||";
+constexpr const char* PALETTE_DEFAULT_EXT = "gpl";
 
 // Black on a light colour, white on a dark one.
 COLORREF contrastingColor(std::uintptr_t packed) {
@@ -57,6 +68,53 @@ std::string mergeReport(const ColorMerge& merge) {
     if (merge.merged.size() > REPORTED_MERGES)
         text += " 외 " + std::to_string(merge.merged.size() - REPORTED_MERGES) + "개";
     return text;
+}
+
+// "0~15번", or "255번" for a range of one entry.
+std::string entryRange(std::size_t first, std::size_t last) {
+    return (first == last ? std::to_string(first)
+                          : std::to_string(first) + "~" + std::to_string(last)) +
+           "번";
+}
+
+// What loading the colours of the file at path changes, and the two ways to choose from.
+std::string loadQuestion(const std::string& path, const PaletteFileColours& file) {
+    const std::size_t count = file.colours.size();
+    std::string text = "'" + std::filesystem::path(path).filename().string() + "'의 색 " +
+                       std::to_string(count) + "개로 " + entryRange(0, count - 1) + "을 바꿉니다.";
+    if (count < std::size_t(PALETTE_SIZE))
+        text += "\n" + entryRange(count, PALETTE_SIZE - 1) + "은 지금 색 그대로 둡니다.";
+    if (file.notOpaque > 0)
+        text += "\n불투명하지 않은 색 " + std::to_string(file.notOpaque) +
+                "개는 불투명한 색으로 읽었습니다.";
+    return text + "\n번호 유지: 픽셀은 번호 그대로 두고 색이 바뀝니다."
+                  "\n가까운 색으로: 픽셀마다 새 팔레트에서 가장 가까운 색을 씁니다.";
+}
+
+// The set's palette with the file's colours in its first entries; the flags stay, as no palette
+// file carries them.
+PaletteEntries withColours(PaletteEntries entries, const std::vector<PALETTEENTRY>& colours) {
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        entries[i].peRed = colours[i].peRed;
+        entries[i].peGreen = colours[i].peGreen;
+        entries[i].peBlue = colours[i].peBlue;
+    }
+    return entries;
+}
+
+// The colours of the palette file at path; none, after a message that names the file and the
+// reason, when it is no palette file or holds no colours or too many.
+std::optional<PaletteFileColours> readColours(const std::string& path) {
+    try {
+        PaletteFileColours file = readPaletteColours(path);
+        if (file.colours.empty())
+            throw PaletteFileError(PaletteFileError::Reason::noColours, path);
+        return file;
+    } catch (const PaletteFileError& error) {
+        AfxMessageBox(paletteFileErrorText(error, TextLanguage::korean),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -122,11 +180,13 @@ void CPaletteListBox::MeasureItem(MEASUREITEMSTRUCT* pMeasureItem) {
 
 BEGIN_MESSAGE_MAP(CPaletteDlg, CDialog)
     {ON_LBN_SELCHANGE, IDC_LIST, &CPaletteDlg::OnSelChangeList},
-    {ON_LBN_DBLCLK, IDC_LIST, &CPaletteDlg::OnDblClkList},
-    {ON_BN_CLICKED, IDC_PALETTE_SWAP, &CPaletteDlg::OnSwap},
-    {ON_BN_CLICKED, IDC_PALETTE_MOVE, &CPaletteDlg::OnMove},
-    {ON_BN_CLICKED, IDC_PALETTE_MERGE, &CPaletteDlg::OnMerge},
-    {ON_BN_CLICKED, IDC_PALETTE_UNUSED, &CPaletteDlg::OnMarkUnused},
+        {ON_LBN_DBLCLK, IDC_LIST, &CPaletteDlg::OnDblClkList},
+        {ON_BN_CLICKED, IDC_PALETTE_SWAP, &CPaletteDlg::OnSwap},
+        {ON_BN_CLICKED, IDC_PALETTE_MOVE, &CPaletteDlg::OnMove},
+        {ON_BN_CLICKED, IDC_PALETTE_MERGE, &CPaletteDlg::OnMerge},
+        {ON_BN_CLICKED, IDC_PALETTE_UNUSED, &CPaletteDlg::OnMarkUnused},
+        {ON_BN_CLICKED, IDC_PALETTE_LOAD, &CPaletteDlg::OnLoadPalette},
+        {ON_BN_CLICKED, IDC_PALETTE_SAVE, &CPaletteDlg::OnSavePalette},
 END_MESSAGE_MAP()
 
 CPaletteDlg::CPaletteDlg(CWnd* parent) : CDialog(IDD_PALETTE, parent) {}
@@ -250,9 +310,13 @@ void CPaletteDlg::Arm(Armed tool) {
     ShowUsage();
 }
 
-void CPaletteDlg::OnSwap() { Arm(Armed::Swap); }
+void CPaletteDlg::OnSwap() {
+    Arm(Armed::Swap);
+}
 
-void CPaletteDlg::OnMove() { Arm(Armed::Move); }
+void CPaletteDlg::OnMove() {
+    Arm(Armed::Move);
+}
 
 void CPaletteDlg::OnMerge() {
     m_armed = Armed::Nothing;
@@ -267,6 +331,56 @@ void CPaletteDlg::OnMarkUnused() {
     if (CWinApp* app = AfxGetApp())
         app->WriteProfileInt(PALETTE_SECTION, MARK_UNUSED_ENTRY, m_list.m_bMarkUnused ? 1 : 0);
     m_list.Invalidate();
+}
+
+// The file's colours come into the set as the user chooses, as one step; a file that cannot be
+// read is reported and changes nothing.
+void CPaletteDlg::OnLoadPalette() {
+    m_armed = Armed::Nothing;
+    ShowUsage();
+    CFileDialog chooser(true, nullptr, nullptr, OFN_HIDEREADONLY, PALETTE_FILTER, this);
+    if (chooser.DoModal() != IDOK)
+        return;
+    const std::string path = chooser.GetPathName();
+    const std::optional<PaletteFileColours> file = readColours(path);
+    if (!file)
+        return;
+    const int choice = CPaletteLoadDlg(loadQuestion(path, *file), this).DoModal();
+    if (choice == IDCANCEL)
+        return;
+    CSprDoc* doc = activeSprDoc();
+    const PaletteEntries entries = withColours(doc->m_palEntries, file->colours);
+    countStep(choice == IDC_PALETTE_MAP_COLORS ? doc->mapToPalette(entries)
+                                               : doc->setPalette(entries),
+              false);
+    ShowEntries();
+}
+
+// Written as a set is saved, so that a failed write leaves the file that was there. The chooser
+// suggests a GIMP palette beside the set, named after it.
+void CPaletteDlg::OnSavePalette() {
+    m_armed = Armed::Nothing;
+    ShowUsage();
+    CSprDoc* doc = activeSprDoc();
+    const std::filesystem::path set = doc->m_strFileName;
+    const std::string suggested =
+        std::filesystem::path(set).replace_extension(PALETTE_DEFAULT_EXT).string();
+    CFileDialog chooser(false, PALETTE_DEFAULT_EXT, suggested.c_str(),
+                        OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, PALETTE_FILTER, this);
+    if (chooser.DoModal() != IDOK)
+        return;
+    const std::string path = chooser.GetPathName();
+    const std::optional<PaletteFormat> format = paletteFormatOfName(path);
+    if (!format) {
+        AfxMessageBox("'" + path + "': 팔레트 파일의 이름은 .gpl, .pal 또는 .bmp로 끝나야 합니다.",
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    const std::vector<BYTE> bytes =
+        encodePaletteFile(*format, doc->m_palEntries, set.stem().string());
+    CMirrorFile out(path);
+    out.Write(bytes.data(), bytes.size());
+    out.Close();
 }
 
 // The set goes back to what it was when the dialog opened.

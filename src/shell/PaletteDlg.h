@@ -2,8 +2,9 @@
 // CPaletteDlg: the 256 palette entries as a grid of colour cells. The user picks an entry, and can
 // change the palette: a double click changes an entry's colour with the colour chooser, the tools
 // exchange two entries, move one to another place and merge the entries of equal colours, the
-// pixels of the set following their colours. Each change is a step of the document's history
-// and shows at once; Cancel takes back the steps the dialog made.
+// pixels of the set following their colours, and a palette file's colours can be loaded. Each
+// change is a step of the document's history and shows at once; Cancel takes back the steps the
+// dialog made. The set's palette can be saved to a palette file too.
 
 #include "document/SprDoc.h"
 #include "platform/Controls.h"
@@ -44,6 +45,8 @@ public:
     void OnMove();
     void OnMerge();
     void OnMarkUnused();
+    void OnLoadPalette();
+    void OnSavePalette();
 
     // The document's palette, which the caller fills; the dialog keeps it in step with the
     // document's as it changes it.

@@ -1,8 +1,9 @@
-// Damaged inputs through every way the editor opens a file: Open, the command line and a dropped
-// file. Each is refused with one message naming it; the set in the editor and every file in the
-// folder stay as they were.
+// Damaged inputs through every way the editor opens a file: Open, the command line, a dropped
+// file and the palette dialog's palette files. Each is refused with one message naming it; the set
+// in the editor and every file in the folder stay as they were.
 
 #include "DamagedInputs.h"
+#include "DialogResponder.h"
 #include "EditorFixture.h"
 #include "FileDialogResponder.h"
 
@@ -117,9 +118,14 @@ protected:
 
     // Takes every damaged input through openFile with the known set open, expecting a refusal
     // that names the input and changes nothing, or (where refuses says no) no message at all.
+    // The known set is opened the same way, or through openKnown.
     template <typename OpenFile, typename Refuses>
     void walkTheTable(OpenFile openFile, Refuses refuses) {
-        openFile(m_known.string());
+        walkTheTable(openFile, openFile, refuses);
+    }
+    template <typename OpenKnown, typename OpenFile, typename Refuses>
+    void walkTheTable(OpenKnown openKnown, OpenFile openFile, Refuses refuses) {
+        openKnown(m_known.string());
         expectKnownSetOpened();
         flushPendingPaints();
         const DocumentState known = stateOf(doc());
@@ -152,6 +158,21 @@ protected:
 TEST_F(DamagedInputEditor, OpenRefusesEveryDamagedInput) {
     ASSERT_TRUE(startEditor());
     walkTheTable([this](const std::string& path) { open(path); },
+                 [](const DamagedInput& input) { return !input.folder; });
+}
+
+// A damaged input loaded as a palette file in the palette dialog: no palette file either.
+TEST_F(DamagedInputEditor, APaletteLoadRefusesEveryDamagedInput) {
+    ASSERT_TRUE(startEditor());
+    const auto loadPalette = [this](const std::string& path) {
+        answerNextDialog([&](DialogDriver& dialog) {
+            answerNextFileDialog(path);
+            dialog.press(IDC_PALETTE_LOAD);
+            dialog.press(IDOK);
+        });
+        DialogDriver(doc()->m_infoPanel.GetSafeHwnd()).press(IDC_COLOR1);
+    };
+    walkTheTable([this](const std::string& path) { open(path); }, loadPalette,
                  [](const DamagedInput& input) { return !input.folder; });
 }
 

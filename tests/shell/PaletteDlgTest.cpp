@@ -1,9 +1,11 @@
 // The palette dialog's tools, used through its real controls: the selected entry's usage, the
 // crossed-out unused cells, exchange and move armed by their buttons, merging the entries of equal
-// colours, and Cancel taking back what the dialog changed.
+// colours, loading and saving palette files, and Cancel taking back what the dialog changed.
 
 #include "DialogResponder.h"
 #include "EditorFixture.h"
+#include "FileDialogResponder.h"
+#include "ProgramRun.h"
 
 #include "document/SprDoc.h"
 #include "platform/Ids.h"
@@ -11,6 +13,8 @@
 #include "res/resource.h"
 #include "shell/MainFrm.h"
 #include "shell/PaletteDlg.h"
+#include "views/SprView.h"
+#include "views/View2.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -19,6 +23,7 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -45,6 +50,14 @@ protected:
     void pickColor1(std::function<void(DialogDriver&)> answer) {
         answerNextDialog(std::move(answer));
         DialogDriver(doc()->m_infoPanel.GetSafeHwnd()).press(IDC_COLOR1);
+    }
+
+    // Gives the set the palette, once the panes show its sprites.
+    void usePalette(const std::array<PALETTEENTRY, PALETTE_SIZE>& palette) {
+        flushPendingPaints();
+        doc()->m_palEntries = palette;
+        doc()->applyPaletteColors(palette.data());
+        doc()->UpdateAllViews(nullptr);
     }
 
     SetPicture picture() const {
@@ -237,5 +250,182 @@ TEST_F(PaletteDialog, TheSwatchesShowThePaletteAsUndoAndRedoChangeIt) {
         frame()->OnCommand(command);
         EXPECT_EQ(shownSwatch(panel, IDC_COLOR1), entryColor(*doc(), 0)) << command;
         EXPECT_EQ(shownSwatch(panel, IDC_COLOR2), entryColor(*doc(), 0)) << command;
+    }
+}
+
+namespace {
+
+// Loads the palette file at path through the dialog's button, answering the question that
+// follows with the button choice; question, when given, receives its text.
+void loadPaletteFile(DialogDriver& dialog, const std::string& path, int choice,
+                     QString* question = nullptr) {
+    answerNextFileDialog(path);
+    answerNextDialog("팔레트 불러오기", [choice, question](DialogDriver& ask) {
+        if (question)
+            *question = ask.text(IDC_PALETTE_LOAD_TEXT);
+        ask.press(choice);
+    });
+    dialog.press(IDC_PALETTE_LOAD);
+}
+
+std::uint32_t surfaceColor(const PALETTEENTRY& e) {
+    return std::uint32_t(e.peRed) << 16 | std::uint32_t(e.peGreen) << 8 | e.peBlue;
+}
+
+} // namespace
+
+// A file of 16 colours fills entries 0 to 15 and keeps the rest, flags and all. Keeping the
+// indices changes the colours only; mapping gives each pixel the nearest colour of the new
+// palette (red 1 to 9, green 2 to 4, blue 7 to 3). Either is one step that both panes show, and
+// Cancel takes it back.
+TEST_F(PaletteDialog, ALoadedPaletteKeepsTheIndicesOrMapsThePixelsAsOneStep) {
+    std::array<PALETTEENTRY, PALETTE_SIZE> old{};
+    for (int i = 0; i < PALETTE_SIZE; ++i)
+        old[std::size_t(i)] = {255, 255, 255, BYTE(i % 3)};
+    old[1] = {200, 0, 0, 1};
+    old[2] = {0, 200, 0, 2};
+    old[7] = {0, 0, 200, 0};
+    usePalette(old);
+    std::string gimp = "GIMP Palette\nName: sixteen\n#\n";
+    std::vector<PALETTEENTRY> colours;
+    for (int i = 0; i < 16; ++i)
+        colours.push_back(i == 9   ? PALETTEENTRY{210, 0, 0, 0}
+                          : i == 4 ? PALETTEENTRY{0, 190, 0, 0}
+                          : i == 3 ? PALETTEENTRY{0, 0, 255, 0}
+                                   : PALETTEENTRY{BYTE(i * 10), 50, 60, 0});
+    for (const PALETTEENTRY& c : colours)
+        gimp += std::to_string(c.peRed) + " " + std::to_string(c.peGreen) + " " +
+                std::to_string(c.peBlue) + "\n";
+    const std::string path = m_dir.file("sixteen.gpl");
+    writeBytes(path, {gimp.begin(), gimp.end()});
+    std::array<PALETTEENTRY, PALETTE_SIZE> loaded = old;
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        loaded[i] = {colours[i].peRed, colours[i].peGreen, colours[i].peBlue, old[i].peFlags};
+    const SetPicture before = picture();
+    SetPicture mapped = before;
+    for (auto& pixels : mapped.pixels)
+        for (BYTE& p : pixels)
+            p = p == 1 ? 9 : p == 2 ? 4 : 3;
+
+    const struct {
+        int choice;
+        bool ok;
+    } cases[] = {
+        {IDC_PALETTE_KEEP_INDICES, true},
+        {IDC_PALETTE_MAP_COLORS, true},
+        {IDC_PALETTE_MAP_COLORS, false},
+    };
+    for (const auto& c : cases) {
+        const bool map = c.choice == IDC_PALETTE_MAP_COLORS;
+        SCOPED_TRACE(std::string(map ? "map" : "keep") + (c.ok ? ", OK" : ", Cancel"));
+        const std::vector<std::vector<BYTE>> pixels = map ? mapped.pixels : before.pixels;
+        doc()->m_nColor1 = 9;
+        pickColor1([&](DialogDriver& dialog) {
+            QString question;
+            loadPaletteFile(dialog, path, c.choice, &question);
+            EXPECT_TRUE(question.startsWith("'sixteen.gpl'의 색 16개로 0~15번을 바꿉니다.\n"
+                                            "16~255번은 지금 색 그대로 둡니다.\n"))
+                << question.toStdString();
+            EXPECT_EQ(picture().palette, loaded);
+            EXPECT_EQ(picture().pixels, pixels);
+            EXPECT_EQ(dialog.text(IDC_WIDTH), "NUM:  9 R:210 G:  0 B:  0");
+            // Pixel (0, 0) of the current sprite 2 in both panes: index 7, or 3 once mapped.
+            const std::uint32_t shown = surfaceColor(loaded[map ? 3 : 7]);
+            const CPoint corner = sheetClient(doc()->GetSheetPos(2));
+            EXPECT_EQ(screenPixel(sheet(), corner.x, corner.y), shown);
+            EXPECT_EQ(screenPixel(editor(), 2, 2), shown);
+            dialog.press(c.ok ? IDOK : IDCANCEL);
+        });
+        EXPECT_EQ(doc()->m_history.CanUndo(), c.ok);
+        if (c.ok) {
+            frame()->OnCommand(ID_EDIT_UNDO);
+            EXPECT_EQ(picture().pixels, before.pixels);
+            EXPECT_EQ(picture().palette, old);
+            frame()->OnCommand(ID_EDIT_REDO);
+            EXPECT_EQ(picture().pixels, pixels);
+            EXPECT_EQ(picture().palette, loaded);
+            frame()->OnCommand(ID_EDIT_UNDO);
+        }
+        EXPECT_FALSE(doc()->m_history.CanUndo());
+        EXPECT_EQ(picture().pixels, before.pixels);
+        EXPECT_EQ(picture().palette, old);
+    }
+}
+
+// Each refusal is one message that names the file and says why; nothing changes.
+TEST_F(PaletteDialog, AFileThatHoldsNoPaletteOfAtMost256ColoursIsRefused) {
+    std::string tooMany = "GIMP Palette\n";
+    for (int i = 0; i < PALETTE_SIZE + 1; ++i)
+        tooMany += "1 2 3\n";
+    const struct {
+        const char* name;
+        std::string contents;
+        const char* reason;
+        std::uintmax_t length = 0; // of the file, the contents padded with zero bytes
+    } cases[] = {
+        {"none.gpl", "GIMP Palette\nName: none\n#\n", "색이 하나도 없습니다."},
+        {"long.gpl", tooMany, "색이 257개입니다."},
+        {"line.pal", "JASC-PAL\n0100\n1\n1 2\n", "4번째 줄이 0~255의 수 세 개로 된 색이"},
+        {"bad.bmp", "BM not really a bitmap", "256색 8비트 BMP 파일이 아닙니다."},
+        {"text.gpl", "hello\n", "팔레트 파일(8비트 BMP, GIMP .gpl, JASC .pal)이 아닙니다."},
+        {"huge.gpl", "GIMP Palette\n", "8388609바이트로, 팔레트 파일로는 너무 큽니다.",
+         (std::uintmax_t(8) << 20) + 1},
+    };
+    const SetPicture before = picture();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_dir.file(c.name);
+        writeBytes(path, {c.contents.begin(), c.contents.end()});
+        if (c.length)
+            std::filesystem::resize_file(path, c.length);
+        m_messages.texts.clear();
+        pickColor1([&](DialogDriver& dialog) {
+            answerNextFileDialog(path);
+            dialog.press(IDC_PALETTE_LOAD);
+            dialog.press(IDOK);
+        });
+        ASSERT_EQ(m_messages.texts.size(), 1u);
+        const std::string& text = m_messages.texts[0];
+        EXPECT_TRUE(text.starts_with("'" + path + "': 팔레트로 불러올 수 없습니다.\n")) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_EQ(picture().pixels, before.pixels);
+        EXPECT_EQ(picture().palette, before.palette);
+        EXPECT_FALSE(doc()->m_history.CanUndo());
+    }
+}
+
+// The editor writes each format as vomra-spr writes the same set's palette, a GIMP palette named
+// after the set; and reads what vomra-spr writes back into the colours, the set's flags kept.
+TEST_F(PaletteDialog, PaletteFilesAreTheBytesVomraSprWritesForTheSet) {
+    std::array<PALETTEENTRY, PALETTE_SIZE> palette{};
+    for (int i = 0; i < PALETTE_SIZE; ++i)
+        palette[std::size_t(i)] = {BYTE(i), BYTE(255 - i), BYTE(i * 37), BYTE(i % 5)};
+    usePalette(palette);
+    answerNextFileDialog(m_dir.file("walk.spr"));
+    frame()->OnCommand(ID_SAVE_SPR);
+    ASSERT_EQ(doc()->m_strFileName, m_dir.file("walk.spr"));
+    for (const char* extension : {"gpl", "pal", "bmp"}) {
+        SCOPED_TRACE(extension);
+        const std::string cli = m_dir.file(std::string("cli.") + extension);
+        const ProgramRun run =
+            runProgram(VOMRA_SPR_TOOL, {"palette", "walk.spr", "-o", cli}, m_dir.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string editor = m_dir.file(std::string("editor.") + extension);
+        std::array<PALETTEENTRY, PALETTE_SIZE> grey{};
+        for (std::size_t i = 0; i < grey.size(); ++i)
+            grey[i] = {128, 128, 128, BYTE(i % 3)};
+        pickColor1([&](DialogDriver& dialog) {
+            answerNextFileDialog(editor);
+            dialog.press(IDC_PALETTE_SAVE);
+            EXPECT_EQ(readBytes(editor), readBytes(cli));
+            usePalette(grey);
+            loadPaletteFile(dialog, cli, IDC_PALETTE_KEEP_INDICES);
+            dialog.press(IDOK);
+        });
+        std::array<PALETTEENTRY, PALETTE_SIZE> expected = palette;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            expected[i].peFlags = grey[i].peFlags;
+        EXPECT_EQ(doc()->m_palEntries, expected);
+        usePalette(palette);
     }
 }

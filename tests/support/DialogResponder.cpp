@@ -17,24 +17,28 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
 constexpr int RETRY_MILLISECONDS = 10;
 constexpr int RETRIES = 300; // three seconds for the dialog to come up
 
-// Runs then with the active modal dialog as soon as there is one.
-void whenModalUp(std::function<void(QWidget*)> then, int retriesLeft = RETRIES) {
+// Runs then with the active modal dialog as soon as there is one (with the caption title, where
+// one is given).
+void whenModalUp(std::function<void(QWidget*)> then, std::optional<QString> title = std::nullopt,
+                 int retriesLeft = RETRIES) {
     QTimer::singleShot(retriesLeft == RETRIES ? 0 : RETRY_MILLISECONDS,
-                       [then = std::move(then), retriesLeft]() mutable {
-                           if (QWidget* modal = QApplication::activeModalWidget()) {
+                       [then = std::move(then), title, retriesLeft]() mutable {
+                           QWidget* modal = QApplication::activeModalWidget();
+                           if (modal && (!title || modal->windowTitle() == *title)) {
                                then(modal);
                                return;
                            }
                            if (retriesLeft == 0)
                                ADD_FAILURE() << "no modal dialog came up";
                            else
-                               whenModalUp(std::move(then), retriesLeft - 1);
+                               whenModalUp(std::move(then), title, retriesLeft - 1);
                        });
 }
 
@@ -112,17 +116,31 @@ void DialogDriver::chooseItem(int comboId, int index) const {
         QTest::keyClick(combo, combo->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
 }
 
+namespace {
+
+void answerModal(std::optional<QString> title, std::function<void(DialogDriver&)> answer) {
+    whenModalUp(
+        [answer = std::move(answer)](QWidget* modal) {
+            QPointer<QWidget> dialog = modal;
+            DialogDriver driver(modal);
+            answer(driver);
+            if (dialog && dialog->isVisible()) {
+                ADD_FAILURE() << "the answer left the dialog open";
+                if (auto* open = qobject_cast<QDialog*>(dialog.data()))
+                    open->reject();
+            }
+        },
+        std::move(title));
+}
+
+} // namespace
+
 void answerNextDialog(std::function<void(DialogDriver&)> answer) {
-    whenModalUp([answer = std::move(answer)](QWidget* modal) {
-        QPointer<QWidget> dialog = modal;
-        DialogDriver driver(modal);
-        answer(driver);
-        if (dialog && dialog->isVisible()) {
-            ADD_FAILURE() << "the answer left the dialog open";
-            if (auto* open = qobject_cast<QDialog*>(dialog.data()))
-                open->reject();
-        }
-    });
+    answerModal(std::nullopt, std::move(answer));
+}
+
+void answerNextDialog(const QString& title, std::function<void(DialogDriver&)> answer) {
+    answerModal(title, std::move(answer));
 }
 
 void answerNextColorDialog(std::optional<QColor> color) {

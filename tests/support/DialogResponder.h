@@ -42,6 +42,9 @@ private:
 // Runs answer on the next modal dialog once it is up, from inside its run. The answer is expected
 // to close it; one still open afterwards fails the test and is cancelled.
 void answerNextDialog(std::function<void(DialogDriver&)> answer);
+// The same for the next modal dialog with the caption title, which comes up after others (a
+// question asked once a file chooser has closed).
+void answerNextDialog(const QString& title, std::function<void(DialogDriver&)> answer);
 
 // Answers the next colour chooser: picks color and confirms, or cancels without one.
 void answerNextColorDialog(std::optional<QColor> color);
