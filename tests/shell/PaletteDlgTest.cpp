@@ -40,6 +40,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(startEditor());
         flushPendingPaints(); // the first paint of the sheet brings up the panel
+        doc()->m_bShowCenter = 0; // the marks of the centres, (0, 0), would cover the pixels shown
         appendSprite(4, 4, [](int x, int) { return x == 0 ? 7 : 1; });
         appendSprite(4, 4, [](int, int) { return 1; });
         appendSprite(4, 4, [](int x, int y) { return x + y == 0 ? 7 : 2; });
