@@ -153,16 +153,18 @@ void CSprDoc::PickColor(int which) {
     }
 }
 
-void CSprDoc::growCanvas(CDib& canvas, CSize needed) {
+bool CSprDoc::growCanvas(CDib& canvas, CSize needed) {
     const int width = canvas.GetWidth();
     const int height = canvas.GetHeight();
     if (!canvas.GetBits() || (needed.cx <= width && needed.cy <= height))
-        return;
+        return false;
     PALETTEENTRY colors[PALETTE_SIZE] = {};
     canvas.GetColors(0, PALETTE_SIZE, colors);
     CDib grown;
-    if (grown.Create(std::max(width, needed.cx), std::max(height, needed.cy), colors))
-        swap(canvas, grown);
+    if (!grown.Create(std::max(width, needed.cx), std::max(height, needed.cy), colors))
+        return false;
+    swap(canvas, grown);
+    return true;
 }
 
 CSize CSprDoc::sheetLayoutSize() const {
@@ -211,9 +213,10 @@ void CSprDoc::writeCenterReadouts() {
     m_infoPanel.SetDlgItemText(IDC_CENTER_Y, std::to_string(record.centerY));
 }
 
+// A canvas that has just grown is blank already.
 void CSprDoc::rebuildSheetCanvas() {
-    growCanvas(m_dibSheet, sheetCanvasSize());
-    clearPixels(m_dibSheet);
+    if (!growCanvas(m_dibSheet, sheetCanvasSize()))
+        clearPixels(m_dibSheet);
     for (int i = 0; i <= m_nLastSprite; ++i) {
         const SprRecord& rec = m_store.records[std::size_t(i)];
         const CRect area(GetSheetPos(i), CSize(rec.width, rec.height));

@@ -148,8 +148,9 @@ public:
     CDib& currentImage() { return m_dibSprite[std::size_t(m_nCurSprite)]; }
     const CDib& currentImage() const { return m_dibSprite[std::size_t(m_nCurSprite)]; }
     // Makes canvas at least as large as needed, keeping its colours; a canvas that grows is
-    // cleared to index 0. When memory cannot hold the larger one, the canvas stays as it was.
-    static void growCanvas(CDib& canvas, CSize needed);
+    // cleared to index 0, and the answer is true. When memory cannot hold the larger one, the
+    // canvas stays as it was.
+    static bool growCanvas(CDib& canvas, CSize needed);
     // The sheet as the layout spreads it, at least the start-up canvas: the scroll range.
     CSize sheetLayoutSize() const;
     // The part of it the sheet canvas holds: the layout cut to SHEET_CANVAS_BUDGET pixels, at the
