@@ -88,6 +88,14 @@ void CView2::SetCellScrollSizes(CSize extra) {
                    CSize(10 * z, 10 * z), CSize(z, z));
 }
 
+// With this total the largest scroll position is a whole number of cells.
+void CView2::FitCellScrollSizes() {
+    const int z = GetDocument()->zoom();
+    CRect client;
+    GetClientRect(&client);
+    SetCellScrollSizes(CSize(client.Width() % z, client.Height() % z));
+}
+
 void CView2::OnInitialUpdate() {
     CScrollView::OnInitialUpdate();
     SetCellScrollSizes(CSize(0, 0));
@@ -97,12 +105,8 @@ void CView2::OnInitialUpdate() {
 // does not fit the zoom canvas at it.
 void CView2::OnDraw(CDC* dc) {
     CSprDoc* doc = GetDocument();
-    const int z = doc->zoom();
-    doc->m_infoPanel.m_comboZoom.SetCurSel(z - 1);
-    CRect client;
-    GetClientRect(&client);
-    // With this total the largest scroll position is a whole number of cells.
-    SetCellScrollSizes(CSize(client.Width() % z, client.Height() % z));
+    doc->m_infoPanel.m_comboZoom.SetCurSel(doc->zoom() - 1);
+    FitCellScrollSizes();
 
     if (doc->m_bHasSprites != 1)
         return;
@@ -133,6 +137,9 @@ void CView2::OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) {
         InvalidateRect(&onScreen, false);
         SavePreviewedPixels(); // the preview, where it still shows, covers the new pixels
     } else {
+        // The scroll bars the sprite needs come before the repaint, which would otherwise paint
+        // the pane once more when they appear.
+        FitCellScrollSizes();
         CScrollView::OnUpdate(sender, hint, pHint);
         ForgetPreviewedPixels(); // the repaint takes the preview off the screen
     }

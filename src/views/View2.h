@@ -56,6 +56,8 @@ public:
 private:
     // Sets the scroll sizes for the current sprite at the zoom, with extra total as given.
     void SetCellScrollSizes(CSize extra);
+    // The scroll sizes of a paint: extra total that ends the range on a whole cell.
+    void FitCellScrollSizes();
 
     // The mouse tools (View2_Mouse.cpp, View2_Block.cpp).
     int BrushSize() const;
