@@ -1,7 +1,9 @@
 // Start-up of the editor, offscreen, next to a bare Qt window: the time from exec to the first
 // paint, and the resident size then, of the empty editor and of the editor opening a set of 100
 // sprites of 200 x 200, each started afresh as a child process (startup_probe) several times.
-// The counters give the medians: median_s, rss_bytes and hwm_bytes (the peak resident size).
+// The three are started in turn, round after round, so that a change in the machine's load
+// weighs on all of them alike. The counters give the medians: median_s, rss_bytes and hwm_bytes
+// (the peak resident size).
 
 #include "document/SprStore.h"
 
@@ -10,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -110,10 +113,28 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-void startup(benchmark::State& state, const std::vector<std::string>& args) {
+enum Start { BARE_WINDOW, EMPTY_EDITOR, HUNDRED_SPRITES, STARTS };
+
+// RUNS rounds, each of which starts the bare window, the empty editor and the editor with the
+// set once; taken at the first call.
+const std::array<std::vector<Run>, STARTS>& rounds() {
+    static const std::array<std::vector<Run>, STARTS> runs = [] {
+        const std::array<std::vector<std::string>, STARTS> args{
+            {{"bare"}, {"editor"}, {"editor", folder().setPath()}}};
+        std::array<std::vector<Run>, STARTS> taken;
+        for (int round = 0; round < RUNS; ++round)
+            for (int start = 0; start < STARTS; ++start)
+                taken[std::size_t(start)].push_back(runProbe(args[std::size_t(start)]));
+        return taken;
+    }();
+    return runs;
+}
+
+void startup(benchmark::State& state, Start start) {
+    const std::vector<Run>& runs = rounds()[std::size_t(start)];
     std::vector<double> seconds, rss, hwm;
     for (auto _ : state) {
-        const Run run = runProbe(args);
+        const Run& run = runs[seconds.size() % runs.size()];
         state.SetIterationTime(run.seconds);
         seconds.push_back(run.seconds);
         rss.push_back(run.rss);
@@ -125,13 +146,13 @@ void startup(benchmark::State& state, const std::vector<std::string>& args) {
 }
 
 void BM_Startup_BareWindow(benchmark::State& state) {
-    startup(state, {"bare"});
+    startup(state, BARE_WINDOW);
 }
 void BM_Startup_EmptyEditor(benchmark::State& state) {
-    startup(state, {"editor"});
+    startup(state, EMPTY_EDITOR);
 }
 void BM_Startup_HundredSprites(benchmark::State& state) {
-    startup(state, {"editor", folder().setPath()});
+    startup(state, HUNDRED_SPRITES);
 }
 
 } // namespace

@@ -48,12 +48,13 @@ private:
     bool m_seen = false;
 };
 
+// As large as the editor's main window at its first start.
 int runBare(int argc, char** argv) {
     QApplication app(argc, argv);
     FirstPaint probe;
     app.installEventFilter(&probe);
     QWidget window;
-    window.resize(800, 600);
+    window.resize(640, 480);
     window.show();
     return QApplication::exec();
 }

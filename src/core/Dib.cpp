@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -70,6 +71,10 @@ std::vector<BYTE> readWholeFile(const std::string& path) {
 
 } // namespace
 
+void CDib::FreeBits::operator()(BYTE* bits) const noexcept {
+    std::free(bits);
+}
+
 CDib::CDib() = default;
 
 CDib::~CDib() = default;
@@ -95,8 +100,10 @@ bool CDib::Allocate(int width, int height, const PALETTEENTRY* entries, bool bla
     // Running out of memory is an answer of Create, not an exception.
     std::unique_ptr<Info> info(new (std::nothrow) Info{});
     std::size_t size = std::size_t(width) * std::size_t(height);
-    std::unique_ptr<BYTE[]> bits(blank ? new (std::nothrow) BYTE[size]()
-                                       : new (std::nothrow) BYTE[size]);
+    // A blank block comes from calloc as fresh zero pages, which take neither time nor memory
+    // until they are written: a canvas costs nothing before something is drawn on it.
+    const std::size_t bytes = std::max<std::size_t>(size, 1);
+    Bits bits(static_cast<BYTE*>(blank ? std::calloc(bytes, 1) : std::malloc(bytes)));
     if (!info || !bits)
         return false;
     if (!blank && size >= BACKED_AT_ONCE_BYTES)
@@ -127,12 +134,16 @@ void CDib::Load(std::span<const BYTE> file) {
     }
     std::size_t tableOffset = FILE_HEADER_SIZE + header->biSize;
     std::size_t pixelOffset = tableOffset + COLOR_TABLE_SIZE;
+    const std::size_t bitsSize = file.size() - pixelOffset;
+    Bits bits(static_cast<BYTE*>(std::malloc(std::max<std::size_t>(bitsSize, 1))));
+    if (!bits)
+        throw std::bad_alloc();
+    std::memcpy(bits.get(), file.data() + pixelOffset, bitsSize);
     m_pInfo = std::make_unique<Info>();
     m_pInfo->header = *header;
     std::memcpy(m_pInfo->colors, file.data() + tableOffset, COLOR_TABLE_SIZE);
-    m_nBitsSize = file.size() - pixelOffset;
-    m_pBits = std::make_unique_for_overwrite<BYTE[]>(m_nBitsSize);
-    std::memcpy(m_pBits.get(), file.data() + pixelOffset, m_nBitsSize);
+    m_pBits = std::move(bits);
+    m_nBitsSize = bitsSize;
     m_pInfo->header.biSizeImage = DWORD(GetImageSize());
     m_pInfo->header.biClrUsed = DWORD(declaredColorCount(m_pInfo->header));
 }

@@ -70,13 +70,18 @@ private:
         BITMAPINFOHEADER header;
         RGBQUAD colors[PALETTE_SIZE];
     };
+    // The pixel block comes from the C allocator, so that a blank one can be had from calloc.
+    struct FreeBits {
+        void operator()(BYTE* bits) const noexcept;
+    };
+    using Bits = std::unique_ptr<BYTE[], FreeBits>;
     void Release();
     bool Allocate(int width, int height, const PALETTEENTRY* entries, bool blank);
     bool HoldsAllPixels() const;
 
-    std::unique_ptr<Info> m_pInfo;   // null while the bitmap is empty
-    std::unique_ptr<BYTE[]> m_pBits; // the pixel block as it was created or read
-    std::size_t m_nBitsSize = 0;     // its length in bytes
+    std::unique_ptr<Info> m_pInfo; // null while the bitmap is empty
+    Bits m_pBits;                  // the pixel block as it was created or read
+    std::size_t m_nBitsSize = 0;   // its length in bytes
 };
 
 // The colours of an 8-bit BMP file that Load takes into the red, green and blue of

@@ -283,6 +283,7 @@ void CSprDoc::writeCenterReadouts() {
     m_infoPanel.SetDlgItemText(IDC_CENTER_Y, std::to_string(record.centerY));
 }
 
+// A canvas that has just grown is blank already.
 void CSprDoc::rebuildSheetCanvas() {
     if (!growCanvas(m_dibSheet, sheetCanvasSize()))
         clearPixels(m_dibSheet);

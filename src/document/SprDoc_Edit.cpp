@@ -275,9 +275,7 @@ void CSprDoc::clearZoomOutside(const CRect& kept) {
 // The magnified sprite covers its part of the canvas, so only what lay beyond it is cleared.
 void CSprDoc::rebuildZoomCanvas() {
     const SprRecord& rec = currentRecord();
-    const CSize before(m_dibZoom.GetWidth(), m_dibZoom.GetHeight());
-    growCanvas(m_dibZoom, CSize(rec.width, rec.height));
-    if (CSize(m_dibZoom.GetWidth(), m_dibZoom.GetHeight()) != before)
+    if (growCanvas(m_dibZoom, CSize(rec.width, rec.height)))
         m_rcZoomDrawn = CRect(); // a grown canvas is clear
     const int z = zoom();
     const CRect scaled(0, 0, rec.width * z, rec.height * z);

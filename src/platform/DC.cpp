@@ -22,6 +22,9 @@ int clampInt(std::int64_t value) {
 
 constexpr std::uint32_t kInvert = 0xFFFFFF;
 
+// How many one-pixel vertical lines PolyPolyline draws together.
+constexpr std::size_t kColumnBatch = 256;
+
 COLORREF colorRefOf(std::uint32_t rgb) {
     return RGB(BYTE(rgb >> 16), BYTE(rgb >> 8), BYTE(rgb));
 }
@@ -241,6 +244,61 @@ void CDC::lineDevice(CPoint from, CPoint to, std::uint32_t rgb, int mode) {
         std::int64_t n = major.at(i);
         mix(m_surface.Row(int(xMajor ? m : n))[xMajor ? n : m], rgb, mode);
     }
+}
+
+// The rows go in runs that the same columns cover, so that each row of a run only sets its
+// pixels.
+void CDC::columnsDevice(std::span<const CRect> columns, std::uint32_t rgb, int mode) {
+    CRect rows;
+    for (const CRect& column : columns)
+        rows.UnionRect(rows, column);
+    touch(rows);
+    std::array<int, kColumnBatch> xs;
+    for (int y = rows.top; y < rows.bottom;) {
+        int runEnd = rows.bottom;
+        std::size_t count = 0;
+        for (const CRect& column : columns) {
+            if (column.top > y) {
+                runEnd = std::min(runEnd, column.top);
+            } else if (column.bottom > y) {
+                runEnd = std::min(runEnd, column.bottom);
+                xs[count++] = column.left;
+            }
+        }
+        for (; y < runEnd; ++y) {
+            std::uint32_t* row = m_surface.Row(y);
+            if (mode == R2_XORPEN)
+                for (std::size_t i = 0; i < count; ++i)
+                    row[xs[i]] ^= rgb;
+            else
+                for (std::size_t i = 0; i < count; ++i)
+                    row[xs[i]] = rgb;
+        }
+    }
+}
+
+bool CDC::PolyPolyline(const CPoint* points, const DWORD* counts, int polylines) {
+    if (m_pPen->IsNull())
+        return true;
+    const std::uint32_t rgb = resolve(m_pPen->GetColor());
+    const CRect area = drawable();
+    std::array<CRect, kColumnBatch> columns;
+    std::size_t held = 0;
+    for (int i = 0; i < polylines; points += counts[i++]) {
+        for (DWORD k = 1; k < counts[i]; ++k) {
+            const CPoint from = toDevice(points[k - 1].x, points[k - 1].y);
+            const CPoint to = toDevice(points[k].x, points[k].y);
+            CRect column;
+            if (from.x != to.x || from.y == to.y)
+                lineDevice(from, to, rgb, m_nROP2);
+            else if (column.IntersectRect(axisLine(from, to), area))
+                columns[held++] = column;
+            if (held == columns.size())
+                columnsDevice(std::span(columns).first(std::exchange(held, 0)), rgb, m_nROP2);
+        }
+    }
+    columnsDevice(std::span(columns).first(held), rgb, m_nROP2);
+    return true;
 }
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF color) {

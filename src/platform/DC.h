@@ -9,6 +9,8 @@
 #include "platform/Surface.h"
 #include "platform/Types.h"
 
+#include <span>
+
 constexpr int R2_XORPEN = 7;
 constexpr int R2_COPYPEN = 13;
 
@@ -43,6 +45,11 @@ public:
     COLORREF SetPixel(int x, int y, COLORREF color);
     CPoint MoveTo(int x, int y);
     bool LineTo(int x, int y);
+    // Draws polyline i through the next counts[i] points as MoveTo to its first point and LineTo
+    // to each one after would, without moving the current position. One-pixel vertical lines
+    // are drawn together a row at a time, so that many of them, as in a grid, cost one pass down
+    // the surface in memory order rather than one pass each.
+    bool PolyPolyline(const CPoint* points, const DWORD* counts, int polylines);
     // Outline with the pen, inside filled with the brush; the corners may come in any order.
     bool Rectangle(int left, int top, int right, int bottom);
     bool Rectangle(const CRect& rect) {
@@ -70,6 +77,9 @@ private:
     std::uint32_t resolve(COLORREF color) const;
     void fillDevice(const CRect& device, std::uint32_t rgb, int mode);
     void lineDevice(CPoint from, CPoint to, std::uint32_t rgb, int mode);
+    // Mixes rgb into one-pixel-wide strips inside the drawable area, row by row; at most
+    // kColumnBatch of them.
+    void columnsDevice(std::span<const CRect> columns, std::uint32_t rgb, int mode);
 
     CSurface& m_surface;
     CPoint m_ptViewportOrg;

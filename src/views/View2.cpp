@@ -5,6 +5,35 @@
 #include "platform/Ids.h"
 #include "res/resource.h"
 
+#include <algorithm>
+#include <array>
+#include <tuple>
+#include <utility>
+
+namespace {
+
+// The grid lines 0 to last, line k at k * zoom on an axis, that can fall in [low, high) on it.
+std::pair<int, int> linesAcross(int low, int high, int zoom, int last) {
+    return {std::clamp(low / zoom, 0, last + 1), std::clamp((high - 1) / zoom, -1, last)};
+}
+
+// Draws the lines lines.first to lines.second, line k between the two points ends(k).
+template <class Ends>
+void drawLines(CDC* dc, std::pair<int, int> lines, Ends ends) {
+    constexpr int BATCH = 256;
+    std::array<CPoint, 2 * BATCH> points;
+    std::array<DWORD, BATCH> counts;
+    counts.fill(2);
+    for (int first = lines.first; first <= lines.second; first += BATCH) {
+        const int count = std::min(BATCH, lines.second - first + 1);
+        for (int i = 0; i < count; ++i)
+            std::tie(points[std::size_t(2 * i)], points[std::size_t(2 * i + 1)]) = ends(first + i);
+        dc->PolyPolyline(points.data(), counts.data(), count);
+    }
+}
+
+} // namespace
+
 BEGIN_MESSAGE_MAP(CView2, CScrollView)
     {ON_COMMAND, ID_OPEN_SPR, &CView2::OnPassToSheet},
     {ON_COMMAND, ID_SAVE_SPR, &CView2::OnPassToSheet},
@@ -59,6 +88,14 @@ void CView2::SetCellScrollSizes(CSize extra) {
                    CSize(10 * z, 10 * z), CSize(z, z));
 }
 
+// With this total the largest scroll position is a whole number of cells.
+void CView2::FitCellScrollSizes() {
+    const int z = GetDocument()->zoom();
+    CRect client;
+    GetClientRect(&client);
+    SetCellScrollSizes(CSize(client.Width() % z, client.Height() % z));
+}
+
 void CView2::OnInitialUpdate() {
     CScrollView::OnInitialUpdate();
     SetCellScrollSizes(CSize(0, 0));
@@ -68,12 +105,8 @@ void CView2::OnInitialUpdate() {
 // does not fit the zoom canvas at it.
 void CView2::OnDraw(CDC* dc) {
     CSprDoc* doc = GetDocument();
-    const int z = doc->zoom();
-    doc->m_infoPanel.m_comboZoom.SetCurSel(z - 1);
-    CRect client;
-    GetClientRect(&client);
-    // With this total the largest scroll position is a whole number of cells.
-    SetCellScrollSizes(CSize(client.Width() % z, client.Height() % z));
+    doc->m_infoPanel.m_comboZoom.SetCurSel(doc->zoom() - 1);
+    FitCellScrollSizes();
 
     if (doc->m_bHasSprites != 1)
         return;
@@ -111,6 +144,9 @@ void CView2::OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) {
         InvalidateRect(&onScreen, false);
         SavePreviewedPixels(); // the preview, where it still shows, covers the new pixels
     } else {
+        // The scroll bars the sprite needs come before the repaint, which would otherwise paint
+        // the pane once more when they appear.
+        FitCellScrollSizes();
         CScrollView::OnUpdate(sender, hint, pHint);
         ForgetPreviewedPixels(); // the repaint takes the preview off the screen
     }
@@ -128,6 +164,8 @@ bool CView2::OnEraseBkgnd(CDC* dc) {
     return true;
 }
 
+// Only the lines that can cross the clip box are drawn, as few calls of PolyPolyline: a grid of
+// vertical lines, each on its own, would walk the whole surface once per line.
 void CView2::DrawGrid(CDC* dc) {
     const CSprDoc* doc = GetDocument();
     const int z = doc->zoom();
@@ -135,14 +173,12 @@ void CView2::DrawGrid(CDC* dc) {
         return;
     const int w = doc->m_nCurWidth;
     const int h = doc->m_nCurHeight;
-    for (int k = 0; k <= w; ++k) {
-        dc->MoveTo(k * z, 0);
-        dc->LineTo(k * z, h * z);
-    }
-    for (int k = 0; k <= h; ++k) {
-        dc->MoveTo(0, k * z);
-        dc->LineTo(w * z, k * z);
-    }
+    CRect box;
+    dc->GetClipBox(&box);
+    drawLines(dc, linesAcross(box.left, box.right, z, w),
+              [&](int k) { return std::pair(CPoint(k * z, 0), CPoint(k * z, h * z)); });
+    drawLines(dc, linesAcross(box.top, box.bottom, z, h),
+              [&](int k) { return std::pair(CPoint(0, k * z), CPoint(w * z, k * z)); });
 }
 
 int CView2::IsInSprite(int x, int y) {

@@ -58,6 +58,8 @@ public:
 private:
     // Sets the scroll sizes for the current sprite at the zoom, with extra total as given.
     void SetCellScrollSizes(CSize extra);
+    // The scroll sizes of a paint: extra total that ends the range on a whole cell.
+    void FitCellScrollSizes();
 
     // The marks over the sprite, on the screen only (View2_Marks.cpp). While the onion skin
     // shows, draws area (canvas pixels) as the zoom canvas shows it, but with the neighbours of

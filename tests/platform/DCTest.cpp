@@ -8,6 +8,8 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -305,6 +307,56 @@ TEST(DCLine, GridLinesStopBeforeTheLastRowAndColumn) {
                                                       "#.#.#.#.\n"
                                                       "######..\n"
                                                       "........\n");
+}
+
+// Whatever PolyPolyline draws together, the picture and the touched rectangle are those of
+// MoveTo and LineTo through the same points, in either mix, scrolled and clipped, and the
+// current position stays where it was.
+TEST(DCLine, PolyPolylineDrawsWhatMoveToAndLineToDraw) {
+    using Polyline = std::vector<CPoint>;
+    std::vector<Polyline> beyondABatch; // every other column of a wide surface
+    for (int x = 0; x < 600; x += 2)
+        beyondABatch.push_back({{x, 1}, {x, 5 + x % 3}});
+    const std::pair<const char*, std::vector<Polyline>> figures[] = {
+        {"grid",
+         {{{0, 0}, {0, 6}}, {{3, 0}, {3, 6}}, {{6, 0}, {6, 6}}, {{0, 0}, {6, 0}}, {{0, 3}, {6, 3}},
+          {{0, 6}, {6, 6}}}},
+        {"overlapping verticals of other lengths",
+         {{{2, 1}, {2, 8}}, {{2, 4}, {2, 0}}, {{5, 7}, {5, 2}}, {{5, 3}, {5, 3}}, {{8, 0}, {8, 2}}}},
+        {"closed, with a diagonal", {{{1, 1}, {8, 1}, {8, 6}, {1, 6}, {4, 3}, {1, 1}}}},
+        {"off the surface", {{{-3, -2}, {-3, 20}}, {{9, -5}, {9, 50}}, {{11, 2}, {11, 5}}}},
+        {"more verticals than one batch", beyondABatch},
+    };
+    for (const auto& [name, polylines] : figures) {
+        for (int mode : {R2_COPYPEN, R2_XORPEN}) {
+            SCOPED_TRACE(std::string(name) + (mode == R2_XORPEN ? ", xor" : ", copy"));
+            CSurface lined(600, 8, kBack);
+            CSurface batched = lined;
+            CDC lineDC(lined);
+            CDC batchDC(batched);
+            CPen red(PS_SOLID, 1, kRed);
+            for (CDC* dc : {&lineDC, &batchDC}) {
+                dc->SetViewportOrg(1, -1);
+                dc->IntersectClipRect(CRect(0, 1, 599, 6));
+                dc->SelectObject(&red);
+                dc->SetROP2(mode);
+            }
+            std::vector<CPoint> points;
+            std::vector<DWORD> counts;
+            for (const Polyline& line : polylines) {
+                lineDC.MoveTo(line.front().x, line.front().y);
+                for (const CPoint& p : line)
+                    lineDC.LineTo(p.x, p.y);
+                points.insert(points.end(), line.begin(), line.end());
+                counts.push_back(DWORD(line.size()));
+            }
+            batchDC.MoveTo(4, 4);
+            batchDC.PolyPolyline(points.data(), counts.data(), int(counts.size()));
+            EXPECT_TRUE(sameSurface(batched, lined));
+            EXPECT_EQ(batchDC.TouchedRect(), lineDC.TouchedRect());
+            EXPECT_EQ(batchDC.MoveTo(0, 0), CPoint(4, 4));
+        }
+    }
 }
 
 // --- Focus rectangles ----------------------------------------------------------------------------
