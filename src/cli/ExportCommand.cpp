@@ -47,7 +47,7 @@ void planSheet(OutputPlan& plan, const SprStore& store, const SheetImage& sheet,
 void planFrames(OutputPlan& plan, const SprStore& store, const std::string& folder) {
     plan.setFolder(folder);
     const std::span<const SprRecord> sprites = spritesOf(store);
-    const std::vector<std::string> files = frameNames(store);
+    const std::vector<std::string> files = frameNames(sprites);
     for (std::size_t i = 0; i < sprites.size(); ++i) {
         const SprRecord& sprite = sprites[i];
         if (files[i].empty())

@@ -46,6 +46,9 @@ std::string englishReason(const ExchangeError& error) {
     switch (error.reason) {
     case Reason::damagedJson:
         return "damaged JSON: " + error.detail + " at byte " + n(at.value);
+    case Reason::jsonTooLong:
+        return "too large for the JSON of a set: " + n(at.value) + " bytes, at most " +
+               n(at.limit);
     case Reason::notAnObject:
         return "not a JSON object";
     case Reason::noSpriteList:
@@ -76,6 +79,9 @@ std::string koreanReason(const ExchangeError& error) {
     switch (error.reason) {
     case Reason::damagedJson:
         return "JSON이 손상되었습니다(" + n(at.value) + "번째 바이트).";
+    case Reason::jsonTooLong:
+        return "세트의 JSON으로는 너무 큽니다(" + n(at.value) + "바이트, 최대 " + n(at.limit) +
+               "바이트).";
     case Reason::notAnObject:
         return "JSON 객체가 아닙니다.";
     case Reason::noSpriteList:

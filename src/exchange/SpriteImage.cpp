@@ -1,7 +1,7 @@
 #include "exchange/SpriteImage.h"
 
 #include "exchange/ExchangeError.h"
-#include "exchange/SheetImage.h"
+#include "imageio/Remap.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,11 +13,10 @@ std::string frameName(std::size_t index) {
     return name;
 }
 
-std::vector<std::string> frameNames(const SprStore& store) {
-    const std::span<const SprRecord> sprites = spritesOf(store);
+std::vector<std::string> frameNames(std::span<const SprRecord> sprites) {
     std::vector<std::string> names(sprites.size());
     for (std::size_t i = 0; i < sprites.size(); ++i)
-        if (!sprites[i].pixels.empty())
+        if (sprites[i].width != 0 && sprites[i].height != 0)
             names[i] = frameName(i);
     return names;
 }
@@ -44,6 +43,19 @@ std::array<PALETTEENTRY, PALETTE_SIZE> paletteOf(const DecodedImage& image) {
     std::array<PALETTEENTRY, PALETTE_SIZE> palette{};
     std::copy(image.colours.begin(), image.colours.end(), palette.begin());
     return palette;
+}
+
+bool coloursAgree(const DecodedImage& image, const std::array<PALETTEENTRY, PALETTE_SIZE>& palette) {
+    return image.model == ColourModel::indexed &&
+           firstDifferingColour(image.colours, palette) == image.colours.size();
+}
+
+std::vector<BYTE> spriteIndices(DecodedImage image,
+                                const std::array<PALETTEENTRY, PALETTE_SIZE>& palette,
+                                PaletteChoice choice) {
+    if (choice == PaletteChoice::mapColours || image.model != ColourModel::indexed)
+        return remapImage(std::move(image), palette);
+    return std::move(image.indices);
 }
 
 SprRecord spriteRecord(int width, int height, std::vector<BYTE> pixels, const SpriteMeta* meta) {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,9 @@ constexpr std::uint64_t MAX_IMAGE_PIXELS = std::uint64_t(1) << 27;
 inline constexpr const char* FRAMES_META_NAME = "sprites.json";
 // The image name of sprite index in a frames folder: 000.png, 001.png, ...
 std::string frameName(std::size_t index);
-// The image of each sprite of the set in a frames folder, empty for a sprite with no pixels: no
-// image format holds one of width or height 0.
-std::vector<std::string> frameNames(const SprStore& store);
+// The image of each sprite in a frames folder, empty for a sprite with no pixels: no image format
+// holds one of width or height 0.
+std::vector<std::string> frameNames(std::span<const SprRecord> sprites);
 
 // ExchangeError (sideTooLong) naming name when a side of the image is longer than a sprite's.
 void checkSpriteSides(const DecodedImage& image, const std::string& name);
@@ -35,6 +36,21 @@ void checkMetaSize(const DecodedImage& image, const SpriteMeta& meta, const std:
 
 // The colours of the image's table, black past its end.
 std::array<PALETTEENTRY, PALETTE_SIZE> paletteOf(const DecodedImage& image);
+
+// Whether the image is a palette image whose colour table agrees with palette, entry for entry
+// as far as the table goes: its indices mean the same colours in the set.
+bool coloursAgree(const DecodedImage& image, const std::array<PALETTEENTRY, PALETTE_SIZE>& palette);
+
+// What becomes of an image whose colours are not the set's: its indices kept as they are (also
+// when the set's palette becomes the image's), or each pixel mapped to the nearest colour of the
+// set's palette, as vomra-spr import --remap does. An image without a palette is always mapped.
+enum class PaletteChoice { keepIndices, takeImagePalette, mapColours };
+
+// The image's pixels, top row first, as indices of palette, the set's palette once the choice
+// has been carried out.
+std::vector<BYTE> spriteIndices(DecodedImage image,
+                                const std::array<PALETTEENTRY, PALETTE_SIZE>& palette,
+                                PaletteChoice choice);
 
 // A sprite of width x height pixels, centred where meta says when there is one.
 SprRecord spriteRecord(int width, int height, std::vector<BYTE> pixels, const SpriteMeta* meta);

@@ -1,6 +1,7 @@
 // The dialog templates: the About box (100), the palette (130), the sprite size (137), the centre
-// (138), the information panel (139) and the sequence preview (153). Positions and sizes are in
-// dialog units, as left, top, width, height.
+// (138), the information panel (139), the sequence preview (153) and the two questions of the
+// exchange with image files (170, 171). Positions and sizes are in dialog units, as left, top,
+// width, height.
 
 #include "platform/MessageBox.h"
 #include "platform/Resource.h"
@@ -112,6 +113,23 @@ constexpr DialogControl PLAY_CONTROLS[] = {
     {IDC_PINGPONG, ControlKind::CheckBox, "왕복 재생", units(125, 116, 52, 10)},
 };
 
+// The question is set by the caller: which files, and what the answers do to them.
+constexpr DialogControl IMPORT_PALETTE_CONTROLS[] = {
+    {IDC_CHOICE_TEXT, ControlKind::Label, "", units(7, 7, 226, 40)},
+    {IDC_CHOICE_1, ControlKind::DefaultPushButton, "세트 팔레트 유지(&K)", units(7, 52, 74, 14)},
+    {IDC_CHOICE_2, ControlKind::PushButton, "그림 팔레트 사용(&T)", units(83, 52, 74, 14)},
+    {IDC_CHOICE_3, ControlKind::PushButton, "가까운 색으로(&M)", units(159, 52, 74, 14)},
+    {IDCANCEL, ControlKind::PushButton, "취소", units(183, 72, 50, 14)},
+};
+
+constexpr DialogControl EXPORT_IMAGES_CONTROLS[] = {
+    {IDC_CHOICE_TEXT, ControlKind::Label, "무엇을 PNG 그림으로 내보낼까요?", units(7, 7, 226, 10)},
+    {IDC_CHOICE_1, ControlKind::DefaultPushButton, "현재 스프라이트(&C)", units(7, 22, 74, 14)},
+    {IDC_CHOICE_2, ControlKind::PushButton, "모든 스프라이트(&A)", units(83, 22, 74, 14)},
+    {IDC_CHOICE_3, ControlKind::PushButton, "시트 전체(&S)", units(159, 22, 74, 14)},
+    {IDCANCEL, ControlKind::PushButton, "취소", units(183, 42, 50, 14)},
+};
+
 constexpr DialogResource DIALOGS[] = {
     {IDD_ABOUTBOX, "About Vomra...", {180, 44}, {0, 0}, WS_SYSMENU, ABOUT_CONTROLS},
     {IDD_PALETTE, "PALETTE", {260, 162}, {0, 0}, DS_CENTER, PALETTE_CONTROLS},
@@ -120,6 +138,10 @@ constexpr DialogResource DIALOGS[] = {
     {IDD_INFO_PANEL, "Information", {32, 120}, {0, 0}, WS_SYSMENU, INFO_PANEL_CONTROLS,
      WS_EX_TOOLWINDOW},
     {IDD_PLAY, "연속 동작 보기", {181, 130}, {0, 0}, DS_CENTER, PLAY_CONTROLS},
+    {IDD_IMPORT_PALETTE, "이미지 가져오기", {240, 92}, {0, 0}, DS_CENTER | WS_SYSMENU,
+     IMPORT_PALETTE_CONTROLS},
+    {IDD_EXPORT_IMAGES, "이미지 내보내기", {240, 62}, {0, 0}, DS_CENTER | WS_SYSMENU,
+     EXPORT_IMAGES_CONTROLS},
 };
 // clang-format on
 

@@ -66,3 +66,15 @@ constexpr UINT IDC_PALETTE_MOVE = 1061;   // arms a move to the place chosen nex
 constexpr UINT IDC_PALETTE_MERGE = 1062;  // merges the entries of equal colours
 constexpr UINT IDC_PALETTE_UNUSED = 1063; // check box: cross out the entries no pixel uses
 constexpr UINT IDC_PALETTE_USAGE = 1064;  // the selected entry's usage, or what to choose next
+
+// The exchange with image files: the two commands of the File menu, and the dialogs that ask
+// what the import does with a palette that differs and what the export writes. Each dialog is a
+// question (IDC_CHOICE_TEXT) with three answers and Cancel.
+constexpr UINT ID_IMPORT_IMAGES = 32820;
+constexpr UINT ID_EXPORT_IMAGES = 32821;
+constexpr UINT IDD_IMPORT_PALETTE = 170;
+constexpr UINT IDD_EXPORT_IMAGES = 171;
+constexpr UINT IDC_CHOICE_TEXT = 1090;
+constexpr UINT IDC_CHOICE_1 = 1091;
+constexpr UINT IDC_CHOICE_2 = 1092;
+constexpr UINT IDC_CHOICE_3 = 1093;

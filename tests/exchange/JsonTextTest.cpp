@@ -3,6 +3,7 @@
 
 #include "exchange/JsonText.h"
 #include "exchange/SetMeta.h"
+#include "exchange/SheetImage.h"
 #include "exchange/SpriteImage.h"
 
 #include "TempDir.h"
@@ -32,8 +33,8 @@ std::vector<std::uint8_t> stored(const char* name) {
 
 TEST(JsonText, MetaIsTheTextVomraSprHasAlwaysWritten) {
     const SprStore store = smallSet();
-    EXPECT_EQ(frameNames(store), (std::vector<std::string>{"000.png", "", "002.png"}));
-    EXPECT_EQ(jsonBytes(framesMetaJson(store, frameNames(store))), stored("frames.json"));
+    EXPECT_EQ(frameNames(spritesOf(store)), (std::vector<std::string>{"000.png", "", "002.png"}));
+    EXPECT_EQ(jsonBytes(framesMetaJson(store, frameNames(spritesOf(store)))), stored("frames.json"));
     EXPECT_EQ(jsonBytes(sheetMetaJson(store)), stored("sheet.json"));
 }
 
