@@ -26,7 +26,7 @@ std::string pixelCount(int width, int height) {
 // Refused before anything is drawn: a sheet import could not read back. The bound also keeps
 // each side far inside what a PNG and libpng's writer take.
 void checkSheetSize(const std::string& path, CSize size) {
-    if (std::uint64_t(size.cx) * std::uint64_t(size.cy) > MAX_IMAGE_PIXELS)
+    if (!fitsOneImage(size))
         failWrite(path, "a sheet of " + pixelCount(size.cx, size.cy) + ", more than the " +
                             std::to_string(MAX_IMAGE_PIXELS) +
                             " pixels an image may have; --frames writes one image per sprite");

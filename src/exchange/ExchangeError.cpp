@@ -46,6 +46,8 @@ std::string englishReason(const ExchangeError& error) {
     switch (error.reason) {
     case Reason::damagedJson:
         return "damaged JSON: " + error.detail + " at byte " + n(at.value);
+    case Reason::numberTooLarge:
+        return "damaged JSON: " + error.detail;
     case Reason::jsonTooLong:
         return "too large for the JSON of a set: " + n(at.value) + " bytes, at most " +
                n(at.limit);
@@ -79,6 +81,8 @@ std::string koreanReason(const ExchangeError& error) {
     switch (error.reason) {
     case Reason::damagedJson:
         return "JSON이 손상되었습니다(" + n(at.value) + "번째 바이트).";
+    case Reason::numberTooLarge:
+        return "JSON이 손상되었습니다(너무 큰 수).";
     case Reason::jsonTooLong:
         return "세트의 JSON으로는 너무 큽니다(" + n(at.value) + "바이트, 최대 " + n(at.limit) +
                "바이트).";

@@ -22,6 +22,7 @@ class ExchangeError : public std::exception {
 public:
     enum class Reason {
         damagedJson,     // detail: the parser's account; value: the byte it stopped at
+        numberTooLarge,  // detail: the parser's account of a number past what a double holds
         jsonTooLong,     // value: the file's length; limit: the longest JSON of a set taken
         notAnObject,     // the JSON is no object
         noSpriteList,    // "sprites" is missing, empty or no list

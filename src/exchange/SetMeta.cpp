@@ -33,11 +33,14 @@ json paletteArray(const std::array<PALETTEENTRY, PALETTE_SIZE>& palette) {
 }
 
 // The parser's account of a fault without its code and place: "syntax error while parsing ...".
-std::string parseFault(const json::parse_error& error) {
+std::string parseFault(const json::exception& error) {
     const std::string text = error.what();
     const std::size_t column = text.find("column ");
-    const std::size_t start = column == std::string::npos ? column : text.find(": ", column);
-    return start == std::string::npos ? text : text.substr(start + 2);
+    const std::size_t start = text.find(": ", column == std::string::npos ? 0 : column);
+    if (start != std::string::npos)
+        return text.substr(start + 2);
+    const std::size_t code = text.find("] ");
+    return code == std::string::npos ? text : text.substr(code + 2);
 }
 
 // Reads the JSON of name into its typed form, naming the place of every fault.
@@ -68,6 +71,8 @@ private:
         } catch (const json::parse_error& error) {
             fail(Reason::damagedJson, {.value = std::int64_t(error.byte)}, Part::width,
                  parseFault(error));
+        } catch (const json::out_of_range& error) {
+            fail(Reason::numberTooLarge, {}, Part::width, parseFault(error));
         }
         if (!root.is_object())
             fail(Reason::notAnObject);

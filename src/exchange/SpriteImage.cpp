@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <utility>
 
+bool fitsOneImage(CSize size) {
+    return std::uint64_t(size.cx) * std::uint64_t(size.cy) <= MAX_IMAGE_PIXELS;
+}
+
 std::string frameName(std::size_t index) {
     char name[32];
     std::snprintf(name, sizeof name, "%03zu.png", index);

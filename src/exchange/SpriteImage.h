@@ -20,6 +20,10 @@ constexpr int MAX_IMAGE_SIDE = 65535;
 // cannot make the reader take the memory a huge image would.
 constexpr std::uint64_t MAX_IMAGE_PIXELS = std::uint64_t(1) << 27;
 
+// Whether an image of size has no more than MAX_IMAGE_PIXELS pixels, so that an import can read
+// it back: a sheet larger than that is refused, and every sprite exported on its own instead.
+bool fitsOneImage(CSize size);
+
 // The JSON of a frames folder, beside the images of its sprites.
 inline constexpr const char* FRAMES_META_NAME = "sprites.json";
 // The image name of sprite index in a frames folder: 000.png, 001.png, ...

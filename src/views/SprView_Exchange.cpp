@@ -98,12 +98,15 @@ std::optional<std::vector<ImportedImage>> readImages(const std::vector<std::stri
     return std::nullopt;
 }
 
+void refuseExport(const std::string& why) {
+    AfxMessageBox(why, MB_OK | MB_ICONEXCLAMATION);
+}
+
 // False, with a message, for the set's own file, which no export writes over.
 bool mayExportTo(const CSprDoc& doc, const std::string& path) {
     if (!doc.isSetFile(path))
         return true;
-    AfxMessageBox("'" + path + "': 열려 있는 세트의 파일에는 내보낼 수 없습니다.",
-                  MB_OK | MB_ICONEXCLAMATION);
+    refuseExport("'" + path + "': 열려 있는 세트의 파일에는 내보낼 수 없습니다.");
     return false;
 }
 
@@ -165,10 +168,21 @@ void CSprView::OnImportImages() {
         ImportImages(dialog.GetPathNames());
 }
 
+// No image format holds a sprite without pixels, and an import could not read back a sheet of
+// more pixels than MAX_IMAGE_PIXELS: both are refused before a file is chosen.
 void CSprView::OnExportImages() {
     CSprDoc* doc = GetDocument();
     CChoiceDlg dialog(IDD_EXPORT_IMAGES);
-    switch (dialog.DoModal()) {
+    const int choice = dialog.DoModal();
+    const CSize sheet = doc->sheetLayoutSize();
+    if (choice == IDC_CHOICE_1 && (doc->m_nCurWidth == 0 || doc->m_nCurHeight == 0))
+        return refuseExport("현재 스프라이트에는 픽셀이 없어 그림으로 내보낼 수 없습니다.");
+    if (choice == IDC_CHOICE_3 && !fitsOneImage(sheet))
+        return refuseExport("시트(" + std::to_string(sheet.cx) + " x " + std::to_string(sheet.cy) +
+                            " 픽셀)가 그림 하나로 내보낼 수 있는 " +
+                            std::to_string(MAX_IMAGE_PIXELS) +
+                            " 픽셀보다 큽니다. 모든 스프라이트를 내보내십시오.");
+    switch (choice) {
     case IDC_CHOICE_1:
         if (const std::string path = choosePng(*doc); !path.empty())
             doc->exportSprite(path);

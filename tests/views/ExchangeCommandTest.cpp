@@ -15,12 +15,7 @@
 #include "shell/MainFrm.h"
 #include "views/SprView.h"
 
-#include <QAbstractScrollArea>
-#include <QApplication>
-#include <QDropEvent>
 #include <QImage>
-#include <QMimeData>
-#include <QUrl>
 
 #include <filesystem>
 
@@ -56,23 +51,6 @@ protected:
         ASSERT_TRUE(startEditor());
         doc()->m_palEntries = distinctPalette();
         doc()->applyPaletteColors(doc()->m_palEntries.data());
-    }
-
-    // Drops the files on the sheet pane, as a file manager does.
-    void dropOnSheet(const std::vector<std::string>& paths) {
-        QWidget* viewport = qobject_cast<QAbstractScrollArea*>(sheet()->GetSafeHwnd())->viewport();
-        QMimeData data;
-        QList<QUrl> urls;
-        for (const std::string& path : paths)
-            urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
-        data.setUrls(urls);
-        const QPoint at = viewport->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(viewport, &enter);
-        ASSERT_TRUE(enter.isAccepted());
-        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(viewport, &dropped);
-        QApplication::processEvents();
     }
 
     std::vector<BYTE> spritePixels(int index) const {
