@@ -198,6 +198,43 @@ TEST_F(ImageExchange, NoMoreThanAHundredSprites) {
     EXPECT_EQ(doc()->spriteCount(), SPR_MAX_SPRITES);
 }
 
+// Export as the user meets it: which of the three is asked first, the set's own file is never
+// written over, and files of the same names in the folder are replaced only when the user says so.
+TEST_F(ImageExchange, ExportAsksWhatAndNeverWritesOverTheSet) {
+    const auto exportAs = [this](int choice, const std::string& path) {
+        answerNextDialog([choice, path](DialogDriver& dialog) {
+            answerNextFileDialog(path);
+            dialog.press(choice);
+        });
+        frame()->OnCommand(ID_EXPORT_IMAGES);
+    };
+    SprStore set;
+    set.records[0] = {1, 2, 1, 0, 0, {1, 2}};
+    set.records[1] = {1, 1, 1, 0, 0, {3}};
+    set.lastIndex = 1;
+    set.Write(m_dir.file("set.png"));
+    ASSERT_TRUE(doc()->OnOpenDocument(m_dir.file("set.png").c_str()));
+    const std::vector<std::uint8_t> setBytes = readBytes(m_dir.file("set.png"));
+
+    exportAs(IDC_CHOICE_1, m_dir.file("set.png"));
+    EXPECT_EQ(readBytes(m_dir.file("set.png")), setBytes);
+    ASSERT_EQ(m_messages.texts.size(), 1u);
+    EXPECT_NE(m_messages.texts[0].find("set.png"), std::string::npos);
+
+    fs::create_directory(m_dir.file("out"));
+    writeBytes(m_dir.file("out/001.png"), {1});
+    m_answers = {IDNO};
+    exportAs(IDC_CHOICE_2, m_dir.file("out"));
+    EXPECT_EQ(namesIn(m_dir.file("out")), std::vector<std::string>{"001.png"});
+    m_answers = {IDYES};
+    exportAs(IDC_CHOICE_2, m_dir.file("out"));
+    EXPECT_EQ(namesIn(m_dir.file("out")),
+              (std::vector<std::string>{"000.png", "001.png", "sprites.json"}));
+
+    exportAs(IDC_CHOICE_3, m_dir.file("sheet.png"));
+    EXPECT_TRUE(fs::exists(m_dir.file("sheet.png")));
+}
+
 // Images dropped on the sheet are imported; a set dropped there is opened.
 TEST_F(ImageExchange, DroppedFilesAreImportedAndASetIsOpened) {
     writePng(m_dir.file("a.png"), 3, 1, distinctPalette(), {4, 5, 6});
