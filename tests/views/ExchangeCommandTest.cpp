@@ -78,9 +78,11 @@ TEST_F(ImageExchange, ImportThenExportGivesTheBytesOfVomraSpr) {
           std::vector<std::string>{"export", "set.spr", "--sheet", "tool-sheet.png"}})
         ASSERT_EQ(runProgram(VOMRA_SPR_TOOL, words, m_dir.path()).status, 0);
 
+    // The chooser takes several files at once.
+    answerNextFileDialog("\"" + m_dir.file("tool/000.png") + "\" \"" + m_dir.file("tool/001.png") +
+                         "\" \"" + m_dir.file("tool/002.png") + "\"");
     answerNextDialog([](DialogDriver& dialog) { dialog.press(IDC_CHOICE_2); });
-    sheet()->ImportImages({m_dir.file("tool/000.png"), m_dir.file("tool/001.png"),
-                           m_dir.file("tool/002.png")});
+    frame()->OnCommand(ID_IMPORT_IMAGES);
     ASSERT_EQ(doc()->spriteCount(), 3);
     EXPECT_EQ(doc()->m_palEntries, set.filePalette);
     for (int i = 0; i < 3; ++i) {
