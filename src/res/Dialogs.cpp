@@ -8,6 +8,7 @@
 #include "res/resource.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <span>
 
@@ -113,22 +114,25 @@ constexpr DialogControl PLAY_CONTROLS[] = {
     {IDC_PINGPONG, ControlKind::CheckBox, "왕복 재생", units(125, 116, 52, 10)},
 };
 
-// The question is set by the caller: which files, and what the answers do to them.
-constexpr DialogControl IMPORT_PALETTE_CONTROLS[] = {
-    {IDC_CHOICE_TEXT, ControlKind::Label, "", units(7, 7, 226, 40)},
-    {IDC_CHOICE_1, ControlKind::DefaultPushButton, "세트 팔레트 유지(&K)", units(7, 52, 74, 14)},
-    {IDC_CHOICE_2, ControlKind::PushButton, "그림 팔레트 사용(&T)", units(83, 52, 74, 14)},
-    {IDC_CHOICE_3, ControlKind::PushButton, "가까운 색으로(&M)", units(159, 52, 74, 14)},
-    {IDCANCEL, ControlKind::PushButton, "취소", units(183, 72, 50, 14)},
-};
+// A question of lines lines with three answers in a row below it and Cancel under them.
+constexpr std::array<DialogControl, 5> choiceControls(const char* question, int lines,
+                                                      const char* first, const char* second,
+                                                      const char* third) {
+    const int row = 12 + 10 * lines;
+    return {{
+        {IDC_CHOICE_TEXT, ControlKind::Label, question, units(7, 7, 226, 10 * lines)},
+        {IDC_CHOICE_1, ControlKind::DefaultPushButton, first, units(7, row, 74, 14)},
+        {IDC_CHOICE_2, ControlKind::PushButton, second, units(83, row, 74, 14)},
+        {IDC_CHOICE_3, ControlKind::PushButton, third, units(159, row, 74, 14)},
+        {IDCANCEL, ControlKind::PushButton, "취소", units(183, row + 20, 50, 14)},
+    }};
+}
 
-constexpr DialogControl EXPORT_IMAGES_CONTROLS[] = {
-    {IDC_CHOICE_TEXT, ControlKind::Label, "무엇을 PNG 그림으로 내보낼까요?", units(7, 7, 226, 10)},
-    {IDC_CHOICE_1, ControlKind::DefaultPushButton, "현재 스프라이트(&C)", units(7, 22, 74, 14)},
-    {IDC_CHOICE_2, ControlKind::PushButton, "모든 스프라이트(&A)", units(83, 22, 74, 14)},
-    {IDC_CHOICE_3, ControlKind::PushButton, "시트 전체(&S)", units(159, 22, 74, 14)},
-    {IDCANCEL, ControlKind::PushButton, "취소", units(183, 42, 50, 14)},
-};
+// The question is set by the caller: which files, and what the answers do to them.
+constexpr auto IMPORT_PALETTE_CONTROLS = choiceControls(
+    "", 4, "세트 팔레트 유지(&K)", "그림 팔레트 사용(&T)", "가까운 색으로(&M)");
+constexpr auto EXPORT_IMAGES_CONTROLS = choiceControls(
+    "무엇을 PNG 그림으로 내보낼까요?", 1, "현재 스프라이트(&C)", "모든 스프라이트(&A)", "시트 전체(&S)");
 
 constexpr DialogResource DIALOGS[] = {
     {IDD_ABOUTBOX, "About Vomra...", {180, 44}, {0, 0}, WS_SYSMENU, ABOUT_CONTROLS},
