@@ -7,7 +7,7 @@
 // pixels, which is refused before anything is drawn: its time is the figure.
 
 #include "cli/Commands.h"
-#include "cli/SheetImage.h"
+#include "exchange/SheetImage.h"
 #include "document/SprStore.h"
 
 #include "BenchFolder.h"

@@ -1,15 +1,16 @@
-// readSetMeta on any bytes: the JSON of an export is read into its sprites and palette flags,
-// anything else is refused with CliError.
+// parseSetMeta on any bytes: the JSON of an export is read into its sprites and palette flags,
+// anything else is refused with ExchangeError.
 
-#include "FuzzInput.h"
+#include "exchange/ExchangeError.h"
+#include "exchange/SetMeta.h"
 
-#include "cli/CliError.h"
-#include "cli/SetMeta.h"
+#include <cstdint>
+#include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
-        readSetMeta(writeInputFile("input.json", data, size));
-    } catch (const CliError&) {
+        parseSetMeta(std::span<const BYTE>(data, size), "input.json");
+    } catch (const ExchangeError&) {
     }
     return 0;
 }

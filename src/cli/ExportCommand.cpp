@@ -4,26 +4,20 @@
 #include "cli/CliError.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
-#include "cli/SetMeta.h"
-#include "cli/SheetImage.h"
 #include "cli/StandardStream.h"
+#include "exchange/JsonText.h"
+#include "exchange/SetMeta.h"
+#include "exchange/SheetImage.h"
+#include "exchange/SpriteImage.h"
 #include "imageio/ByteSink.h"
 #include "imageio/PngWriter.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 
 namespace {
 
 constexpr const char* USAGE = "export FILE.spr --sheet OUT.png [--meta OUT.json] | --frames DIR";
-
-// The image name of sprite index in a frames folder: 000.png, 001.png, ...
-std::string frameName(std::size_t index) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%03zu.png", index);
-    return name;
-}
 
 std::string pixelCount(int width, int height) {
     return std::to_string(width) + " x " + std::to_string(height) + " pixels";
@@ -32,21 +26,10 @@ std::string pixelCount(int width, int height) {
 // Refused before anything is drawn: a sheet import could not read back. The bound also keeps
 // each side far inside what a PNG and libpng's writer take.
 void checkSheetSize(const std::string& path, CSize size) {
-    if (std::uint64_t(size.cx) * std::uint64_t(size.cy) > MAX_IMAGE_PIXELS)
+    if (!fitsOneImage(size))
         failWrite(path, "a sheet of " + pixelCount(size.cx, size.cy) + ", more than the " +
                             std::to_string(MAX_IMAGE_PIXELS) +
                             " pixels an image may have; --frames writes one image per sprite");
-}
-
-void writeSheet(ByteSink& sink, const SheetImage& sheet, const Palette& palette) {
-    const CSize size = sheet.size();
-    PngWriter writer(sink, size.cx, size.cy, palette);
-    std::vector<BYTE> row(std::size_t(size.cx));
-    for (int y = 0; y < size.cy; ++y) {
-        sheet.drawRow(y, row);
-        writer.writeRow(row);
-    }
-    writer.finish();
 }
 
 // The sheet is checked and placed now and drawn a row at a time as commit writes it.
@@ -56,29 +39,27 @@ void planSheet(OutputPlan& plan, const SprStore& store, const SheetImage& sheet,
     checkSheetSize(path, sheet.size());
     plan.addStream(
         path, pixelCount(sheet.size().cx, sheet.size().cy),
-        [&store, &sheet](ByteSink& sink) { writeSheet(sink, sheet, store.filePalette); });
+        [&store, &sheet](ByteSink& sink) { writeSheetPng(sink, sheet, store.filePalette); });
     if (std::optional<std::string> meta = line.value("--meta"))
-        plan.addFile(*meta, jsonBytes(sheetMetaObject(store)));
+        plan.addFile(*meta, jsonBytes(sheetMetaJson(store)));
 }
 
-// A sprite with no pixels has no image: no image format holds one of width or height 0.
 void planFrames(OutputPlan& plan, const SprStore& store, const std::string& folder) {
     plan.setFolder(folder);
     const std::span<const SprRecord> sprites = spritesOf(store);
-    std::vector<std::string> files(sprites.size());
+    const std::vector<std::string> files = frameNames(sprites);
     for (std::size_t i = 0; i < sprites.size(); ++i) {
         const SprRecord& sprite = sprites[i];
-        if (sprite.pixels.empty())
+        if (files[i].empty())
             continue;
-        files[i] = frameName(i);
         plan.addStream((std::filesystem::path(folder) / files[i]).string(),
                        pixelCount(sprite.width, sprite.height), [&store, &sprite](ByteSink& sink) {
                            writeIndexedPng(sink, sprite.width, sprite.height, store.filePalette,
                                            sprite.pixels);
                        });
     }
-    plan.addFile((std::filesystem::path(folder) / "sprites.json").string(),
-                 jsonBytes(framesMetaObject(store, files)));
+    plan.addFile((std::filesystem::path(folder) / FRAMES_META_NAME).string(),
+                 jsonBytes(framesMetaJson(store, files)));
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 #include "cli/InputFile.h"
 #include "cli/Notes.h"
 #include "cli/PaletteFile.h"
-#include "cli/SetMeta.h"
+#include "exchange/ExchangeError.h"
+#include "exchange/SpriteImage.h"
 #include "imageio/Remap.h"
 
 #include <algorithm>
@@ -89,22 +90,6 @@ std::vector<BYTE> paletteIndices(const std::string& name, DecodedImage image,
                             colourText(palette[differing]) +
                             "); --remap maps it to the nearest colours");
     return remapImage(std::move(image), palette);
-}
-
-// The colours of the image's table, black past its end.
-Palette paletteOf(const DecodedImage& image) {
-    Palette palette{};
-    std::copy(image.colours.begin(), image.colours.end(), palette.begin());
-    return palette;
-}
-
-SprRecord spriteRecord(int width, int height, std::vector<BYTE> pixels, const SpriteMeta* meta) {
-    return {.used = 1,
-            .width = std::uint16_t(width),
-            .height = std::uint16_t(height),
-            .centerX = meta ? meta->centreX : 0,
-            .centerY = meta ? meta->centreY : 0,
-            .pixels = SprPixels(pixels.begin(), pixels.end())};
 }
 
 // Gathers what an import reads, in the order it decides the set: the palette first.
@@ -190,13 +175,9 @@ private:
     void addImage(const std::string& path, const SpriteMeta* meta) {
         const std::string name = inputName(path);
         DecodedImage image = readImageFile(path);
-        if (image.width > MAX_IMAGE_SIDE || image.height > MAX_IMAGE_SIDE)
-            failInput(name, std::to_string(image.width) + " x " + std::to_string(image.height) +
-                                " pixels; a side may be at most " + std::to_string(MAX_IMAGE_SIDE));
-        if (meta && (image.width != meta->width || image.height != meta->height))
-            failInput(name, std::to_string(image.width) + " x " + std::to_string(image.height) +
-                                " pixels, but " + m_metaName + " gives its sprite " +
-                                std::to_string(meta->width) + " x " + std::to_string(meta->height));
+        checkSpriteSides(image, name);
+        if (meta)
+            checkMetaSize(image, *meta, name, m_metaName);
         const std::string fileName = std::filesystem::path(path).filename().string();
         if (meta && !meta->file.empty() && !isStandardStream(path) && meta->file != fileName)
             failInput(name, "comes where " + m_metaName + " expects " + meta->file);
@@ -237,6 +218,20 @@ private:
     std::vector<SprRecord> m_sprites;
 };
 
+// The set the images make; the shared rules' refusals become the tool's.
+SprStore buildSet(const CommandLine& line, const std::optional<std::string>& sheet) {
+    try {
+        SetBuilder builder(line);
+        if (sheet)
+            builder.addSheet(*sheet);
+        else
+            builder.addImages(line.operands());
+        return builder.takeStore();
+    } catch (const ExchangeError& error) {
+        throw CliError(ExitStatus::badInput, error.what());
+    }
+}
+
 std::vector<std::string> inputsOf(const CommandLine& line) {
     std::vector<std::string> inputs = line.operands();
     for (const char* option : {"--sheet", "--meta", "--palette"})
@@ -259,12 +254,7 @@ void runImport(const CommandLine& line) {
     expectExtension(out, ".spr", "a set");
     expectStandardInputOnce(inputsOf(line));
 
-    SetBuilder builder(line);
-    if (sheet)
-        builder.addSheet(*sheet);
-    else
-        builder.addImages(line.operands());
-    const SprStore store = builder.takeStore();
+    const SprStore store = buildSet(line, sheet);
 
     OutputPlan plan = planOutputs(line, inputsOf(line));
     plan.addSet(out, store);

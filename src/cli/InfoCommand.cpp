@@ -3,12 +3,11 @@
 #include "cli/CliError.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
-#include "cli/SetMeta.h"
-#include "cli/SheetImage.h"
 #include "cli/StandardStream.h"
 #include "document/SheetLayout.h"
-
-#include <QJsonDocument>
+#include "exchange/JsonText.h"
+#include "exchange/SetMeta.h"
+#include "exchange/SheetImage.h"
 
 #include <cstdio>
 
@@ -16,13 +15,14 @@ namespace {
 
 // The 256 entries only when asked for: the digest tells two palettes apart.
 void printJson(const std::string& path, const SprStore& store, bool withPalette) {
-    QJsonObject report = sheetMetaObject(store);
+    nlohmann::json report = sheetMetaJson(store);
     if (!withPalette)
-        report.remove("palette");
-    report.insert("file", QString::fromStdString(path));
-    report.insert("count", int(spritesOf(store).size()));
-    report.insert("paletteSha256", QString::fromStdString(paletteDigest(store.filePalette)));
-    std::fputs(QJsonDocument(report).toJson(QJsonDocument::Indented).constData(), stdout);
+        report.erase("palette");
+    report["file"] = path;
+    report["count"] = spritesOf(store).size();
+    report["paletteSha256"] = paletteDigest(store.filePalette);
+    const std::vector<BYTE> text = jsonBytes(report);
+    std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 void printText(const std::string& path, const SprStore& store) {

@@ -1,6 +1,7 @@
 #include "cli/InputFile.h"
 
 #include "cli/CliError.h"
+#include "exchange/ExchangeError.h"
 #include "platform/File.h"
 
 #include <algorithm>
@@ -106,4 +107,13 @@ std::vector<BYTE> readInputFile(const std::string& path, std::uint64_t limit,
 
 void checkInputLength(const CFile& file, std::uint64_t limit, const std::string& kind) {
     checkLength(file.GetFilePath(), file.GetLength(), limit, kind);
+}
+
+SetMeta readSetMeta(const std::string& path) {
+    const std::vector<BYTE> text = readInputFile(path, MAX_SET_META_BYTES, "the JSON of a set");
+    try {
+        return parseSetMeta(text, inputName(path));
+    } catch (const ExchangeError& error) {
+        throw CliError(ExitStatus::badInput, error.what());
+    }
 }

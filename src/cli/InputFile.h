@@ -6,6 +6,7 @@
 // before it is read, and a stream once more than that has arrived.
 
 #include "cli/StandardStream.h"
+#include "exchange/SetMeta.h"
 #include "platform/Types.h"
 
 #include <cstdint>
@@ -14,9 +15,6 @@
 
 class CFile;
 
-// The JSON of an export of 100 sprites takes under 50 KB; this leaves twenty times as much for
-// other spacing and the order of its fields.
-constexpr std::uint64_t MAX_SET_META_BYTES = std::uint64_t(1) << 20;
 // An image file is streamed through its decoder; no image the tool takes needs more bytes
 // (2^27 pixels of 16-bit RGBA are 1 GiB as they stand).
 constexpr std::uint64_t MAX_IMAGE_FILE_BYTES = (std::uint64_t(1) << 31) - 1;
@@ -36,3 +34,7 @@ std::vector<BYTE> readInputFile(const std::string& path, std::uint64_t limit,
 
 // CliError (bad input) naming the open file when it is longer than limit.
 void checkInputLength(const CFile& file, std::uint64_t limit, const std::string& kind);
+
+// The JSON of a set at path; CliError (bad input) naming the file and what is wrong, for JSON
+// that is damaged or does not describe 1 to 100 sprites.
+SetMeta readSetMeta(const std::string& path);

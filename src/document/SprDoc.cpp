@@ -122,7 +122,7 @@ void CSprDoc::OnAddSprite() {
     // The table holds SPR_MAX_SPRITES sprites; a full set takes no more.
     const bool hasSprites = m_store.records[0].width != 0 && m_store.records[0].height != 0;
     if (hasSprites && m_nLastSprite == SPR_MAX_SPRITES - 1) {
-        AfxMessageBox("스프라이트는 100개까지만 만들 수 있습니다.", MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(SPRITE_LIMIT_TEXT, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     CSpriteSizeDlg dlg;

@@ -8,12 +8,15 @@
 #include "document/PaletteOrder.h"
 #include "document/SheetLayout.h"
 #include "document/SprStore.h"
+#include "exchange/ImageFiles.h"
+#include "exchange/SpriteImage.h"
 #include "platform/Document.h"
 #include "platform/Gdi.h"
 #include "shell/InfoPanel.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -94,6 +97,9 @@ BlockPlacement placeBlock(CSize block, CPoint cell, CSize sprite);
 // column and row, and cut to a sprite smaller than the square.
 CRect brushSquare(CPoint cell, int size, CSize sprite);
 
+// What Add and Import say when the set would hold more than SPR_MAX_SPRITES sprites.
+inline constexpr const char* SPRITE_LIMIT_TEXT = "스프라이트는 100개까지만 만들 수 있습니다.";
+
 // The name of a set that was never saved or opened.
 inline constexpr const char* UNSAVED_FILE_NAME = "SPR.SPR";
 
@@ -169,6 +175,26 @@ public:
     void setCenter(int x, int y);
     // Gives every sprite of the set the current sprite's centre.
     void copyCenterToAll();
+    // The exchange with image files (SprDoc_Exchange.cpp). Appends the images as sprites after
+    // the last one, in order, as one step, each centred where the JSON beside it says; the last
+    // becomes current. With takeImagePalette the palette of the first image whose colours
+    // differ from the set's becomes the set's, with the flags bytes of the JSON beside it (the
+    // set's own when there is none). False, and nothing added,
+    // when there are none or the set would hold more than SPR_MAX_SPRITES.
+    bool importImages(std::vector<ImportedImage> images, PaletteChoice choice);
+    // The number of sprites in the set: 0 for an empty set.
+    int spriteCount() const;
+    // Whether path is the file the set was opened from or saved to, which no export writes over.
+    bool isSetFile(const std::string& path) const;
+    // 8-bit palette PNGs of the full palette, written as Save writes (CMirrorFile): the current
+    // sprite, the sheet as the editor lays it out, or every sprite with pixels into folder as
+    // 000.png, 001.png, ... with the JSON of vomra-spr, all put in place only once every one is
+    // written. A failure throws CFileException and leaves every file as it was.
+    void exportSprite(const std::string& path);
+    void exportSheet(const std::string& path);
+    void exportFrames(const std::string& folder);
+    // Runs use with the store's pixel buffers filled from the images, freed again after.
+    void withStore(const std::function<void(const SprStore&)>& use);
     // Makes entries the set's palette; false when it is the set's palette already or when
     // joinLastStep adds the change to the newest step, the caller's previous colour change.
     bool setPalette(const std::array<PALETTEENTRY, PALETTE_SIZE>& entries,

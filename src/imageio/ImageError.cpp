@@ -81,6 +81,54 @@ std::string reasonText(const ImageError& error) {
     return "unreadable image";
 }
 
+std::string pixels(const ImageNumbers& at) {
+    return n(at.width) + " x " + n(at.height) + " 픽셀";
+}
+
+std::string bits(const ImageNumbers& at) {
+    return "픽셀당 " + n(std::int64_t(at.bitsPerPixel)) + "비트";
+}
+
+std::string koreanReason(const ImageError& error) {
+    using Reason = ImageError::Reason;
+    const ImageNumbers& at = error.numbers;
+    switch (error.reason) {
+    case Reason::notAnImage:
+        return "PNG나 BMP 그림이 아닙니다.";
+    case Reason::truncated:
+        return "파일이 " + n(at.value) + "바이트에서 끝나 잘려 있습니다.";
+    case Reason::tooManyPixels:
+        return "그림이 " + pixels(at) + "입니다. 그림은 " + n(at.limit) + " 픽셀까지 읽습니다.";
+    case Reason::sizePastFile:
+    case Reason::badDimensions:
+        return "헤더의 크기(" + pixels(at) + ")가 잘못되었습니다.";
+    case Reason::damagedPng:
+        return "PNG가 손상되었습니다(" + error.detail + ").";
+    case Reason::indexPastPalette:
+        return point(at.x, at.y) + " 픽셀의 인덱스 " + n(at.value) + "이(가) 그림 팔레트의 " +
+               n(at.limit) + "색을 넘습니다.";
+    case Reason::unsupportedHeader:
+    case Reason::badPlanes:
+    case Reason::unsupportedBitCount:
+    case Reason::unsupportedCompression:
+        return "읽을 수 없는 종류의 BMP입니다(" + bits(at) + ").";
+    case Reason::colourTableTooLong:
+    case Reason::badColourMasks:
+    case Reason::pixelOffsetInsideHeader:
+    case Reason::pixelOffsetPastFile:
+    case Reason::imageSizePastFile:
+        return "BMP의 헤더가 손상되었습니다.";
+    case Reason::topDownRle:
+    case Reason::rleRowOverrun:
+    case Reason::rleImageOverrun:
+    case Reason::rleDeltaPastImage:
+        return "BMP의 압축된 픽셀이 손상되었습니다.";
+    case Reason::writeFailed:
+        return "PNG를 쓸 수 없습니다(" + error.detail + ").";
+    }
+    return "읽을 수 없는 그림입니다.";
+}
+
 } // namespace
 
 ImageError::ImageError(Reason reason_, std::string fileName_, ImageNumbers numbers_,
@@ -90,4 +138,8 @@ ImageError::ImageError(Reason reason_, std::string fileName_, ImageNumbers numbe
 
 std::string englishText(const ImageError& error) {
     return error.fileName + ": " + reasonText(error);
+}
+
+std::string koreanText(const ImageError& error) {
+    return "'" + error.fileName + "': " + koreanReason(error);
 }

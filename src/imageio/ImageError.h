@@ -60,3 +60,6 @@ private:
 
 // "FILE: what is wrong", in English.
 std::string englishText(const ImageError& error);
+// "'FILE': 무엇이 잘못되었는지", in Korean as the editor's file messages are; the BMP faults of one
+// kind share a sentence.
+std::string koreanText(const ImageError& error);

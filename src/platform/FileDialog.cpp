@@ -31,6 +31,11 @@ bool mayReplace(const std::string& path) {
                          MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
+// Our own chooser everywhere: the same behaviour on every desktop, and tests can answer it.
+void useOwnChooser(QFileDialog& dialog) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+}
+
 } // namespace
 
 CFileDialog::CFileDialog(bool openFileDialog, const char* defaultExt, const char* fileName,
@@ -42,9 +47,10 @@ CFileDialog::CFileDialog(bool openFileDialog, const char* defaultExt, const char
 int CFileDialog::DoModal() {
     QFileDialog dialog(m_pParent ? m_pParent->GetSafeHwnd() : nullptr);
     dialog.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(m_bOpenFileDialog ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    // Our own chooser everywhere: the same behaviour on every desktop, and tests can answer it.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(!m_bOpenFileDialog                  ? QFileDialog::AnyFile
+                       : m_dwFlags & OFN_ALLOWMULTISELECT ? QFileDialog::ExistingFiles
+                                                           : QFileDialog::ExistingFile);
+    useOwnChooser(dialog);
     // Replacing a file is asked below, through AfxMessageBox in the program's words.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     // Patterns match in any letter case, so "*.SPR" also shows "walk.spr".
@@ -56,12 +62,25 @@ int CFileDialog::DoModal() {
     if (!m_strFileName.empty())
         dialog.selectFile(QString::fromStdString(m_strFileName));
     const bool asksBeforeReplacing = !m_bOpenFileDialog && (m_dwFlags & OFN_OVERWRITEPROMPT);
-    std::string path;
+    QStringList chosen;
     do {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return IDCANCEL;
-        path = dialog.selectedFiles().front().toStdString();
-    } while (asksBeforeReplacing && !mayReplace(path));
-    m_strPathName = path;
+        chosen = dialog.selectedFiles();
+    } while (asksBeforeReplacing && !mayReplace(chosen.front().toStdString()));
+    m_pathNames.clear();
+    for (const QString& path : chosen)
+        m_pathNames.push_back(path.toStdString());
+    return IDOK;
+}
+
+int CFolderPickerDialog::DoModal() {
+    QFileDialog dialog(m_pParent ? m_pParent->GetSafeHwnd() : nullptr);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    useOwnChooser(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return IDCANCEL;
+    m_strPathName = dialog.selectedFiles().front().toStdString();
     return IDOK;
 }

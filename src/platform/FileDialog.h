@@ -1,27 +1,32 @@
 #pragma once
-// CFileDialog: the open and save forms of the file chooser.
+// CFileDialog: the open and save forms of the file chooser; CFolderPickerDialog: its folder form.
 
 #include "platform/Types.h"
 
 #include <string>
+#include <vector>
 
 class CWnd;
 
 constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
 constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
 
 class CFileDialog {
 public:
     // filter: "Name|patterns|Name|patterns||", patterns separated by ';'. Patterns match in any
-    // letter case. With OFN_OVERWRITEPROMPT the save form asks before it gives a file that
+    // letter case. With OFN_ALLOWMULTISELECT the open form takes one or more files that exist.
+    // With OFN_OVERWRITEPROMPT the save form asks before it gives a file that
     // exists, and on No shows the chooser again; without it, it never asks.
     CFileDialog(bool openFileDialog, const char* defaultExt = nullptr,
                 const char* fileName = nullptr, DWORD flags = OFN_HIDEREADONLY,
                 const char* filter = nullptr, CWnd* parent = nullptr);
 
     int DoModal(); // IDOK or IDCANCEL
-    // The full path of the chosen file.
-    std::string GetPathName() const { return m_strPathName; }
+    // The full path of the chosen file, the first of them with OFN_ALLOWMULTISELECT.
+    std::string GetPathName() const { return m_pathNames.front(); }
+    // The full paths of every chosen file, in the chooser's order.
+    const std::vector<std::string>& GetPathNames() const { return m_pathNames; }
 
 private:
     bool m_bOpenFileDialog;
@@ -29,6 +34,19 @@ private:
     std::string m_strDefaultExt;
     std::string m_strFileName;
     std::string m_strFilter;
+    CWnd* m_pParent;
+    std::vector<std::string> m_pathNames{std::string()};
+};
+
+// The folder chooser: a folder that exists.
+class CFolderPickerDialog {
+public:
+    explicit CFolderPickerDialog(CWnd* parent = nullptr) : m_pParent(parent) {}
+
+    int DoModal(); // IDOK or IDCANCEL
+    std::string GetPathName() const { return m_strPathName; }
+
+private:
     CWnd* m_pParent;
     std::string m_strPathName;
 };

@@ -7,7 +7,9 @@
 #include "platform/MessageBox.h"
 
 #include <QAbstractScrollArea>
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -15,6 +17,8 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -31,6 +35,14 @@ constexpr int kMostNotches = 200; // of one wheel event, so that its delta fits 
 std::vector<CView*>& liveViews() {
     static std::vector<CView*> views;
     return views;
+}
+
+std::vector<std::string> localFiles(const QMimeData& data) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : data.urls())
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile().toStdString());
+    return paths;
 }
 
 QRect toQRect(const CRect& rect) {
@@ -236,7 +248,25 @@ protected:
             event->ignore(); // a view that does not scroll leaves the wheel to its parent
     }
 
+    void dragEnterEvent(QDragEnterEvent* event) override { acceptFiles(event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { acceptFiles(event); }
+    void dropEvent(QDropEvent* event) override {
+        const std::vector<std::string> paths = localFiles(*event->mimeData());
+        if (!m_pOwner || paths.empty())
+            return;
+        event->acceptProposedAction();
+        QTimer::singleShot(0, this, [this, paths] {
+            if (m_pOwner)
+                runReportingFailures([&] { m_pOwner->OnDropFiles(paths); });
+        });
+    }
+
 private:
+    void acceptFiles(QDropEvent* event) const {
+        if (m_pOwner && !localFiles(*event->mimeData()).empty())
+            event->acceptProposedAction();
+    }
+
     // The panes do not capture the mouse: what happens outside the client area is not theirs.
     bool deliverable(const QMouseEvent* event) const {
         return m_pOwner && viewport()->rect().contains(event->position().toPoint());
@@ -413,6 +443,15 @@ bool CView::OnCmdMsg(UINT id, MessageKind kind, CCmdUI* pCmdUI) {
         return true;
     return m_pDocument && m_pDocument->OnCmdMsg(id, kind, pCmdUI);
 }
+
+void CView::DragAcceptFiles(bool accept) {
+    if (m_screen->area) {
+        m_screen->area->setAcceptDrops(accept);
+        m_screen->area->viewport()->setAcceptDrops(accept);
+    }
+}
+
+void CView::OnDropFiles(const std::vector<std::string>&) {}
 
 const CSurface& CView::GetScreen() const {
     return m_screen->surface;

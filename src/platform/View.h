@@ -8,6 +8,8 @@
 #include "platform/Wnd.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class CDocument;
 class CPrintInfo;
@@ -51,6 +53,12 @@ public:
 
     void InvalidateRect(const CRect* rect, bool erase = true) override;
     bool OnCmdMsg(UINT id, MessageKind kind, CCmdUI* pCmdUI) override; // the view, then its document
+
+    // Files dropped on the pane from the desktop, while it accepts them, reach OnDropFiles once
+    // the drop is over, so that no message box interrupts it; the frame no longer sees them.
+    void DragAcceptFiles(bool accept = true);
+    // The local files of a drop, in the order the drop gives them.
+    virtual void OnDropFiles(const std::vector<std::string>& paths);
 
     // The screen as it is now; tests read it after flushPendingPaints().
     const CSurface& GetScreen() const;

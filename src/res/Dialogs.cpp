@@ -1,12 +1,14 @@
 // The dialog templates: the About box (100), the palette (130), the sprite size (137), the centre
-// (138), the information panel (139) and the sequence preview (153). Positions and sizes are in
-// dialog units, as left, top, width, height.
+// (138), the information panel (139), the sequence preview (153) and the two questions of the
+// exchange with image files (170, 171). Positions and sizes are in dialog units, as left, top,
+// width, height.
 
 #include "platform/MessageBox.h"
 #include "platform/Resource.h"
 #include "res/resource.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <span>
 
@@ -121,6 +123,26 @@ constexpr DialogControl PLAY_CONTROLS[] = {
     {IDC_PINGPONG, ControlKind::CheckBox, "왕복 재생", units(125, 116, 52, 10)},
 };
 
+// A question of lines lines with three answers in a row below it and Cancel under them.
+constexpr std::array<DialogControl, 5> choiceControls(const char* question, int lines,
+                                                      const char* first, const char* second,
+                                                      const char* third) {
+    const int row = 12 + 10 * lines;
+    return {{
+        {IDC_CHOICE_TEXT, ControlKind::Label, question, units(7, 7, 226, 10 * lines)},
+        {IDC_CHOICE_1, ControlKind::DefaultPushButton, first, units(7, row, 74, 14)},
+        {IDC_CHOICE_2, ControlKind::PushButton, second, units(83, row, 74, 14)},
+        {IDC_CHOICE_3, ControlKind::PushButton, third, units(159, row, 74, 14)},
+        {IDCANCEL, ControlKind::PushButton, "취소", units(183, row + 20, 50, 14)},
+    }};
+}
+
+// The question is set by the caller: which files, and what the answers do to them.
+constexpr auto IMPORT_PALETTE_CONTROLS = choiceControls(
+    "", 4, "세트 팔레트 유지(&K)", "그림 팔레트 사용(&T)", "가까운 색으로(&M)");
+constexpr auto EXPORT_IMAGES_CONTROLS = choiceControls(
+    "무엇을 PNG 그림으로 내보낼까요?", 1, "현재 스프라이트(&C)", "모든 스프라이트(&A)", "시트 전체(&S)");
+
 constexpr DialogResource DIALOGS[] = {
     {IDD_ABOUTBOX, "About Vomra...", {180, 44}, {0, 0}, WS_SYSMENU, ABOUT_CONTROLS},
     {IDD_PALETTE, "PALETTE", {260, 162}, {0, 0}, DS_CENTER, PALETTE_CONTROLS},
@@ -130,6 +152,10 @@ constexpr DialogResource DIALOGS[] = {
      WS_EX_TOOLWINDOW},
     {IDD_PLAY, "연속 동작 보기", {181, 130}, {0, 0}, DS_CENTER, PLAY_CONTROLS},
     {IDD_PALETTE_LOAD, "팔레트 불러오기", {220, 79}, {0, 0}, DS_CENTER, PALETTE_LOAD_CONTROLS},
+    {IDD_IMPORT_PALETTE, "이미지 가져오기", {240, 92}, {0, 0}, DS_CENTER | WS_SYSMENU,
+     IMPORT_PALETTE_CONTROLS},
+    {IDD_EXPORT_IMAGES, "이미지 내보내기", {240, 62}, {0, 0}, DS_CENTER | WS_SYSMENU,
+     EXPORT_IMAGES_CONTROLS},
 };
 // clang-format on
 

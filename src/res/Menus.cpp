@@ -14,6 +14,9 @@ constexpr MenuItem FILE_MENU[] = {
     {MF_STRING, ID_SAVE_SPR, "저장(&S)\tCtrl+S"},
     {MF_STRING, ID_SAVE_SPR_AS, "다른 이름으로 저장(&A)..."},
     SEPARATOR,
+    {MF_STRING, ID_IMPORT_IMAGES, "이미지 가져오기(&I)..."},
+    {MF_STRING, ID_EXPORT_IMAGES, "이미지 내보내기(&E)..."},
+    SEPARATOR,
     {MF_STRING, ID_APP_EXIT, "종료(&X)"},
 };
 

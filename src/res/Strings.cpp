@@ -24,6 +24,8 @@ constexpr StringResource STRINGS[] = {
     {ID_EDIT_REDO, "이전에 실행 취소된 작업 다시 실행\n다시 실행"},
     {ID_EDIT_COPY, "선택한 블록이나 현재 스프라이트를 클립보드에 복사\n복사"},
     {ID_EDIT_PASTE, "클립보드의 그림을 블록으로 붙여넣기\n붙여넣기"},
+    {ID_IMPORT_IMAGES, "PNG나 BMP 그림을 새 스프라이트로 가져오기"},
+    {ID_EXPORT_IMAGES, "스프라이트나 시트를 PNG 그림으로 내보내기"},
     {ID_VIEW_TOOLBAR, "도구모음줄 보이기 또는 감추기"},
     {ID_VIEW_STATUS_BAR, "상태 표시줄 보이기 또는 감추기"},
     {ID_APP_ABOUT, "프로그램 정보, 버전 번호 및 저작권 나타내기\n정보"},

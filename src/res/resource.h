@@ -78,3 +78,15 @@ constexpr UINT IDC_PALETTE_SAVE = 1071;      // "팔레트 저장...": the set's
 constexpr UINT IDC_PALETTE_LOAD_TEXT = 1072; // what loading the file will change
 constexpr UINT IDC_PALETTE_KEEP_INDICES = 1073; // the pixels keep their indices
 constexpr UINT IDC_PALETTE_MAP_COLORS = 1074;   // each pixel takes the nearest colour
+
+// The exchange with image files: the two commands of the File menu, and the dialogs that ask
+// what the import does with a palette that differs and what the export writes. Each dialog is a
+// question (IDC_CHOICE_TEXT) with three answers and Cancel.
+constexpr UINT ID_IMPORT_IMAGES = 32820;
+constexpr UINT ID_EXPORT_IMAGES = 32821;
+constexpr UINT IDD_IMPORT_PALETTE = 172;
+constexpr UINT IDD_EXPORT_IMAGES = 173;
+constexpr UINT IDC_CHOICE_TEXT = 1090;
+constexpr UINT IDC_CHOICE_1 = 1091;
+constexpr UINT IDC_CHOICE_2 = 1092;
+constexpr UINT IDC_CHOICE_3 = 1093;

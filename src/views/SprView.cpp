@@ -12,6 +12,9 @@ BEGIN_MESSAGE_MAP(CSprView, CScrollView)
     {ON_COMMAND, ID_SAVE_SPR, &CSprView::OnSaveSpr},
     {ON_COMMAND, ID_SAVE_SPR_AS, &CSprView::OnSaveSprAs},
     {ON_COMMAND, ID_OPEN_SPR, &CSprView::OnOpenSpr},
+    {ON_COMMAND, ID_IMPORT_IMAGES, &CSprView::OnImportImages},
+    {ON_COMMAND, ID_EXPORT_IMAGES, &CSprView::OnExportImages},
+    {ON_UPDATE_COMMAND_UI, ID_EXPORT_IMAGES, &CSprView::OnUpdateSpriteCommand},
     {ON_COMMAND, ID_RESIZE, &CSprView::OnResize},
     {ON_COMMAND, ID_MOVE_DOWN, &CSprView::OnMoveDown},
     {ON_COMMAND, ID_MOVE_UP, &CSprView::OnMoveUp},
@@ -42,6 +45,7 @@ CSprDoc* CSprView::GetDocument() const { return static_cast<CSprDoc*>(CView::Get
 
 void CSprView::OnInitialUpdate() {
     CScrollView::OnInitialUpdate();
+    DragAcceptFiles();
     CreatePaletteAndCanvas();
     SetSheetScrollSizes();
     CSprDoc* doc = GetDocument();

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class CSprDoc;
 
@@ -57,6 +58,15 @@ public:
     void OnGrid();
     void OnUpdateGrid(CCmdUI* pCmdUI);
     void OnPlaySequence();
+    // The exchange with image files (SprView_Exchange.cpp). Import reads the chosen files as new
+    // sprites, Export asks what to write and where; PNG and BMP files dropped on the pane are
+    // imported, anything else opened as a set.
+    void OnImportImages();
+    void OnExportImages();
+    void OnDropFiles(const std::vector<std::string>& paths) override;
+    // Every file through the strict readers first: one refused names its file and reason and
+    // nothing is added. Colours that differ from the set's are asked about once for all.
+    void ImportImages(const std::vector<std::string>& paths);
 
     int m_nDragOver = 0;
     int m_nGrabX = 0;

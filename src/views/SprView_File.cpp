@@ -25,14 +25,7 @@ std::string chooseFile(bool open) {
 
 // Writes the set to path; the store's pixel buffers go again however the write ends.
 void CSprView::WriteStore(const std::string& path) {
-    struct ReleaseAfterWrite {
-        CSprDoc* doc;
-        ~ReleaseAfterWrite() { doc->ReleaseStorePixels(); }
-    };
-    CSprDoc* doc = GetDocument();
-    doc->PrepareStore();
-    ReleaseAfterWrite release{doc};
-    doc->m_store.Write(path);
+    GetDocument()->withStore([&](const SprStore& store) { store.Write(path); });
 }
 
 // A set that was never saved asks for a name, which it keeps once the set has been written: a

@@ -5,7 +5,6 @@
 #include "cli/CliError.h"
 #include "cli/ImageFile.h"
 #include "cli/PaletteFile.h"
-#include "cli/SetMeta.h"
 
 #include "TempDir.h"
 

@@ -206,15 +206,30 @@ void EditorFixture::doubleClick(CView* view, CPoint client, UINT button) {
 
 CPoint EditorFixture::sheetClient(CPoint p) const { return p - sheet()->GetScrollPosition(); }
 
-void EditorFixture::drop(const std::string& path) const {
-    QWidget* window = frame()->GetSafeHwnd();
+namespace {
+
+// The files dropped at the middle of target, as a file manager drops them.
+void dropFiles(QWidget* target, const std::vector<std::string>& paths) {
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
-    const QPoint at = window->rect().center();
+    QList<QUrl> urls;
+    for (const std::string& path : paths)
+        urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+    data.setUrls(urls);
+    const QPoint at = target->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(window, &enter);
+    QApplication::sendEvent(target, &enter);
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(window, &dropped);
+    QApplication::sendEvent(target, &dropped);
     QApplication::processEvents();
+}
+
+} // namespace
+
+void EditorFixture::drop(const std::string& path) const {
+    dropFiles(frame()->GetSafeHwnd(), {path});
+}
+
+void EditorFixture::dropOnSheet(const std::vector<std::string>& paths) const {
+    dropFiles(qobject_cast<QAbstractScrollArea*>(sheet()->GetSafeHwnd())->viewport(), paths);
 }

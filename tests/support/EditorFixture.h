@@ -72,6 +72,8 @@ protected:
     static void doubleClick(CView* view, CPoint client, UINT button);
     // Drops the file at path on the main window, as a file manager does.
     void drop(const std::string& path) const;
+    // Drops the files on the sheet pane.
+    void dropOnSheet(const std::vector<std::string>& paths) const;
     // The client point that shows sheet point p in the sheet pane as it is scrolled now.
     CPoint sheetClient(CPoint p) const;
 

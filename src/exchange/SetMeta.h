@@ -9,22 +9,26 @@
 //
 // The frames form has "file": "000.png" in place of "x" and "y", and no "sheet".
 
-#include "cli/ImageFile.h"
 #include "document/SprStore.h"
+#include "platform/Types.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
+#include <nlohmann/json.hpp>
 
+#include <array>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+// The JSON of an export of 100 sprites takes under 50 KB; this leaves twenty times as much for
+// other spacing and the order of its fields.
+constexpr std::uint64_t MAX_SET_META_BYTES = std::uint64_t(1) << 20;
+
 // The sheet form, which is also what `info --json` reports.
-QJsonObject sheetMetaObject(const SprStore& store);
+nlohmann::json sheetMetaJson(const SprStore& store);
 // files: the image of each sprite, empty for a sprite with no pixels.
-QJsonObject framesMetaObject(const SprStore& store, const std::vector<std::string>& files);
-QJsonArray paletteArray(const Palette& palette);
-std::vector<BYTE> jsonBytes(const QJsonObject& object);
+nlohmann::json framesMetaJson(const SprStore& store, const std::vector<std::string>& files);
 
 struct SpriteMeta {
     int width = 0;
@@ -38,8 +42,11 @@ struct SpriteMeta {
 struct SetMeta {
     std::vector<SpriteMeta> sprites;
     std::optional<std::array<BYTE, PALETTE_SIZE>> flags;
+
+    // The sprite whose "file" is fileName, or null.
+    const SpriteMeta* spriteOfFile(const std::string& fileName) const;
 };
 
-// CliError (bad input), naming the file and what is wrong, for JSON that is damaged or does
-// not describe 1 to 100 sprites.
-SetMeta readSetMeta(const std::string& path);
+// The JSON text of name read into its typed form; ExchangeError naming name and what is wrong
+// for JSON that is damaged or does not describe 1 to 100 sprites.
+SetMeta parseSetMeta(std::span<const BYTE> text, const std::string& name);

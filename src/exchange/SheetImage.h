@@ -6,6 +6,8 @@
 #include "document/SprStore.h"
 #include "platform/Types.h"
 
+#include <array>
+
 #include <span>
 #include <vector>
 
@@ -31,3 +33,9 @@ private:
     CSize m_size;
     std::vector<Placed> m_placed; // the sprites with pixels
 };
+
+class ByteSink;
+
+// The sheet as an 8-bit palette PNG of every colour of palette, drawn a row at a time into sink.
+void writeSheetPng(ByteSink& sink, const SheetImage& sheet,
+                   const std::array<PALETTEENTRY, PALETTE_SIZE>& palette);

@@ -1,6 +1,7 @@
-#include "cli/SheetImage.h"
+#include "exchange/SheetImage.h"
 
 #include "document/SheetLayout.h"
+#include "imageio/PngWriter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,4 +32,16 @@ void SheetImage::drawRow(int y, std::span<BYTE> row) const {
         std::memcpy(row.data() + placed.corner.x,
                     sprite.pixels.data() + std::size_t(line) * sprite.width, sprite.width);
     }
+}
+
+void writeSheetPng(ByteSink& sink, const SheetImage& sheet,
+                   const std::array<PALETTEENTRY, PALETTE_SIZE>& palette) {
+    const CSize size = sheet.size();
+    PngWriter writer(sink, size.cx, size.cy, palette);
+    std::vector<BYTE> row(std::size_t(size.cx));
+    for (int y = 0; y < size.cy; ++y) {
+        sheet.drawRow(y, row);
+        writer.writeRow(row);
+    }
+    writer.finish();
 }

@@ -1,0 +1,200 @@
+// The exchange of sprites with image files: images imported as new sprites in one step, and the
+// current sprite, every sprite or the sheet exported as 8-bit palette PNGs with the full palette,
+// the same bytes as vomra-spr writes for the same set.
+
+#include "document/SprDoc.h"
+
+#include "exchange/JsonText.h"
+#include "exchange/SheetImage.h"
+#include "imageio/ByteSink.h"
+#include "imageio/ImageError.h"
+#include "imageio/PngWriter.h"
+#include "platform/File.h"
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The images of an import, and the set's count, current sprite and palette as they are on the
+// other side of the step.
+class ImportStep final : public EditStep {
+public:
+    // Made holding the state after the import: sprites first to first + count - 1 added, the
+    // last of them current.
+    ImportStep(int first, int count)
+        : EditStep(first + count - 1), m_nFirst(std::size_t(first)),
+          m_records(std::size_t(count)), m_images(std::size_t(count)),
+          m_nLastSprite(first + count - 1), m_bHasSprites(1), m_nCurSprite(first + count - 1) {}
+
+    SprRecord& Record(int i) { return m_records[std::size_t(i)]; }
+    CDib& Image(int i) { return m_images[std::size_t(i)]; }
+    std::array<PALETTEENTRY, PALETTE_SIZE>& Entries() { return m_entries; }
+
+    // The sprites first, so that the palette's colours reach the new images too.
+    void Swap(CSprDoc& doc) override {
+        for (std::size_t i = 0; i < m_records.size(); ++i) {
+            std::swap(doc.m_store.records[m_nFirst + i], m_records[i]);
+            swap(doc.m_dibSprite[m_nFirst + i], m_images[i]);
+        }
+        std::swap(doc.m_nLastSprite, m_nLastSprite);
+        std::swap(doc.m_bHasSprites, m_bHasSprites);
+        std::swap(doc.m_nCurSprite, m_nCurSprite);
+        std::swap(doc.m_palEntries, m_entries);
+        doc.applyPaletteColors(doc.m_palEntries.data());
+    }
+    std::size_t Bytes() const override {
+        std::size_t bytes = sizeof *this;
+        for (const CDib& image : m_images)
+            bytes += std::size_t(image.GetWidth()) * image.GetHeight();
+        return bytes;
+    }
+
+private:
+    std::size_t m_nFirst;
+    std::vector<SprRecord> m_records;
+    std::vector<CDib> m_images;
+    std::array<PALETTEENTRY, PALETTE_SIZE> m_entries{};
+    int m_nLastSprite;
+    int m_bHasSprites;
+    int m_nCurSprite;
+};
+
+// The palette an import leaves the set with: the first image's whose colours differ, when the
+// user chose to take it, with the flags bytes its JSON gives or else the set's.
+std::array<PALETTEENTRY, PALETTE_SIZE>
+importedPalette(const std::vector<ImportedImage>& images,
+                const std::array<PALETTEENTRY, PALETTE_SIZE>& palette, PaletteChoice choice) {
+    if (choice == PaletteChoice::takeImagePalette)
+        for (const ImportedImage& imported : images)
+            if (imported.image.model == ColourModel::indexed &&
+                !coloursAgree(imported.image, palette)) {
+                std::array<PALETTEENTRY, PALETTE_SIZE> taken = paletteOf(imported.image);
+                for (std::size_t i = 0; i < taken.size(); ++i)
+                    taken[i].peFlags =
+                        imported.flags ? (*imported.flags)[i] : palette[i].peFlags;
+                return taken;
+            }
+    return palette;
+}
+
+using WriteBytes = std::function<void(ByteSink&)>;
+
+// Writes the contents of path into the open file; the PNG writer's own failure is reported as
+// the file's.
+void writeInto(CFile& file, const std::string& path, const WriteBytes& write) {
+    FileSink sink(file);
+    try {
+        write(sink);
+    } catch (const ImageError& error) {
+        throw CFileException(CFileException::genericException, path, 0, koreanText(error));
+    }
+}
+
+// Writes path through a CMirrorFile, so that a failed export leaves what was there as it was.
+void writeFile(const std::string& path, const WriteBytes& write) {
+    CMirrorFile file(path);
+    writeInto(file, path, write);
+    file.Close();
+}
+
+} // namespace
+
+int CSprDoc::spriteCount() const {
+    const SprRecord& first = m_store.records[0];
+    return first.width != 0 && first.height != 0 ? m_nLastSprite + 1 : 0;
+}
+
+bool CSprDoc::importImages(std::vector<ImportedImage> images, PaletteChoice choice) {
+    const int first = spriteCount();
+    const int count = int(images.size());
+    if (count == 0 || first + count > SPR_MAX_SPRITES)
+        return false;
+    endStroke();
+    auto step = std::make_unique<ImportStep>(first, count);
+    step->Entries() = importedPalette(images, m_palEntries, choice);
+    for (int i = 0; i < count; ++i) {
+        ImportedImage& imported = images[std::size_t(i)];
+        const int width = imported.image.width;
+        const int height = imported.image.height;
+        const SpriteMeta* meta = imported.meta ? &*imported.meta : nullptr;
+        SprRecord record = spriteRecord(
+            width, height, spriteIndices(std::move(imported.image), step->Entries(), choice), meta);
+        createOrThrow(step->Image(i), width, height);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(step->Image(i).GetPixelAddress(0, y),
+                        record.pixels.data() + std::size_t(y) * width, std::size_t(width));
+        record.pixels = {};
+        step->Record(i) = std::move(record);
+    }
+    commit(std::move(step));
+    const int last = first + count - 1;
+    selectSprite(last);
+    m_nRedraw = REDRAW_REBUILD;
+    clearZoomCanvas();
+    rebuildSheetCanvas();
+    notifyViews(HINT_SPRITE_SHOWN, last, CRect(0, 0, m_nCurWidth, m_nCurHeight));
+    return true;
+}
+
+bool CSprDoc::isSetFile(const std::string& path) const {
+    std::error_code error;
+    return fs::equivalent(path, m_strFileName, error);
+}
+
+// The store's pixel buffers are filled for the export and go again however it ends.
+void CSprDoc::withStore(const std::function<void(const SprStore&)>& use) {
+    struct ReleaseAfterUse {
+        CSprDoc* doc;
+        ~ReleaseAfterUse() { doc->ReleaseStorePixels(); }
+    };
+    PrepareStore();
+    ReleaseAfterUse release{this};
+    use(m_store);
+}
+
+void CSprDoc::exportSprite(const std::string& path) {
+    withStore([&](const SprStore& store) {
+        const SprRecord& sprite = store.records[std::size_t(m_nCurSprite)];
+        writeFile(path, [&](ByteSink& sink) {
+            writeIndexedPng(sink, sprite.width, sprite.height, store.filePalette, sprite.pixels);
+        });
+    });
+}
+
+void CSprDoc::exportSheet(const std::string& path) {
+    withStore([&](const SprStore& store) {
+        const SheetImage sheet(store);
+        writeFile(path, [&](ByteSink& sink) { writeSheetPng(sink, sheet, store.filePalette); });
+    });
+}
+
+// Every file is written to its temporary first and only then are they all put in place, so that
+// a failure part way leaves the folder as it was.
+void CSprDoc::exportFrames(const std::string& folder) {
+    withStore([&](const SprStore& store) {
+        const std::vector<std::string> names = frameNames(spritesOf(store));
+        std::vector<std::unique_ptr<CMirrorFile>> files;
+        const auto add = [&](const std::string& name, const WriteBytes& write) {
+            const std::string path = (fs::path(folder) / name).string();
+            files.push_back(std::make_unique<CMirrorFile>(path));
+            writeInto(*files.back(), path, write);
+        };
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const SprRecord& sprite = store.records[i];
+            if (!names[i].empty())
+                add(names[i], [&](ByteSink& sink) {
+                    writeIndexedPng(sink, sprite.width, sprite.height, store.filePalette,
+                                    sprite.pixels);
+                });
+        }
+        const std::vector<BYTE> meta = jsonBytes(framesMetaJson(store, names));
+        add(FRAMES_META_NAME, [&](ByteSink& sink) { sink.write(meta); });
+        for (const std::unique_ptr<CMirrorFile>& file : files)
+            file->Close();
+    });
+}

@@ -1,0 +1,126 @@
+#include "exchange/ExchangeError.h"
+
+#include <utility>
+
+namespace {
+
+using Reason = ExchangeError::Reason;
+using Part = ExchangeError::Part;
+
+std::string n(std::int64_t number) {
+    return std::to_string(number);
+}
+
+std::string partText(const ExchangeError& error, TextLanguage language) {
+    const bool korean = language == TextLanguage::korean;
+    const std::string sprite = (korean ? "스프라이트 " : "sprite ") + n(error.numbers.index);
+    switch (error.part) {
+    case Part::width:
+        return sprite + (korean ? "의 너비" : " width");
+    case Part::height:
+        return sprite + (korean ? "의 높이" : " height");
+    case Part::centre:
+        return sprite + (korean ? "의 중심좌표" : " centre");
+    case Part::centreX:
+        return sprite + (korean ? "의 중심좌표 x" : " centre x");
+    case Part::centreY:
+        return sprite + (korean ? "의 중심좌표 y" : " centre y");
+    case Part::x:
+        return sprite + " x";
+    case Part::y:
+        return sprite + " y";
+    case Part::palette:
+        return korean ? "팔레트" : "palette";
+    case Part::paletteEntry:
+        break;
+    }
+    return (korean ? "팔레트 항목 " : "palette entry ") + n(error.numbers.index);
+}
+
+std::string size(std::int64_t width, std::int64_t height) {
+    return n(width) + " x " + n(height);
+}
+
+std::string englishReason(const ExchangeError& error) {
+    const ExchangeNumbers& at = error.numbers;
+    switch (error.reason) {
+    case Reason::damagedJson:
+        return "damaged JSON: " + error.detail + " at byte " + n(at.value);
+    case Reason::numberTooLarge:
+        return "damaged JSON: " + error.detail;
+    case Reason::jsonTooLong:
+        return "too large for the JSON of a set: " + n(at.value) + " bytes, at most " +
+               n(at.limit);
+    case Reason::notAnObject:
+        return "not a JSON object";
+    case Reason::noSpriteList:
+        return "\"sprites\" is not a list of sprites";
+    case Reason::tooManySprites:
+        return "more than " + n(at.limit) + " sprites";
+    case Reason::spriteNotObject:
+        return "sprite " + n(at.index) + " is not an object";
+    case Reason::notANumber:
+        return partText(error, TextLanguage::english) + " is not a whole number from " +
+               n(at.low) + " to " + n(at.high);
+    case Reason::notAList:
+        return partText(error, TextLanguage::english) + " is not a list of " + n(at.value) +
+               " numbers";
+    case Reason::fileNotAName:
+        return "sprite " + n(at.index) + " file is not a name";
+    case Reason::sideTooLong:
+        return size(at.width, at.height) + " pixels; a side may be at most " + n(at.limit);
+    case Reason::sizeDiffers:
+        break;
+    }
+    return size(at.width, at.height) + " pixels, but " + error.detail + " gives its sprite " +
+           size(at.metaWidth, at.metaHeight);
+}
+
+std::string koreanReason(const ExchangeError& error) {
+    const ExchangeNumbers& at = error.numbers;
+    switch (error.reason) {
+    case Reason::damagedJson:
+        return "JSON이 손상되었습니다(" + n(at.value) + "번째 바이트).";
+    case Reason::numberTooLarge:
+        return "JSON이 손상되었습니다(너무 큰 수).";
+    case Reason::jsonTooLong:
+        return "세트의 JSON으로는 너무 큽니다(" + n(at.value) + "바이트, 최대 " + n(at.limit) +
+               "바이트).";
+    case Reason::notAnObject:
+        return "JSON 객체가 아닙니다.";
+    case Reason::noSpriteList:
+        return "\"sprites\"가 스프라이트의 목록이 아닙니다.";
+    case Reason::tooManySprites:
+        return "스프라이트가 " + n(at.limit) + "개보다 많습니다.";
+    case Reason::spriteNotObject:
+        return "스프라이트 " + n(at.index) + "이(가) 객체가 아닙니다.";
+    case Reason::notANumber:
+        return partText(error, TextLanguage::korean) + "이(가) " + n(at.low) + "에서 " +
+               n(at.high) + " 사이의 정수가 아닙니다.";
+    case Reason::notAList:
+        return partText(error, TextLanguage::korean) + "이(가) 수 " + n(at.value) +
+               "개의 목록이 아닙니다.";
+    case Reason::fileNotAName:
+        return "스프라이트 " + n(at.index) + "의 file이 파일 이름이 아닙니다.";
+    case Reason::sideTooLong:
+        return "그림이 " + size(at.width, at.height) + " 픽셀입니다. 스프라이트는 한 변이 " +
+               n(at.limit) + " 픽셀까지입니다.";
+    case Reason::sizeDiffers:
+        break;
+    }
+    return "그림이 " + size(at.width, at.height) + " 픽셀인데 " + error.detail +
+           "에는 이 스프라이트가 " + size(at.metaWidth, at.metaHeight) + "(으)로 적혀 있습니다.";
+}
+
+} // namespace
+
+ExchangeError::ExchangeError(Reason reason_, std::string fileName_, ExchangeNumbers numbers_, Part part_,
+                             std::string detail_)
+    : reason(reason_), fileName(std::move(fileName_)), numbers(numbers_), part(part_),
+      detail(std::move(detail_)), m_text(describe(*this, TextLanguage::english)) {}
+
+std::string describe(const ExchangeError& error, TextLanguage language) {
+    if (language == TextLanguage::korean)
+        return "'" + error.fileName + "': " + koreanReason(error);
+    return error.fileName + ": " + englishReason(error);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The one failure of the exchange of sets with image files: the JSON that travels with exported
+// images, and an image that cannot become a sprite. The reason and its numbers are kept apart
+// from any wording, so that the command-line tool words them in English and the editor in Korean.
+
+#include "platform/File.h"
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+// The numbers of a refusal; a reason uses the ones its comment names and leaves the others 0.
+struct ExchangeNumbers {
+    std::int64_t index = 0; // the sprite, or the palette entry
+    std::int64_t low = 0, high = 0;
+    std::int64_t value = 0, limit = 0;
+    std::int64_t width = 0, height = 0;
+    std::int64_t metaWidth = 0, metaHeight = 0;
+};
+
+class ExchangeError : public std::exception {
+public:
+    enum class Reason {
+        damagedJson,     // detail: the parser's account; value: the byte it stopped at
+        numberTooLarge,  // detail: the parser's account of a number past what a double holds
+        jsonTooLong,     // value: the file's length; limit: the longest JSON of a set taken
+        notAnObject,     // the JSON is no object
+        noSpriteList,    // "sprites" is missing, empty or no list
+        tooManySprites,  // limit: the most sprites a set holds
+        spriteNotObject, // index: the sprite
+        notANumber,      // part, index; low, high: the whole numbers it may be
+        notAList,        // part, index; value: the length it must have
+        fileNotAName,    // index: the sprite whose "file" is no string
+        sideTooLong,     // width, height; limit: the longest side a sprite may have
+        sizeDiffers,     // width, height; metaWidth, metaHeight as detail (the JSON's name) gives
+    };
+    // What notANumber and notAList are about.
+    enum class Part { width, height, centre, centreX, centreY, x, y, palette, paletteEntry };
+
+    ExchangeError(Reason reason, std::string fileName, ExchangeNumbers numbers = {},
+                  Part part = Part::width, std::string detail = {});
+
+    const char* what() const noexcept override { return m_text.c_str(); }
+
+    Reason reason;
+    std::string fileName;
+    ExchangeNumbers numbers;
+    Part part;
+    std::string detail;
+
+private:
+    std::string m_text;
+};
+
+// "FILE: what is wrong" in English, or "'FILE': ..." in Korean as the editor's file messages are.
+std::string describe(const ExchangeError& error, TextLanguage language);

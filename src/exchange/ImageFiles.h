@@ -1,0 +1,25 @@
+#pragma once
+// The images the editor imports, read from their files with what the JSON of a frames folder
+// beside them says of them, before anything of the set changes.
+
+#include "exchange/SetMeta.h"
+#include "imageio/DecodedImage.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ImportedImage {
+    std::string path;
+    DecodedImage image;
+    std::optional<SpriteMeta> meta; // the sprite the folder's FRAMES_META_NAME gives this file
+    // The palette's flags bytes that JSON gives, which no image carries.
+    std::optional<std::array<BYTE, PALETTE_SIZE>> flags;
+};
+
+// Each file through the strict readers, and the FRAMES_META_NAME of each folder once. The first
+// fault ends it: CFileException for a file that cannot be read, ImageError for one that is no
+// image the readers take, ExchangeError for damaged JSON, an image larger than a sprite, or one
+// whose size is not the one its JSON gives.
+std::vector<ImportedImage> readImportedImages(const std::vector<std::string>& paths);

@@ -1,0 +1,207 @@
+// The exchange with image files: Import, Export and PNG or BMP files dropped on the sheet. The
+// pane reads the files and asks what to do; the document adds the sprites or writes the files.
+
+#include "views/SprView.h"
+
+#include "document/SprDoc.h"
+#include "exchange/ExchangeError.h"
+#include "imageio/ImageError.h"
+#include "platform/App.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "res/resource.h"
+#include "shell/ChoiceDlg.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* IMAGE_FILTER = "Image Files|*.PNG;*.BMP|All Files|*.*||";
+constexpr const char* PNG_FILTER = "PNG Files|*.PNG|All Files|*.*||";
+
+bool isImageName(const std::string& path) {
+    std::string extension = fs::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return extension == ".png" || extension == ".bmp";
+}
+
+std::string fileName(const std::string& path) {
+    return fs::path(path).filename().string();
+}
+
+// The images whose colours are not the set's: palette images with another colour table, and
+// images without a palette.
+std::vector<const ImportedImage*> differing(const std::vector<ImportedImage>& images,
+                                            const std::array<PALETTEENTRY, PALETTE_SIZE>& palette) {
+    std::vector<const ImportedImage*> found;
+    for (const ImportedImage& imported : images)
+        if (!coloursAgree(imported.image, palette))
+            found.push_back(&imported);
+    return found;
+}
+
+// Asked once for all the files: what becomes of images whose colours are not the set's. An image
+// without a palette can only be mapped, which is said; none when the user cancels.
+std::optional<PaletteChoice> askPaletteChoice(const std::vector<const ImportedImage*>& images) {
+    if (images.empty())
+        return PaletteChoice::keepIndices;
+    const auto withPalette = std::find_if(images.begin(), images.end(), [](auto imported) {
+        return imported->image.model == ColourModel::indexed;
+    });
+    const bool anyWithout = std::any_of(images.begin(), images.end(), [](auto imported) {
+        return imported->image.model != ColourModel::indexed;
+    });
+    const std::string mapped = "팔레트가 없는 그림은 세트 팔레트의 가장 가까운 색으로 바꿔 가져옵니다.";
+    if (withPalette == images.end())
+        return AfxMessageBox("'" + fileName(images.front()->path) + "'에 팔레트가 없습니다. " +
+                                 mapped,
+                             MB_OKCANCEL | MB_ICONINFORMATION) == IDOK
+                   ? std::optional(PaletteChoice::mapColours)
+                   : std::nullopt;
+    CChoiceDlg dialog(IDD_IMPORT_PALETTE);
+    dialog.m_strQuestion = "'" + fileName((*withPalette)->path) +
+                           "'의 팔레트가 세트의 팔레트와 다릅니다" +
+                           (images.size() > 1 ? "(그림 " + std::to_string(images.size()) +
+                                                    "개가 다릅니다)"
+                                              : std::string()) +
+                           ". 그림의 색을 어떻게 할까요?" + (anyWithout ? "\n" + mapped : "");
+    switch (dialog.DoModal()) {
+    case IDC_CHOICE_1:
+        return PaletteChoice::keepIndices;
+    case IDC_CHOICE_2:
+        return PaletteChoice::takeImagePalette;
+    case IDC_CHOICE_3:
+        return PaletteChoice::mapColours;
+    }
+    return std::nullopt;
+}
+
+// The images of paths, or none when one of them is refused, which a message names.
+std::optional<std::vector<ImportedImage>> readImages(const std::vector<std::string>& paths) {
+    std::string refusal;
+    try {
+        return readImportedImages(paths);
+    } catch (const ImageError& error) {
+        refusal = koreanText(error);
+    } catch (const ExchangeError& error) {
+        refusal = describe(error, TextLanguage::korean);
+    } catch (const CFileException& error) {
+        refusal = error.GetErrorMessage();
+    }
+    AfxMessageBox(refusal + "\n가져온 그림이 없습니다.", MB_OK | MB_ICONEXCLAMATION);
+    return std::nullopt;
+}
+
+void refuseExport(const std::string& why) {
+    AfxMessageBox(why, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// False, with a message, for the set's own file, which no export writes over.
+bool mayExportTo(const CSprDoc& doc, const std::string& path) {
+    if (!doc.isSetFile(path))
+        return true;
+    refuseExport("'" + path + "': 열려 있는 세트의 파일에는 내보낼 수 없습니다.");
+    return false;
+}
+
+// The path the save form gives for a PNG, or empty.
+std::string choosePng(const CSprDoc& doc) {
+    CFileDialog dialog(false, "png", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, PNG_FILTER);
+    if (dialog.DoModal() != IDOK || !mayExportTo(doc, dialog.GetPathName()))
+        return {};
+    return dialog.GetPathName();
+}
+
+// A folder for every sprite, or empty: one that holds the set's file is refused, and files of
+// the same names there are replaced only when the user says so.
+std::string chooseFramesFolder(const CSprDoc& doc) {
+    CFolderPickerDialog dialog;
+    if (dialog.DoModal() != IDOK)
+        return {};
+    const std::string folder = dialog.GetPathName();
+    std::vector<std::string> files = frameNames(doc.sprites());
+    std::erase(files, std::string());
+    files.push_back(FRAMES_META_NAME);
+    bool anyThere = false;
+    for (const std::string& name : files) {
+        const std::string path = (fs::path(folder) / name).string();
+        if (!mayExportTo(doc, path))
+            return {};
+        std::error_code error;
+        anyThere = anyThere || fs::exists(fs::symlink_status(path, error));
+    }
+    if (anyThere && AfxMessageBox("'" + folder + "'에 내보낼 파일과 같은 이름의 파일(" +
+                                      files.front() + " 등)이 이미 있습니다. 바꾸시겠습니까?",
+                                  MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return {};
+    return folder;
+}
+
+} // namespace
+
+void CSprView::ImportImages(const std::vector<std::string>& paths) {
+    CSprDoc* doc = GetDocument();
+    if (doc->spriteCount() + paths.size() > std::size_t(SPR_MAX_SPRITES)) {
+        AfxMessageBox(SPRITE_LIMIT_TEXT, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    std::optional<std::vector<ImportedImage>> images = readImages(paths);
+    if (!images)
+        return;
+    if (const std::optional<PaletteChoice> choice =
+            askPaletteChoice(differing(*images, doc->m_palEntries)))
+        doc->importImages(std::move(*images), *choice);
+    doc->writeSizeReadouts();
+    doc->writeCenterReadouts();
+}
+
+void CSprView::OnImportImages() {
+    CFileDialog dialog(true, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT,
+                       IMAGE_FILTER);
+    if (dialog.DoModal() == IDOK)
+        ImportImages(dialog.GetPathNames());
+}
+
+// No image format holds a sprite without pixels, and an import could not read back a sheet of
+// more pixels than MAX_IMAGE_PIXELS: both are refused before a file is chosen.
+void CSprView::OnExportImages() {
+    CSprDoc* doc = GetDocument();
+    CChoiceDlg dialog(IDD_EXPORT_IMAGES);
+    const int choice = dialog.DoModal();
+    const CSize sheet = doc->sheetLayoutSize();
+    if (choice == IDC_CHOICE_1 && (doc->m_nCurWidth == 0 || doc->m_nCurHeight == 0))
+        return refuseExport("현재 스프라이트에는 픽셀이 없어 그림으로 내보낼 수 없습니다.");
+    if (choice == IDC_CHOICE_3 && !fitsOneImage(sheet))
+        return refuseExport("시트(" + std::to_string(sheet.cx) + " x " + std::to_string(sheet.cy) +
+                            " 픽셀)가 그림 하나로 내보낼 수 있는 " +
+                            std::to_string(MAX_IMAGE_PIXELS) +
+                            " 픽셀보다 큽니다. 모든 스프라이트를 내보내십시오.");
+    switch (choice) {
+    case IDC_CHOICE_1:
+        if (const std::string path = choosePng(*doc); !path.empty())
+            doc->exportSprite(path);
+        break;
+    case IDC_CHOICE_2:
+        if (const std::string folder = chooseFramesFolder(*doc); !folder.empty())
+            doc->exportFrames(folder);
+        break;
+    case IDC_CHOICE_3:
+        if (const std::string path = choosePng(*doc); !path.empty())
+            doc->exportSheet(path);
+        break;
+    }
+}
+
+// Images are imported; anything else is opened as a set, as a drop on the window is.
+void CSprView::OnDropFiles(const std::vector<std::string>& paths) {
+    if (std::all_of(paths.begin(), paths.end(), isImageName))
+        ImportImages(paths);
+    else if (CWinApp* app = AfxGetApp())
+        app->OpenDocumentFile(paths.front().c_str());
+}
