@@ -44,13 +44,6 @@ constexpr DialogControl PALETTE_CONTROLS[] = {
     {IDC_PALETTE_SAVE, ControlKind::PushButton, "팔레트 저장...", units(136, 130, 120, 14)},
 };
 
-constexpr DialogControl PALETTE_LOAD_CONTROLS[] = {
-    {IDC_PALETTE_LOAD_TEXT, ControlKind::Label, "", units(7, 7, 206, 44)}, // up to five lines
-    {IDC_PALETTE_KEEP_INDICES, ControlKind::PushButton, "번호 유지", units(7, 58, 60, 14)},
-    {IDC_PALETTE_MAP_COLORS, ControlKind::PushButton, "가까운 색으로", units(73, 58, 80, 14)},
-    {IDCANCEL, ControlKind::PushButton, "취소", units(159, 58, 54, 14)},
-};
-
 constexpr DialogControl SPRITE_SIZE_CONTROLS[] = {
     {IDOK, ControlKind::DefaultPushButton, "OK", units(7, 38, 50, 14)},
     {IDCANCEL, ControlKind::PushButton, "Cancel", units(131, 38, 50, 14)},
@@ -123,25 +116,30 @@ constexpr DialogControl PLAY_CONTROLS[] = {
     {IDC_PINGPONG, ControlKind::CheckBox, "왕복 재생", units(125, 116, 52, 10)},
 };
 
-// A question of lines lines with three answers in a row below it and Cancel under them.
-constexpr std::array<DialogControl, 5> choiceControls(const char* question, int lines,
-                                                      const char* first, const char* second,
-                                                      const char* third) {
+// A question of lines lines with its answers in a row below it (IDC_CHOICE_1, ...) and Cancel
+// under them.
+template <std::size_t N>
+constexpr std::array<DialogControl, N + 2> choiceControls(const char* question, int lines,
+                                                          const std::array<const char*, N>& answers) {
     const int row = 12 + 10 * lines;
-    return {{
-        {IDC_CHOICE_TEXT, ControlKind::Label, question, units(7, 7, 226, 10 * lines)},
-        {IDC_CHOICE_1, ControlKind::DefaultPushButton, first, units(7, row, 74, 14)},
-        {IDC_CHOICE_2, ControlKind::PushButton, second, units(83, row, 74, 14)},
-        {IDC_CHOICE_3, ControlKind::PushButton, third, units(159, row, 74, 14)},
-        {IDCANCEL, ControlKind::PushButton, "취소", units(183, row + 20, 50, 14)},
-    }};
+    std::array<DialogControl, N + 2> controls{};
+    controls[0] = {IDC_CHOICE_TEXT, ControlKind::Label, question, units(7, 7, 226, 10 * lines)};
+    for (std::size_t i = 0; i < N; ++i)
+        controls[i + 1] = {UINT(IDC_CHOICE_1 + i),
+                           i == 0 ? ControlKind::DefaultPushButton : ControlKind::PushButton,
+                           answers[i], units(7 + 76 * int(i), row, 74, 14)};
+    controls[N + 1] = {IDCANCEL, ControlKind::PushButton, "취소", units(183, row + 20, 50, 14)};
+    return controls;
 }
 
 // The question is set by the caller: which files, and what the answers do to them.
-constexpr auto IMPORT_PALETTE_CONTROLS = choiceControls(
-    "", 4, "세트 팔레트 유지(&K)", "그림 팔레트 사용(&T)", "가까운 색으로(&M)");
-constexpr auto EXPORT_IMAGES_CONTROLS = choiceControls(
-    "무엇을 PNG 그림으로 내보낼까요?", 1, "현재 스프라이트(&C)", "모든 스프라이트(&A)", "시트 전체(&S)");
+constexpr auto IMPORT_PALETTE_CONTROLS = choiceControls<3>(
+    "", 4, {"세트 팔레트 유지(&K)", "그림 팔레트 사용(&T)", "가까운 색으로(&M)"});
+constexpr auto EXPORT_IMAGES_CONTROLS = choiceControls<3>(
+    "무엇을 PNG 그림으로 내보낼까요?", 1, {"현재 스프라이트(&C)", "모든 스프라이트(&A)", "시트 전체(&S)"});
+// What the palette file changes, in up to five lines: its pixels keep their indices, or take the
+// nearest colours.
+constexpr auto PALETTE_LOAD_CONTROLS = choiceControls<2>("", 5, {"번호 유지", "가까운 색으로"});
 
 constexpr DialogResource DIALOGS[] = {
     {IDD_ABOUTBOX, "About Vomra...", {180, 44}, {0, 0}, WS_SYSMENU, ABOUT_CONTROLS},
@@ -151,7 +149,7 @@ constexpr DialogResource DIALOGS[] = {
     {IDD_INFO_PANEL, "Information", {32, 120}, {0, 0}, WS_SYSMENU, INFO_PANEL_CONTROLS,
      WS_EX_TOOLWINDOW},
     {IDD_PLAY, "연속 동작 보기", {181, 130}, {0, 0}, DS_CENTER, PLAY_CONTROLS},
-    {IDD_PALETTE_LOAD, "팔레트 불러오기", {220, 79}, {0, 0}, DS_CENTER, PALETTE_LOAD_CONTROLS},
+    {IDD_PALETTE_LOAD, "팔레트 불러오기", {240, 102}, {0, 0}, DS_CENTER, PALETTE_LOAD_CONTROLS},
     {IDD_IMPORT_PALETTE, "이미지 가져오기", {240, 92}, {0, 0}, DS_CENTER | WS_SYSMENU,
      IMPORT_PALETTE_CONTROLS},
     {IDD_EXPORT_IMAGES, "이미지 내보내기", {240, 62}, {0, 0}, DS_CENTER | WS_SYSMENU,

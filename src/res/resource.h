@@ -72,16 +72,13 @@ constexpr UINT IDC_PALETTE_MERGE = 1062;  // merges the entries of equal colours
 constexpr UINT IDC_PALETTE_UNUSED = 1063; // check box: cross out the entries no pixel uses
 constexpr UINT IDC_PALETTE_USAGE = 1064;  // the selected entry's usage, or what to choose next
 
-// The palette dialog's files, and the question of how a loaded palette comes into the set.
-constexpr UINT IDC_PALETTE_LOAD = 1070;      // "팔레트 불러오기...": a palette file
-constexpr UINT IDC_PALETTE_SAVE = 1071;      // "팔레트 저장...": the set's palette to a file
-constexpr UINT IDC_PALETTE_LOAD_TEXT = 1072; // what loading the file will change
-constexpr UINT IDC_PALETTE_KEEP_INDICES = 1073; // the pixels keep their indices
-constexpr UINT IDC_PALETTE_MAP_COLORS = 1074;   // each pixel takes the nearest colour
+// The palette dialog's files.
+constexpr UINT IDC_PALETTE_LOAD = 1070; // "팔레트 불러오기...": a palette file
+constexpr UINT IDC_PALETTE_SAVE = 1071; // "팔레트 저장...": the set's palette to a file
 
 // The exchange with image files: the two commands of the File menu, and the dialogs that ask
-// what the import does with a palette that differs and what the export writes. Each dialog is a
-// question (IDC_CHOICE_TEXT) with three answers and Cancel.
+// what the import does with a palette that differs and what the export writes. Each question
+// dialog (these two and IDD_PALETTE_LOAD) is a text (IDC_CHOICE_TEXT) with its answers and Cancel.
 constexpr UINT ID_IMPORT_IMAGES = 32820;
 constexpr UINT ID_EXPORT_IMAGES = 32821;
 constexpr UINT IDD_IMPORT_PALETTE = 172;
@@ -90,3 +87,6 @@ constexpr UINT IDC_CHOICE_TEXT = 1090;
 constexpr UINT IDC_CHOICE_1 = 1091;
 constexpr UINT IDC_CHOICE_2 = 1092;
 constexpr UINT IDC_CHOICE_3 = 1093;
+// The answers of IDD_PALETTE_LOAD, how a loaded palette comes into the set.
+constexpr UINT IDC_PALETTE_KEEP_INDICES = IDC_CHOICE_1; // the pixels keep their indices
+constexpr UINT IDC_PALETTE_MAP_COLORS = IDC_CHOICE_2;   // each pixel takes the nearest colour

@@ -8,7 +8,7 @@
 #include "platform/Frame.h"
 #include "platform/MessageBox.h"
 #include "res/resource.h"
-#include "shell/PaletteLoadDlg.h"
+#include "shell/ChoiceDlg.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -345,7 +345,9 @@ void CPaletteDlg::OnLoadPalette() {
     const std::optional<PaletteFileColours> file = readColours(path);
     if (!file)
         return;
-    const int choice = CPaletteLoadDlg(loadQuestion(path, *file), this).DoModal();
+    CChoiceDlg question(IDD_PALETTE_LOAD, this);
+    question.m_strQuestion = loadQuestion(path, *file);
+    const int choice = question.DoModal();
     if (choice == IDCANCEL)
         return;
     CSprDoc* doc = activeSprDoc();

@@ -263,7 +263,7 @@ void loadPaletteFile(DialogDriver& dialog, const std::string& path, int choice,
     answerNextFileDialog(path);
     answerNextDialog("팔레트 불러오기", [choice, question](DialogDriver& ask) {
         if (question)
-            *question = ask.text(IDC_PALETTE_LOAD_TEXT);
+            *question = ask.text(IDC_CHOICE_TEXT);
         ask.press(choice);
     });
     dialog.press(IDC_PALETTE_LOAD);
