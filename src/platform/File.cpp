@@ -320,11 +320,13 @@ constexpr CauseTexts CAUSE_TEXTS[] = {
     {CFileException::fileNotFound, "파일을 찾을 수 없습니다.", "no such file"},
     {CFileException::badPath, "경로가 올바르지 않습니다.", "not a usable path"},
     {CFileException::accessDenied, "파일에 접근할 권한이 없습니다.", "permission denied"},
-    {CFileException::invalidFile, "파일의 형식이 올바르지 않습니다.", "not a valid file of its kind"},
+    {CFileException::invalidFile, "파일의 형식이 올바르지 않습니다.",
+     "not a valid file of its kind"},
     {CFileException::diskFull, "디스크 공간이 부족합니다.", "the disk is full"},
     {CFileException::endOfFile, "파일이 예상보다 일찍 끝납니다.", "the file ends too early"},
     {CFileException::hardIO, "입출력 오류가 발생했습니다.", "input/output error"},
-    {CFileException::folderNotFound, "저장할 폴더를 찾을 수 없습니다.", "the folder does not exist"},
+    {CFileException::folderNotFound, "저장할 폴더를 찾을 수 없습니다.",
+     "the folder does not exist"},
     {CFileException::cannotWrite, "이 위치에는 파일을 쓸 수 없습니다.",
      "no file can be written there"},
     {CFileException::notRegularFile, "일반 파일이 아닙니다.", "not a regular file"},
@@ -374,9 +376,12 @@ CFileException::CFileException(Cause cause, std::string fileName, int osError, s
 }
 
 std::string CFileException::GetErrorMessage() const {
-    std::string text = "'" + m_strFileName + "': " + causeText(m_cause, TextLanguage::korean);
-    if (!m_strDetail.empty())
-        text += "\n" + m_strDetail;
+    const TextLanguage language = textLanguage();
+    const std::string& detail =
+        language == TextLanguage::english ? m_strDetailEnglish : m_strDetail;
+    std::string text = "'" + m_strFileName + "': " + causeText(m_cause, language);
+    if (!detail.empty())
+        text += "\n" + detail;
     return text;
 }
 

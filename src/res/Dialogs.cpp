@@ -1,9 +1,11 @@
 // The dialog templates: the About box (100), the palette (130), the sprite size (137), the centre
-// (138), the information panel (139) and the sequence preview (153). Positions and sizes are in
-// dialog units, as left, top, width, height.
+// (138), the information panel (139), the sequence preview (153) and the palette file's question
+// (170), in each language. Positions and sizes are in dialog units, as left, top, width, height.
 
 #include "platform/MessageBox.h"
 #include "platform/Resource.h"
+#include "res/EnglishTexts.h"
+#include "res/KoreanTexts.h"
 #include "res/resource.h"
 
 #include <algorithm>
@@ -18,38 +20,45 @@ constexpr CRect units(int left, int top, int width, int height) {
     return CRect(CPoint(left, top), CSize(width, height));
 }
 
+// The editor's zooms; the preview offers the first four.
+constexpr const char* ZOOM_ITEMS[] = {"1x", "2x", "3x", "4x", "5x", "6x", "7x", "8x", "9x", "10x"};
+constexpr const char* BRUSH_ITEMS[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
+constexpr std::span<const char* const> PREVIEW_ZOOM_ITEMS = std::span(ZOOM_ITEMS).first<4>();
+
+template <const ResourceTexts& t>
+struct Dialogs {
 // clang-format off
-constexpr DialogControl ABOUT_CONTROLS[] = {
+static constexpr DialogControl ABOUT_CONTROLS[] = {
     {NO_ID, ControlKind::Icon, "128", units(10, 12, 20, 20)},
     {NO_ID, ControlKind::Label, " Vomra 1.0 Beta2", units(40, 10, 100, 8)},
-    {NO_ID, ControlKind::Label, "8비트 스프라이트 편집기", units(40, 24, 100, 8)},
-    {IDOK, ControlKind::DefaultPushButton, "확인", units(144, 8, 32, 14)},
+    {NO_ID, ControlKind::Label, t.aboutLine.text, units(40, 24, 100, 8)},
+    {IDOK, ControlKind::DefaultPushButton, t.aboutOk.text, units(144, 8, 32, 14)},
 };
 
-constexpr DialogControl PALETTE_CONTROLS[] = {
+static constexpr DialogControl PALETTE_CONTROLS[] = {
     {IDC_LIST, ControlKind::ListBox, "", units(0, 0, 130, 131),
      LBS_MULTICOLUMN | LBS_OWNERDRAWFIXED},
     {NO_ID, ControlKind::Label, "Index:", units(0, 136, 21, 8)},
     {IDC_WIDTH, ControlKind::Label, "Static", units(22, 137, 108, 8)}, // right of "Index:"
     {IDOK, ControlKind::PushButton, "OK", units(9, 148, 43, 14)},
     {IDCANCEL, ControlKind::PushButton, "CANCEL", units(74, 147, 45, 14)},
-    {IDC_PALETTE_SWAP, ControlKind::PushButton, "교환", units(136, 0, 58, 14)},
-    {IDC_PALETTE_MOVE, ControlKind::PushButton, "이동", units(198, 0, 58, 14)},
-    {IDC_PALETTE_MERGE, ControlKind::PushButton, "중복 합치기", units(136, 18, 120, 14)},
-    {IDC_PALETTE_UNUSED, ControlKind::CheckBox, "미사용 표시", units(136, 38, 56, 10)},
+    {IDC_PALETTE_SWAP, ControlKind::PushButton, t.paletteSwap.text, units(136, 0, 58, 14)},
+    {IDC_PALETTE_MOVE, ControlKind::PushButton, t.paletteMove.text, units(198, 0, 58, 14)},
+    {IDC_PALETTE_MERGE, ControlKind::PushButton, t.paletteMerge.text, units(136, 18, 120, 14)},
+    {IDC_PALETTE_UNUSED, ControlKind::CheckBox, t.paletteUnused.text, units(136, 38, 56, 10)},
     {IDC_PALETTE_USAGE, ControlKind::Label, "", units(136, 54, 120, 20)}, // two lines
-    {IDC_PALETTE_LOAD, ControlKind::PushButton, "팔레트 불러오기...", units(136, 112, 120, 14)},
-    {IDC_PALETTE_SAVE, ControlKind::PushButton, "팔레트 저장...", units(136, 130, 120, 14)},
+    {IDC_PALETTE_LOAD, ControlKind::PushButton, t.paletteLoad.text, units(136, 112, 120, 14)},
+    {IDC_PALETTE_SAVE, ControlKind::PushButton, t.paletteSave.text, units(136, 130, 120, 14)},
 };
 
-constexpr DialogControl PALETTE_LOAD_CONTROLS[] = {
+static constexpr DialogControl PALETTE_LOAD_CONTROLS[] = {
     {IDC_PALETTE_LOAD_TEXT, ControlKind::Label, "", units(7, 7, 206, 44)}, // up to five lines
-    {IDC_PALETTE_KEEP_INDICES, ControlKind::PushButton, "번호 유지", units(7, 58, 60, 14)},
-    {IDC_PALETTE_MAP_COLORS, ControlKind::PushButton, "가까운 색으로", units(73, 58, 80, 14)},
-    {IDCANCEL, ControlKind::PushButton, "취소", units(159, 58, 54, 14)},
+    {IDC_PALETTE_KEEP_INDICES, ControlKind::PushButton, t.paletteKeepIndices.text, units(7, 58, 60, 14)},
+    {IDC_PALETTE_MAP_COLORS, ControlKind::PushButton, t.paletteMapColors.text, units(73, 58, 80, 14)},
+    {IDCANCEL, ControlKind::PushButton, t.paletteLoadCancel.text, units(159, 58, 54, 14)},
 };
 
-constexpr DialogControl SPRITE_SIZE_CONTROLS[] = {
+static constexpr DialogControl SPRITE_SIZE_CONTROLS[] = {
     {IDOK, ControlKind::DefaultPushButton, "OK", units(7, 38, 50, 14)},
     {IDCANCEL, ControlKind::PushButton, "Cancel", units(131, 38, 50, 14)},
     {NO_ID, ControlKind::Label, "Width:", units(7, 15, 21, 8)},
@@ -60,7 +69,7 @@ constexpr DialogControl SPRITE_SIZE_CONTROLS[] = {
     {IDC_SPIN_HEIGHT, ControlKind::UpDown, "Spin2", units(156, 14, 8, 13)},
 };
 
-constexpr DialogControl CENTER_CONTROLS[] = {
+static constexpr DialogControl CENTER_CONTROLS[] = {
     {IDOK, ControlKind::DefaultPushButton, "OK", units(13, 54, 50, 14)},
     {IDCANCEL, ControlKind::PushButton, "Cancel", units(99, 54, 50, 14)},
     {NO_ID, ControlKind::Label, "Width:", units(7, 27, 22, 8)},
@@ -71,12 +80,8 @@ constexpr DialogControl CENTER_CONTROLS[] = {
     {IDC_SPIN_WIDTH, ControlKind::UpDown, "Spin1", units(63, 25, 8, 14)},
 };
 
-// The editor's zooms; the preview offers the first four.
-constexpr const char* ZOOM_ITEMS[] = {"1x", "2x", "3x", "4x", "5x", "6x", "7x", "8x", "9x", "10x"};
-constexpr const char* BRUSH_ITEMS[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
-
 // Each read-out has its label at the left of its row.
-constexpr DialogControl INFO_PANEL_CONTROLS[] = {
+static constexpr DialogControl INFO_PANEL_CONTROLS[] = {
     {NO_ID, ControlKind::Label, "XS:", units(0, 0, 13, 8)},
     {IDC_WIDTH, ControlKind::Label, "", units(13, 0, 19, 8)},
     {NO_ID, ControlKind::Label, "YS:", units(0, 10, 13, 8)},
@@ -103,7 +108,7 @@ constexpr DialogControl INFO_PANEL_CONTROLS[] = {
     {IDC_BRUSH_SIZE, ControlKind::ComboBox, "", units(16, 108, 16, 30), CBS_SORT, BRUSH_ITEMS},
 };
 
-constexpr DialogControl PLAY_CONTROLS[] = {
+static constexpr DialogControl PLAY_CONTROLS[] = {
     {IDC_SPEED, ControlKind::Trackbar, "Slider1", units(65, 95, 100, 15),
      TBS_BOTH | TBS_AUTOTICKS},
     {IDC_LIST, ControlKind::ListBox, "", units(5, 5, 80, 60),
@@ -111,32 +116,37 @@ constexpr DialogControl PLAY_CONTROLS[] = {
     {IDC_PLAY, ControlKind::PushButton, "Play", units(5, 75, 50, 14)},
     {IDC_STOP, ControlKind::PushButton, "Stop", units(65, 75, 50, 14)},
     {IDC_CLOSE, ControlKind::PushButton, "Close", units(125, 75, 50, 14)},
-    {NO_ID, ControlKind::Label, "시간 설정", units(15, 100, 34, 8)},
+    {NO_ID, ControlKind::Label, t.playSpeed.text, units(15, 100, 34, 8)},
     {IDC_PREVIEW, ControlKind::Frame, "", units(90, 5, 85, 60)},
     // The drawing options, in a row of their own below the others.
-    {IDC_ANCHOR, ControlKind::CheckBox, "중심 맞춤", units(5, 116, 50, 10)},
-    {NO_ID, ControlKind::Label, "배율", units(65, 117, 16, 8)},
+    {IDC_ANCHOR, ControlKind::CheckBox, t.playAnchor.text, units(5, 116, 50, 10)},
+    {NO_ID, ControlKind::Label, t.playZoom.text, units(65, 117, 16, 8)},
     {IDC_PREVIEW_ZOOM, ControlKind::ComboBox, "", units(82, 115, 30, 50), 0,
-     std::span(ZOOM_ITEMS).first<4>()},
-    {IDC_PINGPONG, ControlKind::CheckBox, "왕복 재생", units(125, 116, 52, 10)},
+     PREVIEW_ZOOM_ITEMS},
+    {IDC_PINGPONG, ControlKind::CheckBox, t.playPingPong.text, units(125, 116, 52, 10)},
 };
 
-constexpr DialogResource DIALOGS[] = {
+static constexpr DialogResource DIALOGS[] = {
     {IDD_ABOUTBOX, "About Vomra...", {180, 44}, {0, 0}, WS_SYSMENU, ABOUT_CONTROLS},
     {IDD_PALETTE, "PALETTE", {260, 162}, {0, 0}, DS_CENTER, PALETTE_CONTROLS},
     {IDD_SPRITE_SIZE, "New Sprite", {188, 59}, {0, 0}, WS_SYSMENU, SPRITE_SIZE_CONTROLS},
-    {IDD_CENTER, "중심좌표지정", {157, 75}, {0, 0}, WS_SYSMENU, CENTER_CONTROLS},
+    {IDD_CENTER, t.centerCaption.text, {157, 75}, {0, 0}, WS_SYSMENU, CENTER_CONTROLS},
     {IDD_INFO_PANEL, "Information", {32, 120}, {0, 0}, WS_SYSMENU, INFO_PANEL_CONTROLS,
      WS_EX_TOOLWINDOW},
-    {IDD_PLAY, "연속 동작 보기", {181, 130}, {0, 0}, DS_CENTER, PLAY_CONTROLS},
-    {IDD_PALETTE_LOAD, "팔레트 불러오기", {220, 79}, {0, 0}, DS_CENTER, PALETTE_LOAD_CONTROLS},
+    {IDD_PLAY, t.playCaption.text, {181, 130}, {0, 0}, DS_CENTER, PLAY_CONTROLS},
+    {IDD_PALETTE_LOAD, t.paletteLoadCaption.text, {220, 79}, {0, 0}, DS_CENTER, PALETTE_LOAD_CONTROLS},
 };
 // clang-format on
+
+    static const DialogResource* find(UINT id) {
+        const auto found = std::ranges::find_if(
+            DIALOGS, [id](const DialogResource& dialog) { return dialog.id == id; });
+        return found == std::end(DIALOGS) ? nullptr : &*found;
+    }
+};
 
 } // namespace
 
 const DialogResource* findDialogResource(UINT id) {
-    const auto found = std::find_if(std::begin(DIALOGS), std::end(DIALOGS),
-                                    [id](const DialogResource& dialog) { return dialog.id == id; });
-    return found == std::end(DIALOGS) ? nullptr : &*found;
+    return inTextLanguage(&Dialogs<KOREAN_TEXTS>::find, &Dialogs<ENGLISH_TEXTS>::find)(id);
 }

@@ -26,6 +26,17 @@ constexpr UINT ID_CENTER_TO_MIDDLE = 32800;
 constexpr UINT ID_COPY_CENTER_TO_ALL = 32801;
 constexpr UINT ID_SHOW_CENTER = 32802;
 constexpr UINT ID_ONION_SKIN = 32803;
+// The language of the editor's texts from the next start on, stored in the settings.
+constexpr UINT ID_LANGUAGE_KOREAN = 32820;
+constexpr UINT ID_LANGUAGE_ENGLISH = 32821;
+
+// The program's messages in the string table; "%1", "%2", ... mark where values go.
+constexpr UINT IDS_TOO_MANY_SPRITES = 200;
+constexpr UINT IDS_NO_SPRITE_FOR_CENTER = 201;
+constexpr UINT IDS_PASTE_TOO_LARGE = 202; // %1 x %2 the picture, %3 the longest side, %4 the most
+constexpr UINT IDS_PASTE_LATER_VERSION = 203;
+constexpr UINT IDS_PASTE_DAMAGED_BLOCK = 204;
+constexpr UINT IDS_PASTE_UNREADABLE = 205;
 
 // Dialogs
 constexpr UINT IDD_ABOUTBOX = 100;

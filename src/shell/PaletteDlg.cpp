@@ -111,7 +111,7 @@ std::optional<PaletteFileColours> readColours(const std::string& path) {
             throw PaletteFileError(PaletteFileError::Reason::noColours, path);
         return file;
     } catch (const PaletteFileError& error) {
-        AfxMessageBox(paletteFileErrorText(error, TextLanguage::korean),
+        AfxMessageBox(paletteFileErrorText(error, textLanguage()),
                       MB_OK | MB_ICONEXCLAMATION);
         return std::nullopt;
     }
