@@ -25,118 +25,120 @@ constexpr const char* ZOOM_ITEMS[] = {"1x", "2x", "3x", "4x", "5x", "6x", "7x", 
 constexpr const char* BRUSH_ITEMS[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
 constexpr std::span<const char* const> PREVIEW_ZOOM_ITEMS = std::span(ZOOM_ITEMS).first<4>();
 
-template <const ResourceTexts& t>
-struct Dialogs {
-// clang-format off
-static constexpr DialogControl ABOUT_CONTROLS[] = {
-    {NO_ID, ControlKind::Icon, "128", units(10, 12, 20, 20)},
-    {NO_ID, ControlKind::Label, " Vomra 1.0 Beta2", units(40, 10, 100, 8)},
-    {NO_ID, ControlKind::Label, t.aboutLine.text, units(40, 24, 100, 8)},
-    {IDOK, ControlKind::DefaultPushButton, t.aboutOk.text, units(144, 8, 32, 14)},
-};
+template <const ResourceTexts& t> struct Dialogs {
+    // clang-format off
+    static constexpr DialogControl ABOUT_CONTROLS[] = {
+        {NO_ID, ControlKind::Icon, "128", units(10, 12, 20, 20)},
+        {NO_ID, ControlKind::Label, " Vomra 1.0 Beta2", units(40, 10, 100, 8)},
+        {NO_ID, ControlKind::Label, t.aboutLine.text, units(40, 24, 100, 8)},
+        {IDOK, ControlKind::DefaultPushButton, t.aboutOk.text, units(144, 8, 32, 14)},
+    };
 
-static constexpr DialogControl PALETTE_CONTROLS[] = {
-    {IDC_LIST, ControlKind::ListBox, "", units(0, 0, 130, 131),
-     LBS_MULTICOLUMN | LBS_OWNERDRAWFIXED},
-    {NO_ID, ControlKind::Label, "Index:", units(0, 136, 21, 8)},
-    {IDC_WIDTH, ControlKind::Label, "Static", units(22, 137, 108, 8)}, // right of "Index:"
-    {IDOK, ControlKind::PushButton, "OK", units(9, 148, 43, 14)},
-    {IDCANCEL, ControlKind::PushButton, "CANCEL", units(74, 147, 45, 14)},
-    {IDC_PALETTE_SWAP, ControlKind::PushButton, t.paletteSwap.text, units(136, 0, 58, 14)},
-    {IDC_PALETTE_MOVE, ControlKind::PushButton, t.paletteMove.text, units(198, 0, 58, 14)},
-    {IDC_PALETTE_MERGE, ControlKind::PushButton, t.paletteMerge.text, units(136, 18, 120, 14)},
-    {IDC_PALETTE_UNUSED, ControlKind::CheckBox, t.paletteUnused.text, units(136, 38, 56, 10)},
-    {IDC_PALETTE_USAGE, ControlKind::Label, "", units(136, 54, 120, 20)}, // two lines
-    {IDC_PALETTE_LOAD, ControlKind::PushButton, t.paletteLoad.text, units(136, 112, 120, 14)},
-    {IDC_PALETTE_SAVE, ControlKind::PushButton, t.paletteSave.text, units(136, 130, 120, 14)},
-};
+    static constexpr DialogControl PALETTE_CONTROLS[] = {
+        {IDC_LIST, ControlKind::ListBox, "", units(0, 0, 130, 131),
+         LBS_MULTICOLUMN | LBS_OWNERDRAWFIXED},
+        {NO_ID, ControlKind::Label, "Index:", units(0, 136, 21, 8)},
+        {IDC_WIDTH, ControlKind::Label, "Static", units(22, 137, 108, 8)}, // right of "Index:"
+        {IDOK, ControlKind::PushButton, "OK", units(9, 148, 43, 14)},
+        {IDCANCEL, ControlKind::PushButton, "CANCEL", units(74, 147, 45, 14)},
+        {IDC_PALETTE_SWAP, ControlKind::PushButton, t.paletteSwap.text, units(136, 0, 58, 14)},
+        {IDC_PALETTE_MOVE, ControlKind::PushButton, t.paletteMove.text, units(198, 0, 58, 14)},
+        {IDC_PALETTE_MERGE, ControlKind::PushButton, t.paletteMerge.text, units(136, 18, 120, 14)},
+        {IDC_PALETTE_UNUSED, ControlKind::CheckBox, t.paletteUnused.text, units(136, 38, 56, 10)},
+        {IDC_PALETTE_USAGE, ControlKind::Label, "", units(136, 54, 120, 20)}, // two lines
+        {IDC_PALETTE_LOAD, ControlKind::PushButton, t.paletteLoad.text, units(136, 112, 120, 14)},
+        {IDC_PALETTE_SAVE, ControlKind::PushButton, t.paletteSave.text, units(136, 130, 120, 14)},
+    };
 
-static constexpr DialogControl PALETTE_LOAD_CONTROLS[] = {
-    {IDC_PALETTE_LOAD_TEXT, ControlKind::Label, "", units(7, 7, 206, 44)}, // up to five lines
-    {IDC_PALETTE_KEEP_INDICES, ControlKind::PushButton, t.paletteKeepIndices.text, units(7, 58, 60, 14)},
-    {IDC_PALETTE_MAP_COLORS, ControlKind::PushButton, t.paletteMapColors.text, units(73, 58, 80, 14)},
-    {IDCANCEL, ControlKind::PushButton, t.paletteLoadCancel.text, units(159, 58, 54, 14)},
-};
+    static constexpr DialogControl PALETTE_LOAD_CONTROLS[] = {
+        {IDC_PALETTE_LOAD_TEXT, ControlKind::Label, "", units(7, 7, 206, 44)}, // up to five lines
+        {IDC_PALETTE_KEEP_INDICES, ControlKind::PushButton, t.paletteKeepIndices.text,
+         units(7, 58, 60, 14)},
+        {IDC_PALETTE_MAP_COLORS, ControlKind::PushButton, t.paletteMapColors.text,
+         units(73, 58, 80, 14)},
+        {IDCANCEL, ControlKind::PushButton, t.paletteLoadCancel.text, units(159, 58, 54, 14)},
+    };
 
-static constexpr DialogControl SPRITE_SIZE_CONTROLS[] = {
-    {IDOK, ControlKind::DefaultPushButton, "OK", units(7, 38, 50, 14)},
-    {IDCANCEL, ControlKind::PushButton, "Cancel", units(131, 38, 50, 14)},
-    {NO_ID, ControlKind::Label, "Width:", units(7, 15, 21, 8)},
-    {IDC_WIDTH, ControlKind::Edit, "", units(30, 13, 40, 12)},
-    {IDC_SPIN_WIDTH, ControlKind::UpDown, "Spin1", units(69, 13, 8, 12)},
-    {NO_ID, ControlKind::Label, "Height:", units(92, 16, 23, 8)},
-    {IDC_HEIGHT, ControlKind::Edit, "", units(116, 14, 40, 12)},
-    {IDC_SPIN_HEIGHT, ControlKind::UpDown, "Spin2", units(156, 14, 8, 13)},
-};
+    static constexpr DialogControl SPRITE_SIZE_CONTROLS[] = {
+        {IDOK, ControlKind::DefaultPushButton, "OK", units(7, 38, 50, 14)},
+        {IDCANCEL, ControlKind::PushButton, "Cancel", units(131, 38, 50, 14)},
+        {NO_ID, ControlKind::Label, "Width:", units(7, 15, 21, 8)},
+        {IDC_WIDTH, ControlKind::Edit, "", units(30, 13, 40, 12)},
+        {IDC_SPIN_WIDTH, ControlKind::UpDown, "Spin1", units(69, 13, 8, 12)},
+        {NO_ID, ControlKind::Label, "Height:", units(92, 16, 23, 8)},
+        {IDC_HEIGHT, ControlKind::Edit, "", units(116, 14, 40, 12)},
+        {IDC_SPIN_HEIGHT, ControlKind::UpDown, "Spin2", units(156, 14, 8, 13)},
+    };
 
-static constexpr DialogControl CENTER_CONTROLS[] = {
-    {IDOK, ControlKind::DefaultPushButton, "OK", units(13, 54, 50, 14)},
-    {IDCANCEL, ControlKind::PushButton, "Cancel", units(99, 54, 50, 14)},
-    {NO_ID, ControlKind::Label, "Width:", units(7, 27, 22, 8)},
-    {NO_ID, ControlKind::Label, "Height:", units(83, 27, 24, 8)},
-    {IDC_HEIGHT, ControlKind::Edit, "", units(108, 25, 31, 12), ES_NUMBER},
-    {IDC_SPIN_HEIGHT, ControlKind::UpDown, "Spin2", units(139, 25, 8, 13)},
-    {IDC_WIDTH, ControlKind::Edit, "", units(30, 25, 33, 12)},
-    {IDC_SPIN_WIDTH, ControlKind::UpDown, "Spin1", units(63, 25, 8, 14)},
-};
+    static constexpr DialogControl CENTER_CONTROLS[] = {
+        {IDOK, ControlKind::DefaultPushButton, "OK", units(13, 54, 50, 14)},
+        {IDCANCEL, ControlKind::PushButton, "Cancel", units(99, 54, 50, 14)},
+        {NO_ID, ControlKind::Label, "Width:", units(7, 27, 22, 8)},
+        {NO_ID, ControlKind::Label, "Height:", units(83, 27, 24, 8)},
+        {IDC_HEIGHT, ControlKind::Edit, "", units(108, 25, 31, 12), ES_NUMBER},
+        {IDC_SPIN_HEIGHT, ControlKind::UpDown, "Spin2", units(139, 25, 8, 13)},
+        {IDC_WIDTH, ControlKind::Edit, "", units(30, 25, 33, 12)},
+        {IDC_SPIN_WIDTH, ControlKind::UpDown, "Spin1", units(63, 25, 8, 14)},
+    };
 
-// Each read-out has its label at the left of its row.
-static constexpr DialogControl INFO_PANEL_CONTROLS[] = {
-    {NO_ID, ControlKind::Label, "XS:", units(0, 0, 13, 8)},
-    {IDC_WIDTH, ControlKind::Label, "", units(13, 0, 19, 8)},
-    {NO_ID, ControlKind::Label, "YS:", units(0, 10, 13, 8)},
-    {IDC_HEIGHT, ControlKind::Label, "", units(13, 10, 19, 8)},
-    {NO_ID, ControlKind::Label, "CX:", units(0, 19, 13, 8)},
-    {IDC_CENTER_X, ControlKind::Label, "", units(13, 19, 19, 8)},
-    {NO_ID, ControlKind::Label, "CY:", units(0, 28, 13, 8)},
-    {IDC_CENTER_Y, ControlKind::Label, "", units(13, 28, 19, 8)},
-    {NO_ID, ControlKind::Label, "X:", units(1, 38, 12, 8)},
-    {IDC_CURSOR_X, ControlKind::Label, "", units(13, 38, 19, 8)},
-    {NO_ID, ControlKind::Label, "Y:", units(1, 47, 12, 8)},
-    {IDC_CURSOR_Y, ControlKind::Label, "", units(13, 47, 19, 8)},
-    {NO_ID, ControlKind::Label, "CN:", units(0, 56, 13, 8)},
-    {IDC_COLOR_INDEX, ControlKind::Label, "", units(13, 56, 19, 8)},
-    {NO_ID, ControlKind::Label, "R:", units(1, 66, 12, 8)},
-    {IDC_RED, ControlKind::Label, "", units(13, 66, 19, 8)},
-    {NO_ID, ControlKind::Label, "G:", units(1, 74, 12, 8)},
-    {IDC_GREEN, ControlKind::Label, "", units(13, 74, 19, 8)},
-    {NO_ID, ControlKind::Label, "B:", units(1, 82, 12, 8)},
-    {IDC_BLUE, ControlKind::Label, "", units(13, 82, 19, 8)},
-    {IDC_COLOR1, ControlKind::OwnerDrawButton, "", units(5, 90, 15, 11)},
-    {IDC_COLOR2, ControlKind::OwnerDrawButton, "", units(15, 95, 15, 11)},
-    {IDC_ZOOM, ControlKind::ComboBox, "", units(0, 108, 16, 30), 0, ZOOM_ITEMS},
-    {IDC_BRUSH_SIZE, ControlKind::ComboBox, "", units(16, 108, 16, 30), CBS_SORT, BRUSH_ITEMS},
-};
+    // Each read-out has its label at the left of its row.
+    static constexpr DialogControl INFO_PANEL_CONTROLS[] = {
+        {NO_ID, ControlKind::Label, "XS:", units(0, 0, 13, 8)},
+        {IDC_WIDTH, ControlKind::Label, "", units(13, 0, 19, 8)},
+        {NO_ID, ControlKind::Label, "YS:", units(0, 10, 13, 8)},
+        {IDC_HEIGHT, ControlKind::Label, "", units(13, 10, 19, 8)},
+        {NO_ID, ControlKind::Label, "CX:", units(0, 19, 13, 8)},
+        {IDC_CENTER_X, ControlKind::Label, "", units(13, 19, 19, 8)},
+        {NO_ID, ControlKind::Label, "CY:", units(0, 28, 13, 8)},
+        {IDC_CENTER_Y, ControlKind::Label, "", units(13, 28, 19, 8)},
+        {NO_ID, ControlKind::Label, "X:", units(1, 38, 12, 8)},
+        {IDC_CURSOR_X, ControlKind::Label, "", units(13, 38, 19, 8)},
+        {NO_ID, ControlKind::Label, "Y:", units(1, 47, 12, 8)},
+        {IDC_CURSOR_Y, ControlKind::Label, "", units(13, 47, 19, 8)},
+        {NO_ID, ControlKind::Label, "CN:", units(0, 56, 13, 8)},
+        {IDC_COLOR_INDEX, ControlKind::Label, "", units(13, 56, 19, 8)},
+        {NO_ID, ControlKind::Label, "R:", units(1, 66, 12, 8)},
+        {IDC_RED, ControlKind::Label, "", units(13, 66, 19, 8)},
+        {NO_ID, ControlKind::Label, "G:", units(1, 74, 12, 8)},
+        {IDC_GREEN, ControlKind::Label, "", units(13, 74, 19, 8)},
+        {NO_ID, ControlKind::Label, "B:", units(1, 82, 12, 8)},
+        {IDC_BLUE, ControlKind::Label, "", units(13, 82, 19, 8)},
+        {IDC_COLOR1, ControlKind::OwnerDrawButton, "", units(5, 90, 15, 11)},
+        {IDC_COLOR2, ControlKind::OwnerDrawButton, "", units(15, 95, 15, 11)},
+        {IDC_ZOOM, ControlKind::ComboBox, "", units(0, 108, 16, 30), 0, ZOOM_ITEMS},
+        {IDC_BRUSH_SIZE, ControlKind::ComboBox, "", units(16, 108, 16, 30), CBS_SORT, BRUSH_ITEMS},
+    };
 
-static constexpr DialogControl PLAY_CONTROLS[] = {
-    {IDC_SPEED, ControlKind::Trackbar, "Slider1", units(65, 95, 100, 15),
-     TBS_BOTH | TBS_AUTOTICKS},
-    {IDC_LIST, ControlKind::ListBox, "", units(5, 5, 80, 60),
-     LBS_MULTICOLUMN | LBS_MULTIPLESEL | WS_HSCROLL},
-    {IDC_PLAY, ControlKind::PushButton, "Play", units(5, 75, 50, 14)},
-    {IDC_STOP, ControlKind::PushButton, "Stop", units(65, 75, 50, 14)},
-    {IDC_CLOSE, ControlKind::PushButton, "Close", units(125, 75, 50, 14)},
-    {NO_ID, ControlKind::Label, t.playSpeed.text, units(15, 100, 34, 8)},
-    {IDC_PREVIEW, ControlKind::Frame, "", units(90, 5, 85, 60)},
-    // The drawing options, in a row of their own below the others.
-    {IDC_ANCHOR, ControlKind::CheckBox, t.playAnchor.text, units(5, 116, 50, 10)},
-    {NO_ID, ControlKind::Label, t.playZoom.text, units(65, 117, 16, 8)},
-    {IDC_PREVIEW_ZOOM, ControlKind::ComboBox, "", units(82, 115, 30, 50), 0,
-     PREVIEW_ZOOM_ITEMS},
-    {IDC_PINGPONG, ControlKind::CheckBox, t.playPingPong.text, units(125, 116, 52, 10)},
-};
+    static constexpr DialogControl PLAY_CONTROLS[] = {
+        {IDC_SPEED, ControlKind::Trackbar, "Slider1", units(65, 95, 100, 15),
+         TBS_BOTH | TBS_AUTOTICKS},
+        {IDC_LIST, ControlKind::ListBox, "", units(5, 5, 80, 60),
+         LBS_MULTICOLUMN | LBS_MULTIPLESEL | WS_HSCROLL},
+        {IDC_PLAY, ControlKind::PushButton, "Play", units(5, 75, 50, 14)},
+        {IDC_STOP, ControlKind::PushButton, "Stop", units(65, 75, 50, 14)},
+        {IDC_CLOSE, ControlKind::PushButton, "Close", units(125, 75, 50, 14)},
+        {NO_ID, ControlKind::Label, t.playSpeed.text, units(15, 100, 34, 8)},
+        {IDC_PREVIEW, ControlKind::Frame, "", units(90, 5, 85, 60)},
+        // The drawing options, in a row of their own below the others.
+        {IDC_ANCHOR, ControlKind::CheckBox, t.playAnchor.text, units(5, 116, 50, 10)},
+        {NO_ID, ControlKind::Label, t.playZoom.text, units(65, 117, 16, 8)},
+        {IDC_PREVIEW_ZOOM, ControlKind::ComboBox, "", units(82, 115, 30, 50), 0,
+         PREVIEW_ZOOM_ITEMS},
+        {IDC_PINGPONG, ControlKind::CheckBox, t.playPingPong.text, units(125, 116, 52, 10)},
+    };
 
-static constexpr DialogResource DIALOGS[] = {
-    {IDD_ABOUTBOX, "About Vomra...", {180, 44}, {0, 0}, WS_SYSMENU, ABOUT_CONTROLS},
-    {IDD_PALETTE, "PALETTE", {260, 162}, {0, 0}, DS_CENTER, PALETTE_CONTROLS},
-    {IDD_SPRITE_SIZE, "New Sprite", {188, 59}, {0, 0}, WS_SYSMENU, SPRITE_SIZE_CONTROLS},
-    {IDD_CENTER, t.centerCaption.text, {157, 75}, {0, 0}, WS_SYSMENU, CENTER_CONTROLS},
-    {IDD_INFO_PANEL, "Information", {32, 120}, {0, 0}, WS_SYSMENU, INFO_PANEL_CONTROLS,
-     WS_EX_TOOLWINDOW},
-    {IDD_PLAY, t.playCaption.text, {181, 130}, {0, 0}, DS_CENTER, PLAY_CONTROLS},
-    {IDD_PALETTE_LOAD, t.paletteLoadCaption.text, {220, 79}, {0, 0}, DS_CENTER, PALETTE_LOAD_CONTROLS},
-};
-// clang-format on
+    static constexpr DialogResource DIALOGS[] = {
+        {IDD_ABOUTBOX, "About Vomra...", {180, 44}, {0, 0}, WS_SYSMENU, ABOUT_CONTROLS},
+        {IDD_PALETTE, "PALETTE", {260, 162}, {0, 0}, DS_CENTER, PALETTE_CONTROLS},
+        {IDD_SPRITE_SIZE, "New Sprite", {188, 59}, {0, 0}, WS_SYSMENU, SPRITE_SIZE_CONTROLS},
+        {IDD_CENTER, t.centerCaption.text, {157, 75}, {0, 0}, WS_SYSMENU, CENTER_CONTROLS},
+        {IDD_INFO_PANEL, "Information", {32, 120}, {0, 0}, WS_SYSMENU, INFO_PANEL_CONTROLS,
+         WS_EX_TOOLWINDOW},
+        {IDD_PLAY, t.playCaption.text, {181, 130}, {0, 0}, DS_CENTER, PLAY_CONTROLS},
+        {IDD_PALETTE_LOAD, t.paletteLoadCaption.text, {220, 79}, {0, 0}, DS_CENTER,
+         PALETTE_LOAD_CONTROLS},
+    };
+    // clang-format on
 
     static const DialogResource* find(UINT id) {
         const auto found = std::ranges::find_if(

@@ -77,6 +77,25 @@ inline constexpr ResourceTexts ENGLISH_TEXTS = {
     .noPrinter = "There is no printer to print on.",
     .printFailed = "Printing failed.",
 
+    .paletteFilter = "Palette files|*.gpl;*.pal;*.bmp|GIMP palettes|*.gpl|JASC palettes|*.pal|"
+                     "8-bit BMP|*.bmp|All files|*.*||",
+    .paletteNameRefused = "'%1': a palette file's name must end in .gpl, .pal or .bmp.",
+    .mergeNone = "No two entries have the same colour.",
+    .mergeUnused = "%1 entries repeat a colour, but no pixel uses them: nothing changed.",
+    .mergeDone = "%1 entries were merged into earlier ones of the same colour (%2 pixels).",
+    .andMore = " and %1 more",
+    .oneEntry = "entry %1",
+    .entryRange = "entries %1-%2",
+    .loadReplaces = "The %2 colours of '%1' replace %3.",
+    .loadKeeps = "The colours of %1 stay as they are.",
+    .loadNotOpaque = "%1 colours that were not opaque were read as opaque.",
+    .loadChoices = "Keep indices: the pixels keep their indices, their colours change.\n"
+                   "Nearest colours: each pixel takes the nearest colour of the new palette.",
+    .usagePixels = "Used by %1 pixels",
+    .usageSprites = "(sprites %1)",
+    .armedSwap = "Click the entry to swap with entry %1.",
+    .armedMove = "Click the place to move entry %1 to.",
+
     .aboutLine = "8-bit sprite editor",
     .aboutOk = "OK",
     .paletteSwap = "Swap",

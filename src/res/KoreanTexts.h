@@ -77,6 +77,25 @@ inline constexpr ResourceTexts KOREAN_TEXTS = {
     .noPrinter = "인쇄할 프린터가 없습니다.",
     .printFailed = "인쇄하지 못했습니다.",
 
+    .paletteFilter = "팔레트 파일|*.gpl;*.pal;*.bmp|GIMP 팔레트|*.gpl|JASC 팔레트|*.pal|"
+                     "8비트 BMP|*.bmp|모든 파일|*.*||",
+    .paletteNameRefused = "'%1': 팔레트 파일의 이름은 .gpl, .pal 또는 .bmp로 끝나야 합니다.",
+    .mergeNone = "같은 색의 항목이 없습니다.",
+    .mergeUnused = "같은 색의 항목 %1개는 쓰는 픽셀이 없어 바뀐 것이 없습니다.",
+    .mergeDone = "같은 색의 항목 %1개를 앞 번호로 합쳤습니다 (픽셀 %2개).",
+    .andMore = " 외 %1개",
+    .oneEntry = "%1번",
+    .entryRange = "%1~%2번",
+    .loadReplaces = "'%1'의 색 %2개로 %3을 바꿉니다.",
+    .loadKeeps = "%1은 지금 색 그대로 둡니다.",
+    .loadNotOpaque = "불투명하지 않은 색 %1개는 불투명한 색으로 읽었습니다.",
+    .loadChoices = "번호 유지: 픽셀은 번호 그대로 두고 색이 바뀝니다.\n"
+                   "가까운 색으로: 픽셀마다 새 팔레트에서 가장 가까운 색을 씁니다.",
+    .usagePixels = "사용: %1",
+    .usageSprites = "(스프라이트 %1)",
+    .armedSwap = "%1번과 바꿀 항목을 누르십시오.",
+    .armedMove = "%1번을 옮길 자리를 누르십시오.",
+
     .aboutLine = "8비트 스프라이트 편집기",
     .aboutOk = "확인",
     .paletteSwap = "교환",

@@ -35,6 +35,11 @@ struct ResourceTexts {
     Text createDocumentFailed, askToSave, replaceFile, answerYes, answerNo, answerCancel,
         enterInteger, enterIntegerInRange, printerNotFound, noPrinter, printFailed;
 
+    // The string table: the palette dialog's texts.
+    Text paletteFilter, paletteNameRefused, mergeNone, mergeUnused, mergeDone, andMore,
+        oneEntry, entryRange, loadReplaces, loadKeeps, loadNotOpaque, loadChoices, usagePixels,
+        usageSprites, armedSwap, armedMove;
+
     // Dialog templates: captions and control texts.
     Text aboutLine, aboutOk;
     Text paletteSwap, paletteMove, paletteMerge, paletteUnused, paletteLoad, paletteSave;

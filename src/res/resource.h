@@ -38,6 +38,24 @@ constexpr UINT IDS_PASTE_LATER_VERSION = 203;
 constexpr UINT IDS_PASTE_DAMAGED_BLOCK = 204;
 constexpr UINT IDS_PASTE_UNREADABLE = 205;
 
+// The palette dialog's texts.
+constexpr UINT IDS_PALETTE_FILTER = 210; // the palette file chooser's filter
+constexpr UINT IDS_PALETTE_NAME_REFUSED = 211; // %1 the path
+constexpr UINT IDS_MERGE_NONE = 212;
+constexpr UINT IDS_MERGE_UNUSED = 213; // %1 how many
+constexpr UINT IDS_MERGE_DONE = 214; // %1 how many, %2 the pixels
+constexpr UINT IDS_AND_MORE = 215; // after a list; %1 how many more
+constexpr UINT IDS_ONE_ENTRY = 216; // %1 the entry
+constexpr UINT IDS_ENTRY_RANGE = 217; // %1 the first entry, %2 the last
+constexpr UINT IDS_LOAD_REPLACES = 218; // %1 the file's name, %2 how many colours, %3 the entries
+constexpr UINT IDS_LOAD_KEEPS = 219; // %1 the entries
+constexpr UINT IDS_LOAD_NOT_OPAQUE = 220; // %1 how many
+constexpr UINT IDS_LOAD_CHOICES = 221;
+constexpr UINT IDS_USAGE_PIXELS = 222; // %1 the pixels
+constexpr UINT IDS_USAGE_SPRITES = 223; // %1 the sprites
+constexpr UINT IDS_ARMED_SWAP = 224; // %1 the entry
+constexpr UINT IDS_ARMED_MOVE = 225; // %1 the entry
+
 // Dialogs
 constexpr UINT IDD_ABOUTBOX = 100;
 constexpr UINT IDD_PALETTE = 130;
