@@ -9,8 +9,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTranslator>
 
 #include <algorithm>
 
@@ -190,6 +192,16 @@ int CWinApp::Run() {
 
 void CWinApp::SetRegistryKey(const std::string& key) {
     m_pszRegistryKey = key;
+}
+
+void CWinApp::SetTextLanguage(TextLanguage language) {
+    setTextLanguage(language);
+    // Qt speaks English on its own; for Korean its translation of its own texts is loaded.
+    static QTranslator qtTexts;
+    QCoreApplication::removeTranslator(&qtTexts);
+    if (language == TextLanguage::korean &&
+        qtTexts.load("qtbase_ko", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
 }
 
 void CWinApp::LoadStdProfileSettings(UINT maxRecentFiles) {

@@ -73,6 +73,9 @@ public:
     int Run();
 
     void SetRegistryKey(const std::string& key);
+    // Every text from here on reads in language: the program's tables and messages, and the
+    // texts of Qt's own choosers (colour, file), from Qt's translation where one is installed.
+    void SetTextLanguage(TextLanguage language);
     void LoadStdProfileSettings(UINT maxRecentFiles = 4);
     void AddDocTemplate(CDocTemplate* docTemplate); // the application owns it
     void ParseCommandLine(CCommandLineInfo& info);

@@ -39,7 +39,7 @@ bool CSprApp::InitInstance() {
     const bool storedEnglish = GetProfileInt(SETTINGS_SECTION, LANGUAGE_ENTRY, 0) == 1;
     m_nextLanguage =
         cmdInfo.m_language.value_or(storedEnglish ? TextLanguage::english : TextLanguage::korean);
-    setTextLanguage(m_nextLanguage);
+    SetTextLanguage(m_nextLanguage);
     if (!ProcessShellCommand(cmdInfo))
         return false;
 
