@@ -274,9 +274,12 @@ bool takeLanguageOption(std::vector<std::string>& arguments, CCommandLineInfo& i
     const auto value = option + 1;
     if (value == arguments.end() || (*value != "en" && *value != "ko"))
         return false;
-    info.m_language = *value == "en" ? TextLanguage::english : TextLanguage::korean;
+    const TextLanguage language = *value == "en" ? TextLanguage::english : TextLanguage::korean;
     arguments.erase(option, value + 1);
-    return std::ranges::find(arguments, "--lang") == arguments.end();
+    if (std::ranges::find(arguments, "--lang") != arguments.end())
+        return false;
+    info.m_language = language;
+    return true;
 }
 
 } // namespace
