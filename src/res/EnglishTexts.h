@@ -83,14 +83,14 @@ inline constexpr ResourceTexts ENGLISH_TEXTS = {
     .mergeNone = "No two entries have the same colour.",
     .mergeUnused = "%1 entries repeat a colour, but no pixel uses them: nothing changed.",
     .mergeDone = "%1 entries were merged into earlier ones of the same colour (%2 pixels).",
-    .andMore = " and %1 more",
+    .andMore = " +%1",
     .oneEntry = "entry %1",
     .entryRange = "entries %1-%2",
     .loadReplaces = "The %2 colours of '%1' replace %3.",
     .loadKeeps = "The colours of %1 stay as they are.",
     .loadNotOpaque = "%1 colours that were not opaque were read as opaque.",
     .loadChoices = "Keep indices: the pixels keep their indices, their colours change.\n"
-                   "Nearest colours: each pixel takes the nearest colour of the new palette.",
+                   "Nearest colours: each pixel takes the new palette's nearest colour.",
     .usagePixels = "Used by %1 pixels",
     .usageSprites = "(sprites %1)",
     .armedSwap = "Click the entry to swap with entry %1.",
@@ -112,7 +112,7 @@ inline constexpr ResourceTexts ENGLISH_TEXTS = {
     .playCaption = "Play Sequence",
     .playSpeed = "Speed",
     .playAnchor = "Align centres",
-    .playZoom = "Zoom",
+    .playZoom = "Size",
     .playPingPong = "Ping-pong",
 };
 // clang-format on
