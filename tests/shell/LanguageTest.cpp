@@ -8,6 +8,7 @@
 #include "platform/Language.h"
 #include "res/resource.h"
 #include "shell/MainFrm.h"
+#include "shell/SprApp.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -93,9 +94,13 @@ TEST_F(Language, CommandLineOverStoredChoiceOverKoreanWhateverTheLocale) {
             size.press(IDCANCEL);
         });
         frame()->OnCommand(ID_ADD_SPRITE);
-        ASSERT_EQ(m_messages.texts.size(), 1u);
-        EXPECT_EQ(m_messages.texts[0], row.english ? "Please enter an integer between 32 and 200."
-                                                   : "32와(과) 200 사이의 정수를 입력하십시오.");
+        const std::string missing = m_dir.file("missing.spr");
+        m_app->OpenDocumentFile(missing.c_str());
+        const std::vector<std::string> english = {"Please enter an integer between 32 and 200.",
+                                                  "'" + missing + "': no such file"};
+        const std::vector<std::string> korean = {"32와(과) 200 사이의 정수를 입력하십시오.",
+                                                 "'" + missing + "': 파일을 찾을 수 없습니다."};
+        EXPECT_EQ(m_messages.texts, row.english ? english : korean);
         m_messages.texts.clear();
         closeEditor();
     }
