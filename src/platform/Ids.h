@@ -35,10 +35,10 @@ constexpr UINT ID_INDICATOR_SCRL = 59139;
 // language. "%1", "%2" mark where values go.
 constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 0xF100;
 constexpr UINT AFX_IDP_ASK_TO_SAVE = 0xF101;
-constexpr UINT AFX_IDP_REPLACE_FILE = 0xF103; // %1 the file's path
-constexpr UINT AFX_IDS_ANSWER_YES = 0xF104;   // the buttons of a question
-constexpr UINT AFX_IDS_ANSWER_NO = 0xF105;
-constexpr UINT AFX_IDS_ANSWER_CANCEL = 0xF106;
+constexpr UINT AFX_IDP_REPLACE_FILE = 0xF102; // %1 the file's path
+constexpr UINT AFX_IDS_ANSWER_YES = 0xF103;   // the buttons of a question
+constexpr UINT AFX_IDS_ANSWER_NO = 0xF104;
+constexpr UINT AFX_IDS_ANSWER_CANCEL = 0xF105;
 constexpr UINT AFX_IDP_PARSE_INT = 0xF110;
 constexpr UINT AFX_IDP_PARSE_INT_RANGE = 0xF111;   // %1 the least, %2 the greatest
 constexpr UINT AFX_IDP_PRINTER_NOT_FOUND = 0xF120; // %1 the printer's name

@@ -11,10 +11,10 @@
 
 BEGIN_MESSAGE_MAP(CSprApp, CWinApp)
     {ON_COMMAND, ID_APP_ABOUT, &CSprApp::OnAppAbout},
-        {ON_COMMAND, ID_LANGUAGE_KOREAN, &CSprApp::OnLanguageKorean},
-        {ON_UPDATE_COMMAND_UI, ID_LANGUAGE_KOREAN, &CSprApp::OnUpdateLanguageKorean},
-        {ON_COMMAND, ID_LANGUAGE_ENGLISH, &CSprApp::OnLanguageEnglish},
-        {ON_UPDATE_COMMAND_UI, ID_LANGUAGE_ENGLISH, &CSprApp::OnUpdateLanguageEnglish},
+    {ON_COMMAND, ID_LANGUAGE_KOREAN, &CSprApp::OnLanguageKorean},
+    {ON_UPDATE_COMMAND_UI, ID_LANGUAGE_KOREAN, &CSprApp::OnUpdateLanguageKorean},
+    {ON_COMMAND, ID_LANGUAGE_ENGLISH, &CSprApp::OnLanguageEnglish},
+    {ON_UPDATE_COMMAND_UI, ID_LANGUAGE_ENGLISH, &CSprApp::OnUpdateLanguageEnglish},
 END_MESSAGE_MAP()
 
 namespace {
