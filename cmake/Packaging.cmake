@@ -26,7 +26,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The Korean menus and dialogs need a font with Hangul.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-nanum)
+# The Korean menus and dialogs need a font with Hangul; Qt's own choosers read Korean with Qt's
+# translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-nanum, qt6-translations-l10n")
 
 include(CPack)

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr const char* USAGE = "Usage: vomra [FILE.SPR]\n"
-                              "       vomra --print FILE.SPR\n"
-                              "       vomra --print-to PRINTER FILE.SPR\n"
+constexpr const char* USAGE = "Usage: vomra [--lang en|ko] [FILE.SPR]\n"
+                              "       vomra [--lang en|ko] --print FILE.SPR\n"
+                              "       vomra [--lang en|ko] --print-to PRINTER FILE.SPR\n"
                               "\n"
                               "Edits a set of 8-bit sprites, opening FILE.SPR when it is given.\n"
                               "\n"
@@ -20,6 +20,8 @@ constexpr const char* USAGE = "Usage: vomra [FILE.SPR]\n"
                               "                            printer and exit\n"
                               "  --print-to PRINTER FILE   print on PRINTER, or into a PDF file\n"
                               "                            when PRINTER ends in .pdf, and exit\n"
+                              "  --lang en|ko              show the editor's texts in English or\n"
+                              "                            Korean, whatever the settings say\n"
                               "  -h, --help                show this help and exit\n"
                               "  --version                 show the version and exit\n";
 

@@ -5,6 +5,7 @@
 #include "platform/Frame.h"
 #include "platform/Ids.h"
 #include "platform/MessageBox.h"
+#include "platform/Resource.h"
 #include "platform/View.h"
 #include "res/resource.h"
 #include "shell/CenterDlg.h"
@@ -122,7 +123,7 @@ void CSprDoc::OnAddSprite() {
     // The table holds SPR_MAX_SPRITES sprites; a full set takes no more.
     const bool hasSprites = m_store.records[0].width != 0 && m_store.records[0].height != 0;
     if (hasSprites && m_nLastSprite == SPR_MAX_SPRITES - 1) {
-        AfxMessageBox(SPRITE_LIMIT_TEXT, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(AfxLoadString(IDS_TOO_MANY_SPRITES), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     CSpriteSizeDlg dlg;
@@ -133,7 +134,7 @@ void CSprDoc::OnAddSprite() {
 
 void CSprDoc::OnSetCenter() {
     if (m_store.records[0].width == 0) {
-        AfxMessageBox("중심좌표를 지정할 스프라이트가 없습니다.", MB_OK);
+        AfxMessageBox(AfxLoadString(IDS_NO_SPRITE_FOR_CENTER), MB_OK);
     } else {
         CCenterDlg dlg;
         dlg.m_nMaxX = currentRecord().width;

@@ -97,8 +97,6 @@ BlockPlacement placeBlock(CSize block, CPoint cell, CSize sprite);
 // column and row, and cut to a sprite smaller than the square.
 CRect brushSquare(CPoint cell, int size, CSize sprite);
 
-// What Add and Import say when the set would hold more than SPR_MAX_SPRITES sprites.
-inline constexpr const char* SPRITE_LIMIT_TEXT = "스프라이트는 100개까지만 만들 수 있습니다.";
 
 // The name of a set that was never saved or opened.
 inline constexpr const char* UNSAVED_FILE_NAME = "SPR.SPR";

@@ -13,6 +13,8 @@
 #include "imageio/Remap.h"
 #include "platform/Clipboard.h"
 #include "platform/MessageBox.h"
+#include "platform/Resource.h"
+#include "res/resource.h"
 
 #include <cstdint>
 #include <cstring>
@@ -40,25 +42,23 @@ bool tooLarge(std::int64_t width, std::int64_t height) {
 }
 
 void refuseTooLarge(std::int64_t width, std::int64_t height) {
-    AfxMessageBox("클립보드의 그림(" + std::to_string(width) + " x " + std::to_string(height) +
-                      ")이 너무 커서 붙여넣을 수 없습니다. 붙여넣을 수 있는 그림은 한 변이 " +
-                      std::to_string(MAX_PASTE_SIDE) + " 픽셀, 모두 " +
-                      std::to_string(MAX_PASTE_PIXELS) + " 픽셀까지입니다.",
-                  MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(
+        AfxFormatString(IDS_PASTE_TOO_LARGE,
+                        {std::to_string(width), std::to_string(height),
+                         std::to_string(MAX_PASTE_SIDE), std::to_string(MAX_PASTE_PIXELS)}),
+        MB_OK | MB_ICONEXCLAMATION);
 }
 
-void refuse(const char* why) {
-    AfxMessageBox(why, MB_OK | MB_ICONEXCLAMATION);
+void refuse(UINT why) {
+    AfxMessageBox(AfxLoadString(why), MB_OK | MB_ICONEXCLAMATION);
 }
 
 // The program's own entry, as another running editor copied it.
 std::optional<BlockEntry> entryBlock(const std::vector<BYTE>& bytes) {
     std::variant<BlockEntry, BlockEntryFault> read = readBlockEntry(bytes);
     if (const BlockEntryFault* fault = std::get_if<BlockEntryFault>(&read)) {
-        refuse(*fault == BlockEntryFault::laterVersion
-                   ? "클립보드의 블록은 이 프로그램보다 새 버전이 복사한 것이어서 붙여넣을 수 "
-                     "없습니다."
-                   : "클립보드의 블록이 손상되어 붙여넣을 수 없습니다.");
+        refuse(*fault == BlockEntryFault::laterVersion ? IDS_PASTE_LATER_VERSION
+                                                       : IDS_PASTE_DAMAGED_BLOCK);
         return std::nullopt;
     }
     BlockEntry& entry = std::get<BlockEntry>(read);
@@ -72,8 +72,6 @@ std::optional<BlockEntry> entryBlock(const std::vector<BYTE>& bytes) {
 // Another program's image, through the strict reader, which measures it before it takes any
 // memory for its pixels, and mapped to the palette.
 std::optional<BlockEntry> foreignBlock(const std::vector<BYTE>& png, PaletteColours palette) {
-    const char* const unreadable =
-        "클립보드의 그림이 손상되었거나 읽을 수 없어 붙여넣을 수 없습니다.";
     try {
         DecodedImage image = readImage(png, "clipboard", MAX_PASTE_PIXELS);
         if (tooLarge(image.width, image.height)) {
@@ -87,7 +85,7 @@ std::optional<BlockEntry> foreignBlock(const std::vector<BYTE>& png, PaletteColo
         if (error.reason == ImageError::Reason::tooManyPixels)
             refuseTooLarge(error.numbers.width, error.numbers.height);
         else
-            refuse(unreadable);
+            refuse(IDS_PASTE_UNREADABLE);
         return std::nullopt;
     }
 }

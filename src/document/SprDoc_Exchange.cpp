@@ -10,6 +10,7 @@
 #include "imageio/ImageError.h"
 #include "imageio/PngWriter.h"
 #include "platform/File.h"
+#include "platform/Language.h"
 
 #include <cstring>
 #include <filesystem>
@@ -91,7 +92,8 @@ void writeInto(CFile& file, const std::string& path, const WriteBytes& write) {
     try {
         write(sink);
     } catch (const ImageError& error) {
-        throw CFileException(CFileException::genericException, path, 0, koreanText(error));
+        throw CFileException(CFileException::genericException, path, 0,
+                             describe(error, textLanguage()));
     }
 }
 

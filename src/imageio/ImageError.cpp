@@ -143,3 +143,7 @@ std::string englishText(const ImageError& error) {
 std::string koreanText(const ImageError& error) {
     return "'" + error.fileName + "': " + koreanReason(error);
 }
+
+std::string describe(const ImageError& error, TextLanguage language) {
+    return language == TextLanguage::english ? englishText(error) : koreanText(error);
+}

@@ -3,6 +3,8 @@
 // the numbers the reason speaks of. The reason and the numbers are kept apart from any wording,
 // so that each language of the program words them its own way.
 
+#include "platform/Language.h"
+
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -63,3 +65,5 @@ std::string englishText(const ImageError& error);
 // "'FILE': 무엇이 잘못되었는지", in Korean as the editor's file messages are; the BMP faults of one
 // kind share a sentence.
 std::string koreanText(const ImageError& error);
+// The text of the language: englishText or koreanText.
+std::string describe(const ImageError& error, TextLanguage language);

@@ -9,8 +9,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTranslator>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,11 +69,13 @@ int messageBoxAnswer(int button) {
 
 // The answers of a question read in the program's language.
 void nameQuestionButtons(QMessageBox& box) {
-    const std::pair<QMessageBox::StandardButton, const char*> names[] = {
-        {QMessageBox::Yes, "예(&Y)"}, {QMessageBox::No, "아니요(&N)"}, {QMessageBox::Cancel, "취소"}};
+    const std::pair<QMessageBox::StandardButton, UINT> names[] = {
+        {QMessageBox::Yes, AFX_IDS_ANSWER_YES},
+        {QMessageBox::No, AFX_IDS_ANSWER_NO},
+        {QMessageBox::Cancel, AFX_IDS_ANSWER_CANCEL}};
     for (const auto& [button, name] : names)
         if (QAbstractButton* shown = box.button(button))
-            shown->setText(QString::fromUtf8(name));
+            shown->setText(QString::fromStdString(AfxLoadString(name)));
 }
 
 // Message boxes as real modal windows over the main window, captioned with the program's title.
@@ -87,6 +93,17 @@ int showQtMessageBox(const std::string& text, UINT type) {
 std::string AfxLoadString(UINT id) {
     const char* text = findStringResource(id);
     return text ? text : "";
+}
+
+std::string AfxFormatString(UINT id, std::initializer_list<std::string_view> values) {
+    std::string text = AfxLoadString(id);
+    char number = '1';
+    for (std::string_view value : values) {
+        const std::string placeholder = {'%', number++};
+        if (const std::size_t at = text.find(placeholder); at != std::string::npos)
+            text.replace(at, placeholder.size(), value);
+    }
+    return text;
 }
 
 CWinApp* AfxGetApp() {
@@ -131,7 +148,7 @@ bool CSingleDocTemplate::createDocument() {
             frame->DestroyWindow();
         frame.reset();
         document.reset();
-        AfxMessageBox("빈 문서 작성 실패.");
+        AfxMessageBox(AfxLoadString(AFX_IDP_FAILED_TO_CREATE_DOC));
         return false;
     };
     if (!document || !frame)
@@ -176,6 +193,16 @@ int CWinApp::Run() {
 
 void CWinApp::SetRegistryKey(const std::string& key) {
     m_pszRegistryKey = key;
+}
+
+void CWinApp::SetTextLanguage(TextLanguage language) {
+    setTextLanguage(language);
+    // Qt speaks English on its own; for Korean its translation of its own texts is loaded.
+    static QTranslator qtTexts;
+    QCoreApplication::removeTranslator(&qtTexts);
+    if (language == TextLanguage::korean &&
+        qtTexts.load("qtbase_ko", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
 }
 
 void CWinApp::LoadStdProfileSettings(UINT maxRecentFiles) {
@@ -237,9 +264,34 @@ int CWinApp::ExitInstance() {
     return m_bPrintJobDone ? 0 : 1;
 }
 
-void parseCommandLine(const std::vector<std::string>& arguments, CCommandLineInfo& info) {
+namespace {
+
+// Takes "--lang en" or "--lang ko" out of arguments into info; false when the option is there
+// without one of those values, or twice.
+bool takeLanguageOption(std::vector<std::string>& arguments, CCommandLineInfo& info) {
+    const auto option = std::ranges::find(arguments, "--lang");
+    if (option == arguments.end())
+        return true;
+    const auto value = option + 1;
+    if (value == arguments.end() || (*value != "en" && *value != "ko"))
+        return false;
+    const TextLanguage language = *value == "en" ? TextLanguage::english : TextLanguage::korean;
+    arguments.erase(option, value + 1);
+    if (std::ranges::find(arguments, "--lang") != arguments.end())
+        return false;
+    info.m_language = language;
+    return true;
+}
+
+} // namespace
+
+void parseCommandLine(std::vector<std::string> arguments, CCommandLineInfo& info) {
     using Command = CCommandLineInfo::ShellCommand;
     info = CCommandLineInfo();
+    if (!takeLanguageOption(arguments, info)) {
+        info.m_nShellCommand = Command::BadUsage;
+        return;
+    }
     const std::size_t count = arguments.size();
     const std::string first = count > 0 ? arguments[0] : std::string();
     const bool isOption = first.starts_with("-");

@@ -3,9 +3,11 @@
 // document, frame and views, the command line, and the per-user settings.
 
 #include "platform/CmdTarget.h"
+#include "platform/Language.h"
 #include "platform/Object.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,7 +48,8 @@ private:
 };
 
 // What the command line asks for. Its forms: nothing; FILE; --print FILE (the default printer);
-// --print-to PRINTER FILE (a PDF file when PRINTER ends in ".pdf"); --help; --version. Anything
+// --print-to PRINTER FILE (a PDF file when PRINTER ends in ".pdf"); --help; --version. Any of
+// them may come with "--lang en" or "--lang ko", the language of the editor's texts. Anything
 // else is BadUsage.
 class CCommandLineInfo {
 public:
@@ -54,10 +57,11 @@ public:
     ShellCommand m_nShellCommand = FileNew;
     std::string m_strFileName;
     std::string m_strPrinterName; // FilePrintTo: a printer's name or the path of a PDF file
+    std::optional<TextLanguage> m_language; // chosen by --lang
 };
 
 // Reads the program's arguments, the program's name not among them, into info.
-void parseCommandLine(const std::vector<std::string>& arguments, CCommandLineInfo& info);
+void parseCommandLine(std::vector<std::string> arguments, CCommandLineInfo& info);
 
 class CWinApp : public CCmdTarget {
 public:
@@ -69,6 +73,9 @@ public:
     int Run();
 
     void SetRegistryKey(const std::string& key);
+    // Every text from here on reads in language: the program's tables and messages, and the
+    // texts of Qt's own choosers (colour, file), from Qt's translation where one is installed.
+    void SetTextLanguage(TextLanguage language);
     void LoadStdProfileSettings(UINT maxRecentFiles = 4);
     void AddDocTemplate(CDocTemplate* docTemplate); // the application owns it
     void ParseCommandLine(CCommandLineInfo& info);

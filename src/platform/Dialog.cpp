@@ -29,8 +29,6 @@
 namespace {
 
 constexpr UINT NO_ID = 0xFFFF;
-constexpr const char* NOT_AN_INTEGER = "정수를 입력하십시오.";
-constexpr const char* OUT_OF_RANGE = "%1와(과) %2 사이의 정수를 입력하십시오.";
 
 COLORREF colorOf(const QColor& color) {
     return RGB(BYTE(color.red()), BYTE(color.green()), BYTE(color.blue()));
@@ -80,12 +78,6 @@ std::optional<int> parseWholeNumber(std::string_view text) {
     if (error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
-}
-
-std::string replaced(std::string text, std::string_view placeholder, const std::string& value) {
-    if (const auto at = text.find(placeholder); at != std::string::npos)
-        text.replace(at, placeholder.size(), value);
-    return text;
 }
 
 // A dialog's frame as its template's styles give it: a caption; the system menu and the close box
@@ -384,7 +376,7 @@ void DDX_Text(CDataExchange* pDX, int id, int& value) {
     }
     const std::optional<int> number = parseWholeNumber(dialog.GetDlgItemText(id));
     if (!number) {
-        AfxMessageBox(NOT_AN_INTEGER, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(AfxLoadString(AFX_IDP_PARSE_INT), MB_OK | MB_ICONEXCLAMATION);
         pDX->Fail();
     }
     value = *number;
@@ -393,9 +385,9 @@ void DDX_Text(CDataExchange* pDX, int id, int& value) {
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int min, int max) {
     if (!pDX->m_bSaveAndValidate || (value >= min && value <= max))
         return;
-    const std::string text =
-        replaced(replaced(OUT_OF_RANGE, "%1", std::to_string(min)), "%2", std::to_string(max));
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(
+        AfxFormatString(AFX_IDP_PARSE_INT_RANGE, {std::to_string(min), std::to_string(max)}),
+        MB_OK | MB_ICONEXCLAMATION);
     pDX->Fail();
 }
 

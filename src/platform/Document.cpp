@@ -1,6 +1,8 @@
 #include "platform/Document.h"
 
+#include "platform/Ids.h"
 #include "platform/MessageBox.h"
+#include "platform/Resource.h"
 #include "platform/View.h"
 
 #include <algorithm>
@@ -21,7 +23,7 @@ bool CDocument::IsModified() const { return false; }
 bool CDocument::SaveModified() {
     if (!IsModified())
         return true;
-    switch (AfxMessageBox("변경된 내용을 저장하시겠습니까?", MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    switch (AfxMessageBox(AfxLoadString(AFX_IDP_ASK_TO_SAVE), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
     case IDYES:
         return DoFileSave();
     case IDNO:

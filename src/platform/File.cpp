@@ -374,9 +374,12 @@ CFileException::CFileException(Cause cause, std::string fileName, int osError, s
 }
 
 std::string CFileException::GetErrorMessage() const {
-    std::string text = "'" + m_strFileName + "': " + causeText(m_cause, TextLanguage::korean);
-    if (!m_strDetail.empty())
-        text += "\n" + m_strDetail;
+    const TextLanguage language = textLanguage();
+    const std::string& detail =
+        language == TextLanguage::english ? m_strDetailEnglish : m_strDetail;
+    std::string text = "'" + m_strFileName + "': " + causeText(m_cause, language);
+    if (!detail.empty())
+        text += "\n" + detail;
     return text;
 }
 

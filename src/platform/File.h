@@ -5,6 +5,7 @@
 // cannot be replaced, writes it in place keeping the old contents until the new ones are on
 // disk; either way a failed save leaves the old file intact.
 
+#include "platform/Language.h"
 #include "platform/Types.h"
 
 #include <cerrno>
@@ -38,12 +39,13 @@ public:
     };
 
     // detail: an optional sentence that says more than the cause, such as what in a file's
-    // contents is wrong, in Korean; detailEnglish the same for the command-line tool. Empty
-    // when the cause says it all.
+    // contents is wrong, in Korean; detailEnglish the same in English. Empty when the cause says
+    // it all.
     CFileException(Cause cause, std::string fileName, int osError = 0, std::string detail = {},
                    std::string detailEnglish = {});
 
-    // The text for a message box: the file's name, what went wrong and the detail, in Korean.
+    // The text for a message box: the file's name, what went wrong and the detail, in the
+    // current language.
     std::string GetErrorMessage() const;
     const char* what() const noexcept override { return m_strMessage.c_str(); }
 
@@ -56,10 +58,6 @@ public:
 private:
     std::string m_strMessage;
 };
-
-// The languages the program's texts come in: the editor speaks Korean, the command-line tool
-// English.
-enum class TextLanguage { korean, english };
 
 // The words of a cause, in either language, from one table.
 const char* causeText(CFileException::Cause cause, TextLanguage language);

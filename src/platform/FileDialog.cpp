@@ -1,6 +1,8 @@
 #include "platform/FileDialog.h"
 
+#include "platform/Ids.h"
 #include "platform/MessageBox.h"
+#include "platform/Resource.h"
 #include "platform/Wnd.h"
 
 #include <QFileDialog>
@@ -27,7 +29,7 @@ QStringList nameFilters(const std::string& filter) {
 // so.
 bool mayReplace(const std::string& path) {
     return !QFileInfo::exists(QString::fromStdString(path)) ||
-           AfxMessageBox(path + "이(가) 이미 있습니다. 바꾸시겠습니까?",
+           AfxMessageBox(AfxFormatString(AFX_IDP_REPLACE_FILE, {path}),
                          MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 

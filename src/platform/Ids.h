@@ -31,6 +31,20 @@ constexpr UINT ID_INDICATOR_CAPS = 59137;
 constexpr UINT ID_INDICATOR_NUM = 59138;
 constexpr UINT ID_INDICATOR_SCRL = 59139;
 
+// The framework's own texts, found in the program's string table so that they read in its
+// language. "%1", "%2" mark where values go.
+constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 0xF100;
+constexpr UINT AFX_IDP_ASK_TO_SAVE = 0xF101;
+constexpr UINT AFX_IDP_REPLACE_FILE = 0xF102; // %1 the file's path
+constexpr UINT AFX_IDS_ANSWER_YES = 0xF103;   // the buttons of a question
+constexpr UINT AFX_IDS_ANSWER_NO = 0xF104;
+constexpr UINT AFX_IDS_ANSWER_CANCEL = 0xF105;
+constexpr UINT AFX_IDP_PARSE_INT = 0xF110;
+constexpr UINT AFX_IDP_PARSE_INT_RANGE = 0xF111;   // %1 the least, %2 the greatest
+constexpr UINT AFX_IDP_PRINTER_NOT_FOUND = 0xF120; // %1 the printer's name
+constexpr UINT AFX_IDP_NO_PRINTER = 0xF121;
+constexpr UINT AFX_IDP_PRINT_FAILED = 0xF122;
+
 // Window messages that SendMessage carries
 constexpr UINT WM_COMMAND = 0x0111;
 

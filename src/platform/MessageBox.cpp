@@ -33,7 +33,7 @@ bool runReportingFailures(const std::function<void()>& action) {
     } catch (const CFileException& e) {
         AfxMessageBox(e.GetErrorMessage(), MB_ICONEXCLAMATION);
     } catch (const std::bad_alloc&) {
-        AfxMessageBox("메모리가 부족합니다.", MB_ICONSTOP);
+        AfxMessageBox(causeText(CFileException::outOfMemory, textLanguage()), MB_ICONSTOP);
     }
     return false;
 }

@@ -24,10 +24,11 @@ constexpr int IDNO = 7;
 int AfxMessageBox(const std::string& text, UINT type = MB_OK);
 
 // Runs action. A file error (CFileException) or a lack of memory (std::bad_alloc) that escapes
-// it abandons it and is shown in a message box: the file error names its file and cause, the
-// lack of memory says "메모리가 부족합니다.". False when the action was abandoned. Every way in
-// from the window system (commands, mouse, dialog controls, timers, opening a file) runs the
-// program's handlers through it, so that no such failure ends the program.
+// it abandons it and is shown in a message box, in the current language: the file error names
+// its file and cause, the lack of memory says "메모리가 부족합니다.". False when the action was
+// abandoned. Every way in from the window system (commands, mouse, dialog controls, timers,
+// opening a file) runs the program's handlers through it, so that no such failure ends the
+// program.
 bool runReportingFailures(const std::function<void()>& action);
 
 using MessageBoxPresenter = std::function<int(const std::string& text, UINT type)>;

@@ -7,7 +7,9 @@
 #include "platform/App.h"
 #include "platform/DC.h"
 #include "platform/File.h"
+#include "platform/Ids.h"
 #include "platform/MessageBox.h"
+#include "platform/Resource.h"
 #include "platform/View.h"
 
 #include <QFile>
@@ -53,8 +55,8 @@ QString targetName(const QPrinter& printer) {
 // No printer to print on: the default one, or the printer the command line names.
 std::string noPrinterText(const CCommandLineInfo* command) {
     if (command && command->m_nShellCommand == CCommandLineInfo::FilePrintTo)
-        return "'" + command->m_strPrinterName + "': 프린터를 찾을 수 없습니다.";
-    return "인쇄할 프린터가 없습니다.";
+        return AfxFormatString(AFX_IDP_PRINTER_NOT_FOUND, {command->m_strPrinterName});
+    return AfxLoadString(AFX_IDP_NO_PRINTER);
 }
 
 // Why the page could not begin. Qt gives no reason; for a PDF file the system does, when the
@@ -62,7 +64,7 @@ std::string noPrinterText(const CCommandLineInfo* command) {
 // other failure to write a file.
 std::string pageFailureText(const QPrinter& printer) {
     const QString target = targetName(printer);
-    const std::string failed = "인쇄하지 못했습니다.";
+    const std::string failed = AfxLoadString(AFX_IDP_PRINT_FAILED);
     if (printer.outputFormat() != QPrinter::PdfFormat)
         return target.toStdString() + ": " + failed;
     const int fd =
@@ -73,7 +75,8 @@ std::string pageFailureText(const QPrinter& printer) {
         return target.toStdString() + ": " + failed;
     }
     const std::string path = target.toStdString();
-    return CFileException(writeFailureCause(error, path), path, error, failed).GetErrorMessage();
+    return CFileException(writeFailureCause(error, path), path, error, failed, failed)
+        .GetErrorMessage();
 }
 
 } // namespace
@@ -86,11 +89,17 @@ CPrintInfo::CPrintInfo() : m_pPrinter(std::make_unique<Printer>()) {}
 
 CPrintInfo::~CPrintInfo() = default;
 
-void CView::OnFilePrint() { printPage(false); }
+void CView::OnFilePrint() {
+    printPage(false);
+}
 
-void CView::OnFilePrintDirect() { printPage(true); }
+void CView::OnFilePrintDirect() {
+    printPage(true);
+}
 
-bool CView::OnPreparePrinting(CPrintInfo* /*pInfo*/) { return false; }
+bool CView::OnPreparePrinting(CPrintInfo* /*pInfo*/) {
+    return false;
+}
 
 void CView::OnBeginPrinting(CDC* /*dc*/, CPrintInfo* /*pInfo*/) {}
 

@@ -5,8 +5,10 @@
 
 #include "platform/Types.h"
 
+#include <initializer_list>
 #include <span>
 #include <string>
+#include <string_view>
 
 // Menu item flags
 constexpr UINT MF_STRING = 0x0000;
@@ -67,6 +69,8 @@ const char* findIconResource(UINT id);
 
 // The string of id, empty when there is none.
 std::string AfxLoadString(UINT id);
+// The string of id with "%1", "%2", ... replaced by the values in that order.
+std::string AfxFormatString(UINT id, std::initializer_list<std::string_view> values);
 
 // Dialog templates. Positions and sizes are in dialog units; with the "System" 10 point font
 // one unit is 2 pixels across and 2 down.

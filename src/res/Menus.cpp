@@ -1,67 +1,79 @@
-// Menu 128, the main window's menu bar.
+// Menu 128, the main window's menu bar, in each language.
 
 #include "platform/Ids.h"
 #include "platform/Resource.h"
+#include "res/EnglishTexts.h"
+#include "res/KoreanTexts.h"
 #include "res/resource.h"
 
 namespace {
 
 constexpr MenuItem SEPARATOR = {MF_SEPARATOR, 0, ""};
 
-constexpr MenuItem FILE_MENU[] = {
-    {MF_STRING, ID_FILE_NEW, "새 파일(&N)\tCtrl+N"},
-    {MF_STRING, ID_OPEN_SPR, "열기(&O)\tCtrl+O"},
-    {MF_STRING, ID_SAVE_SPR, "저장(&S)\tCtrl+S"},
-    {MF_STRING, ID_SAVE_SPR_AS, "다른 이름으로 저장(&A)..."},
-    SEPARATOR,
-    {MF_STRING, ID_IMPORT_IMAGES, "이미지 가져오기(&I)..."},
-    {MF_STRING, ID_EXPORT_IMAGES, "이미지 내보내기(&E)..."},
-    SEPARATOR,
-    {MF_STRING, ID_APP_EXIT, "종료(&X)"},
-};
+template <const ResourceTexts& t> struct MainMenu {
+    static constexpr MenuItem FILE_MENU[] = {
+        {MF_STRING, ID_FILE_NEW, t.fileNew.text},
+        {MF_STRING, ID_OPEN_SPR, t.fileOpen.text},
+        {MF_STRING, ID_SAVE_SPR, t.fileSave.text},
+        {MF_STRING, ID_SAVE_SPR_AS, t.fileSaveAs.text},
+        SEPARATOR,
+        {MF_STRING, ID_IMPORT_IMAGES, t.fileImport.text},
+        {MF_STRING, ID_EXPORT_IMAGES, t.fileExport.text},
+        SEPARATOR,
+        {MF_STRING, ID_APP_EXIT, t.fileExit.text},
+    };
 
-constexpr MenuItem EDIT_MENU[] = {
-    {MF_STRING, ID_EDIT_UNDO, "실행 취소(&U)\tCtrl+Z"},
-    {MF_STRING, ID_EDIT_REDO, "다시 실행(&R)\tCtrl+Y"},
-    SEPARATOR,
-    {MF_STRING, ID_EDIT_COPY, "복사(&C)\tCtrl+C"},
-    {MF_STRING, ID_EDIT_PASTE, "붙여넣기(&P)\tCtrl+V"},
-};
+    static constexpr MenuItem EDIT_MENU[] = {
+        {MF_STRING, ID_EDIT_UNDO, t.editUndo.text},
+        {MF_STRING, ID_EDIT_REDO, t.editRedo.text},
+        SEPARATOR,
+        {MF_STRING, ID_EDIT_COPY, t.editCopy.text},
+        {MF_STRING, ID_EDIT_PASTE, t.editPaste.text},
+    };
 
-constexpr MenuItem SPRITE_MENU[] = {
-    {MF_STRING, ID_ADD_SPRITE, "추            가"},
-    {MF_STRING, ID_SET_CENTER, "중심좌표지정"},
-    {MF_STRING, ID_RESIZE, "크 기    변 경"},
-    SEPARATOR,
-    {MF_STRING, ID_CENTER_TO_MIDDLE, "중심을 가운데로"},
-    {MF_STRING, ID_COPY_CENTER_TO_ALL, "모든 스프라이트에 중심 복사"},
-};
+    static constexpr MenuItem SPRITE_MENU[] = {
+        {MF_STRING, ID_ADD_SPRITE, t.spriteAdd.text},
+        {MF_STRING, ID_SET_CENTER, t.spriteSetCenter.text},
+        {MF_STRING, ID_RESIZE, t.spriteResize.text},
+        SEPARATOR,
+        {MF_STRING, ID_CENTER_TO_MIDDLE, t.spriteCenterToMiddle.text},
+        {MF_STRING, ID_COPY_CENTER_TO_ALL, t.spriteCopyCenterToAll.text},
+    };
 
-constexpr MenuItem VIEW_MENU[] = {
-    {MF_STRING, ID_VIEW_TOOLBAR, "도구모음줄(&T)"},
-    {MF_STRING, ID_VIEW_STATUS_BAR, "상태표시줄(&S)"},
-    SEPARATOR,
-    {MF_STRING | MF_CHECKED, ID_GRID, "경   계   선"},
-    {MF_STRING | MF_CHECKED, ID_SHOW_CENTER, "중심점 표시"},
-    {MF_STRING, ID_ONION_SKIN, "어니언 스킨\tO"},
-};
+    // Each language is named in its own words, in either menu.
+    static constexpr MenuItem LANGUAGE_MENU[] = {
+        {MF_STRING, ID_LANGUAGE_KOREAN, "한국어"},
+        {MF_STRING, ID_LANGUAGE_ENGLISH, "English"},
+    };
 
-constexpr MenuItem HELP_MENU[] = {
-    {MF_STRING, ID_APP_ABOUT, "About Vomra..."},
-};
+    static constexpr MenuItem VIEW_MENU[] = {
+        {MF_STRING, ID_VIEW_TOOLBAR, t.viewToolbar.text},
+        {MF_STRING, ID_VIEW_STATUS_BAR, t.viewStatusBar.text},
+        SEPARATOR,
+        {MF_STRING | MF_CHECKED, ID_GRID, t.viewGrid.text},
+        {MF_STRING | MF_CHECKED, ID_SHOW_CENTER, t.viewShowCenter.text},
+        {MF_STRING, ID_ONION_SKIN, t.viewOnionSkin.text},
+        SEPARATOR,
+        {MF_POPUP, 0, t.languageMenu.text, LANGUAGE_MENU},
+    };
 
-constexpr MenuItem MENU_BAR[] = {
-    {MF_POPUP, 0, "파일(&F)", FILE_MENU},
-    {MF_POPUP, 0, "편집(&E)", EDIT_MENU},
-    {MF_POPUP, 0, "스프라이트", SPRITE_MENU},
-    {MF_POPUP, 0, "보기(&V)", VIEW_MENU},
-    {MF_POPUP, 0, "도움말(&H)", HELP_MENU},
-};
+    static constexpr MenuItem HELP_MENU[] = {
+        {MF_STRING, ID_APP_ABOUT, "About Vomra..."},
+    };
 
-constexpr MenuResource MAIN_MENU = {IDR_MAINFRAME, MENU_BAR};
+    static constexpr MenuItem MENU_BAR[] = {
+        {MF_POPUP, 0, t.fileMenu.text, FILE_MENU},     {MF_POPUP, 0, t.editMenu.text, EDIT_MENU},
+        {MF_POPUP, 0, t.spriteMenu.text, SPRITE_MENU}, {MF_POPUP, 0, t.viewMenu.text, VIEW_MENU},
+        {MF_POPUP, 0, t.helpMenu.text, HELP_MENU},
+    };
+
+    static constexpr MenuResource RESOURCE = {IDR_MAINFRAME, MENU_BAR};
+};
 
 } // namespace
 
 const MenuResource* findMenuResource(UINT id) {
-    return id == MAIN_MENU.id ? &MAIN_MENU : nullptr;
+    const MenuResource* menu =
+        inTextLanguage(&MainMenu<KOREAN_TEXTS>::RESOURCE, &MainMenu<ENGLISH_TEXTS>::RESOURCE);
+    return id == menu->id ? menu : nullptr;
 }

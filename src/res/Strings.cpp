@@ -1,8 +1,11 @@
-// The string table: the application's own texts, the status-bar indicators, the document string
-// and, for commands, "status prompt\ntooltip".
+// The string table, in each language: the application's own texts and messages, the framework's
+// texts, the status-bar indicators, the document string and, for commands, "status prompt\n
+// tooltip".
 
 #include "platform/Ids.h"
 #include "platform/Resource.h"
+#include "res/EnglishTexts.h"
+#include "res/KoreanTexts.h"
 #include "res/resource.h"
 
 #include <algorithm>
@@ -10,43 +13,97 @@
 
 namespace {
 
-constexpr StringResource STRINGS[] = {
-    {IDR_MAINFRAME, "\n\nKelbri\nKelbri Files (*.spr)\n.SPR\nKelbrix.Document\nKelbri Document"},
-    {AFX_IDS_APP_TITLE, "Vomra 1.0 Beta"},
-    {AFX_IDS_IDLEMESSAGE, "준비완료"},
-    {ID_INDICATOR_CAPS, "CAP"},
-    {ID_INDICATOR_NUM, "NUM"},
-    {ID_INDICATOR_SCRL, "SCRL"},
+template <const ResourceTexts& t> struct StringTable {
+    static constexpr StringResource STRINGS[] = {
+        {IDR_MAINFRAME,
+         "\n\nKelbri\nKelbri Files (*.spr)\n.SPR\nKelbrix.Document\nKelbri Document"},
+        {AFX_IDS_APP_TITLE, "Vomra 1.0 Beta"},
+        {AFX_IDS_IDLEMESSAGE, t.idleMessage.text},
+        {ID_INDICATOR_CAPS, "CAP"},
+        {ID_INDICATOR_NUM, "NUM"},
+        {ID_INDICATOR_SCRL, "SCRL"},
 
-    {ID_FILE_NEW, "새 문서 작성\n새 문서"},
-    {ID_APP_EXIT, "응용프로그램 종료; 문서 저장을 요구하는 프롬프트"},
-    {ID_EDIT_UNDO, "마지막 작업 실행 취소\n실행 취소"},
-    {ID_EDIT_REDO, "이전에 실행 취소된 작업 다시 실행\n다시 실행"},
-    {ID_EDIT_COPY, "선택한 블록이나 현재 스프라이트를 클립보드에 복사\n복사"},
-    {ID_EDIT_PASTE, "클립보드의 그림을 블록으로 붙여넣기\n붙여넣기"},
-    {ID_IMPORT_IMAGES, "PNG나 BMP 그림을 새 스프라이트로 가져오기"},
-    {ID_EXPORT_IMAGES, "스프라이트나 시트를 PNG 그림으로 내보내기"},
-    {ID_VIEW_TOOLBAR, "도구모음줄 보이기 또는 감추기"},
-    {ID_VIEW_STATUS_BAR, "상태 표시줄 보이기 또는 감추기"},
-    {ID_APP_ABOUT, "프로그램 정보, 버전 번호 및 저작권 나타내기\n정보"},
-    {ID_RESIZE, "\n크기 변경"},
-    {ID_PLAY_SEQUENCE, "\n연속 동작 보기"},
-    {ID_FLIP, "\n그림 거꾸로"},
-    {ID_MIRROR, "\n그림 반대로"},
-    {ID_MOVE_LEFT, "\n왼쪽으로 이동"},
-    {ID_MOVE_RIGHT, "\n오른쪽으로 이동"},
-    {ID_MOVE_DOWN, "\n아래로 이동"},
-    {ID_MOVE_UP, "\n위로 이동"},
-    {ID_CENTER_TO_MIDDLE, "현재 스프라이트의 중심을 가운데 점으로 지정"},
-    {ID_COPY_CENTER_TO_ALL, "현재 스프라이트의 중심좌표를 모든 스프라이트에 복사"},
-    {ID_SHOW_CENTER, "스프라이트의 중심점 보이기 또는 감추기"},
-    {ID_ONION_SKIN, "앞뒤 스프라이트를 흐리게 겹쳐 보이기 또는 감추기"},
+        {ID_FILE_NEW, t.promptFileNew.text},
+        {ID_IMPORT_IMAGES, t.promptImport.text},
+        {ID_EXPORT_IMAGES, t.promptExport.text},
+        {ID_APP_EXIT, t.promptExit.text},
+        {ID_EDIT_UNDO, t.promptUndo.text},
+        {ID_EDIT_REDO, t.promptRedo.text},
+        {ID_EDIT_COPY, t.promptCopy.text},
+        {ID_EDIT_PASTE, t.promptPaste.text},
+        {ID_VIEW_TOOLBAR, t.promptToolbar.text},
+        {ID_VIEW_STATUS_BAR, t.promptStatusBar.text},
+        {ID_APP_ABOUT, t.promptAbout.text},
+        {ID_RESIZE, t.promptResize.text},
+        {ID_PLAY_SEQUENCE, t.promptPlay.text},
+        {ID_FLIP, t.promptFlip.text},
+        {ID_MIRROR, t.promptMirror.text},
+        {ID_MOVE_LEFT, t.promptMoveLeft.text},
+        {ID_MOVE_RIGHT, t.promptMoveRight.text},
+        {ID_MOVE_DOWN, t.promptMoveDown.text},
+        {ID_MOVE_UP, t.promptMoveUp.text},
+        {ID_CENTER_TO_MIDDLE, t.promptCenterToMiddle.text},
+        {ID_COPY_CENTER_TO_ALL, t.promptCopyCenterToAll.text},
+        {ID_SHOW_CENTER, t.promptShowCenter.text},
+        {ID_ONION_SKIN, t.promptOnionSkin.text},
+        {ID_LANGUAGE_KOREAN, t.promptLanguageKorean.text},
+        {ID_LANGUAGE_ENGLISH, t.promptLanguageEnglish.text},
+
+        {IDS_TOO_MANY_SPRITES, t.tooManySprites.text},
+        {IDS_NO_SPRITE_FOR_CENTER, t.noSpriteForCenter.text},
+        {IDS_PASTE_TOO_LARGE, t.pasteTooLarge.text},
+        {IDS_PASTE_LATER_VERSION, t.pasteLaterVersion.text},
+        {IDS_PASTE_DAMAGED_BLOCK, t.pasteDamagedBlock.text},
+        {IDS_PASTE_UNREADABLE, t.pasteUnreadable.text},
+        {IDS_IMPORT_MAPPED, t.importMapped.text},
+        {IDS_IMPORT_NO_PALETTE, t.importNoPalette.text},
+        {IDS_IMPORT_PALETTE_DIFFERS, t.importPaletteDiffers.text},
+        {IDS_IMPORT_DIFFERING, t.importDiffering.text},
+        {IDS_IMPORT_NOTHING, t.importNothing.text},
+        {IDS_EXPORT_SET_FILE, t.exportSetFile.text},
+        {IDS_EXPORT_REPLACE, t.exportReplace.text},
+        {IDS_EXPORT_NO_PIXELS, t.exportNoPixels.text},
+        {IDS_EXPORT_SHEET_TOO_LARGE, t.exportSheetTooLarge.text},
+
+        {IDS_PALETTE_FILTER, t.paletteFilter.text},
+        {IDS_PALETTE_NAME_REFUSED, t.paletteNameRefused.text},
+        {IDS_MERGE_NONE, t.mergeNone.text},
+        {IDS_MERGE_UNUSED, t.mergeUnused.text},
+        {IDS_MERGE_DONE, t.mergeDone.text},
+        {IDS_AND_MORE, t.andMore.text},
+        {IDS_ONE_ENTRY, t.oneEntry.text},
+        {IDS_ENTRY_RANGE, t.entryRange.text},
+        {IDS_LOAD_REPLACES, t.loadReplaces.text},
+        {IDS_LOAD_KEEPS, t.loadKeeps.text},
+        {IDS_LOAD_NOT_OPAQUE, t.loadNotOpaque.text},
+        {IDS_LOAD_CHOICES, t.loadChoices.text},
+        {IDS_USAGE_PIXELS, t.usagePixels.text},
+        {IDS_USAGE_SPRITES, t.usageSprites.text},
+        {IDS_ARMED_SWAP, t.armedSwap.text},
+        {IDS_ARMED_MOVE, t.armedMove.text},
+
+        {AFX_IDP_FAILED_TO_CREATE_DOC, t.createDocumentFailed.text},
+        {AFX_IDP_ASK_TO_SAVE, t.askToSave.text},
+        {AFX_IDP_REPLACE_FILE, t.replaceFile.text},
+        {AFX_IDS_ANSWER_YES, t.answerYes.text},
+        {AFX_IDS_ANSWER_NO, t.answerNo.text},
+        {AFX_IDS_ANSWER_CANCEL, t.answerCancel.text},
+        {AFX_IDP_PARSE_INT, t.enterInteger.text},
+        {AFX_IDP_PARSE_INT_RANGE, t.enterIntegerInRange.text},
+        {AFX_IDP_PRINTER_NOT_FOUND, t.printerNotFound.text},
+        {AFX_IDP_NO_PRINTER, t.noPrinter.text},
+        {AFX_IDP_PRINT_FAILED, t.printFailed.text},
+    };
+
+    static const char* find(UINT id) {
+        const auto* found =
+            std::ranges::find_if(STRINGS, [id](const StringResource& s) { return s.id == id; });
+        return found == std::end(STRINGS) ? nullptr : found->text;
+    }
 };
 
 } // namespace
 
 const char* findStringResource(UINT id) {
-    const auto* found =
-        std::ranges::find_if(STRINGS, [id](const StringResource& s) { return s.id == id; });
-    return found == std::end(STRINGS) ? nullptr : found->text;
+    return inTextLanguage(&StringTable<KOREAN_TEXTS>::find, &StringTable<ENGLISH_TEXTS>::find)(id);
 }

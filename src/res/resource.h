@@ -26,6 +26,46 @@ constexpr UINT ID_CENTER_TO_MIDDLE = 32800;
 constexpr UINT ID_COPY_CENTER_TO_ALL = 32801;
 constexpr UINT ID_SHOW_CENTER = 32802;
 constexpr UINT ID_ONION_SKIN = 32803;
+// The language of the editor's texts from the next start on, stored in the settings.
+constexpr UINT ID_LANGUAGE_KOREAN = 32820;
+constexpr UINT ID_LANGUAGE_ENGLISH = 32821;
+
+// The program's messages in the string table; "%1", "%2", ... mark where values go.
+constexpr UINT IDS_TOO_MANY_SPRITES = 200;
+constexpr UINT IDS_NO_SPRITE_FOR_CENTER = 201;
+constexpr UINT IDS_PASTE_TOO_LARGE = 202; // %1 x %2 the picture, %3 the longest side, %4 the most
+constexpr UINT IDS_PASTE_LATER_VERSION = 203;
+constexpr UINT IDS_PASTE_DAMAGED_BLOCK = 204;
+constexpr UINT IDS_PASTE_UNREADABLE = 205;
+
+// The palette dialog's texts.
+constexpr UINT IDS_PALETTE_FILTER = 210; // the palette file chooser's filter
+constexpr UINT IDS_PALETTE_NAME_REFUSED = 211; // %1 the path
+constexpr UINT IDS_MERGE_NONE = 212;
+constexpr UINT IDS_MERGE_UNUSED = 213; // %1 how many
+constexpr UINT IDS_MERGE_DONE = 214; // %1 how many, %2 the pixels
+constexpr UINT IDS_AND_MORE = 215; // after a list; %1 how many more
+constexpr UINT IDS_ONE_ENTRY = 216; // %1 the entry
+constexpr UINT IDS_ENTRY_RANGE = 217; // %1 the first entry, %2 the last
+constexpr UINT IDS_LOAD_REPLACES = 218; // %1 the file's name, %2 how many colours, %3 the entries
+constexpr UINT IDS_LOAD_KEEPS = 219; // %1 the entries
+constexpr UINT IDS_LOAD_NOT_OPAQUE = 220; // %1 how many
+constexpr UINT IDS_LOAD_CHOICES = 221;
+constexpr UINT IDS_USAGE_PIXELS = 222; // %1 the pixels
+constexpr UINT IDS_USAGE_SPRITES = 223; // %1 the sprites
+constexpr UINT IDS_ARMED_SWAP = 224; // %1 the entry
+constexpr UINT IDS_ARMED_MOVE = 225; // %1 the entry
+
+// The exchange with image files.
+constexpr UINT IDS_IMPORT_MAPPED = 230;          // images without a palette are mapped
+constexpr UINT IDS_IMPORT_NO_PALETTE = 231;      // %1 the file, %2 IDS_IMPORT_MAPPED
+constexpr UINT IDS_IMPORT_PALETTE_DIFFERS = 232; // %1 the file, %2 IDS_IMPORT_DIFFERING or nothing
+constexpr UINT IDS_IMPORT_DIFFERING = 233;       // %1 how many images differ
+constexpr UINT IDS_IMPORT_NOTHING = 234;         // %1 why the files were refused
+constexpr UINT IDS_EXPORT_SET_FILE = 235;        // %1 the path
+constexpr UINT IDS_EXPORT_REPLACE = 236;         // %1 the folder, %2 the first file there
+constexpr UINT IDS_EXPORT_NO_PIXELS = 237;
+constexpr UINT IDS_EXPORT_SHEET_TOO_LARGE = 238; // %1 x %2 the sheet, %3 the most pixels
 
 // Dialogs
 constexpr UINT IDD_ABOUTBOX = 100;
@@ -79,8 +119,8 @@ constexpr UINT IDC_PALETTE_SAVE = 1071; // "팔레트 저장...": the set's pale
 // The exchange with image files: the two commands of the File menu, and the dialogs that ask
 // what the import does with a palette that differs and what the export writes. Each question
 // dialog (these two and IDD_PALETTE_LOAD) is a text (IDC_CHOICE_TEXT) with its answers and Cancel.
-constexpr UINT ID_IMPORT_IMAGES = 32820;
-constexpr UINT ID_EXPORT_IMAGES = 32821;
+constexpr UINT ID_IMPORT_IMAGES = 32822;
+constexpr UINT ID_EXPORT_IMAGES = 32823;
 constexpr UINT IDD_IMPORT_PALETTE = 172;
 constexpr UINT IDD_EXPORT_IMAGES = 173;
 constexpr UINT IDC_CHOICE_TEXT = 1090;

@@ -7,6 +7,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Frame.h"
 #include "platform/MessageBox.h"
+#include "platform/Resource.h"
 #include "res/resource.h"
 #include "shell/ChoiceDlg.h"
 
@@ -37,10 +38,8 @@ constexpr std::size_t USAGE_PIECES = 3;
 constexpr std::size_t MIN_RANGE = 3; // neighbours shown as a range, "4~6"
 constexpr std::size_t REPORTED_MERGES = 12;
 
-// The palette files the chooser offers; a file is read by its contents and written by the
-// extension of its name.
-constexpr const char* PALETTE_FILTER = "팔레트 파일|*.gpl;*.pal;*.bmp|GIMP 팔레트|*.gpl|"
-                                       "JASC 팔레트|*.pal|8비트 BMP|*.bmp|모든 파일|*.*||";
+// A palette file is read by its contents and written by the extension of its name; saving
+// suggests a GIMP palette.
 constexpr const char* PALETTE_DEFAULT_EXT = "gpl";
 
 // Black on a light colour, white on a dark one.
@@ -53,12 +52,12 @@ COLORREF contrastingColor(std::uintptr_t packed) {
 // How many entries were merged and into which, the first REPORTED_MERGES of them.
 std::string mergeReport(const ColorMerge& merge) {
     if (merge.merged.empty())
-        return "같은 색의 항목이 없습니다.";
-    std::string text = "같은 색의 항목 " + std::to_string(merge.merged.size());
-    if (merge.pixels == 0)
-        text += "개는 쓰는 픽셀이 없어 바뀐 것이 없습니다.\n";
-    else
-        text += "개를 앞 번호로 합쳤습니다 (픽셀 " + std::to_string(merge.pixels) + "개).\n";
+        return AfxLoadString(IDS_MERGE_NONE);
+    const std::string merged = std::to_string(merge.merged.size());
+    std::string text =
+        merge.pixels == 0 ? AfxFormatString(IDS_MERGE_UNUSED, {merged})
+                          : AfxFormatString(IDS_MERGE_DONE, {merged, std::to_string(merge.pixels)});
+    text += "\n";
     for (std::size_t k = 0; k < merge.merged.size() && k < REPORTED_MERGES; ++k) {
         if (k)
             text += ", ";
@@ -66,29 +65,29 @@ std::string mergeReport(const ColorMerge& merge) {
             std::to_string(merge.merged[k].first) + "→" + std::to_string(merge.merged[k].second);
     }
     if (merge.merged.size() > REPORTED_MERGES)
-        text += " 외 " + std::to_string(merge.merged.size() - REPORTED_MERGES) + "개";
+        text +=
+            AfxFormatString(IDS_AND_MORE, {std::to_string(merge.merged.size() - REPORTED_MERGES)});
     return text;
 }
 
 // "0~15번", or "255번" for a range of one entry.
 std::string entryRange(std::size_t first, std::size_t last) {
-    return (first == last ? std::to_string(first)
-                          : std::to_string(first) + "~" + std::to_string(last)) +
-           "번";
+    return first == last
+               ? AfxFormatString(IDS_ONE_ENTRY, {std::to_string(first)})
+               : AfxFormatString(IDS_ENTRY_RANGE, {std::to_string(first), std::to_string(last)});
 }
 
 // What loading the colours of the file at path changes, and the two ways to choose from.
 std::string loadQuestion(const std::string& path, const PaletteFileColours& file) {
     const std::size_t count = file.colours.size();
-    std::string text = "'" + std::filesystem::path(path).filename().string() + "'의 색 " +
-                       std::to_string(count) + "개로 " + entryRange(0, count - 1) + "을 바꿉니다.";
+    std::string text =
+        AfxFormatString(IDS_LOAD_REPLACES, {std::filesystem::path(path).filename().string(),
+                                            std::to_string(count), entryRange(0, count - 1)});
     if (count < std::size_t(PALETTE_SIZE))
-        text += "\n" + entryRange(count, PALETTE_SIZE - 1) + "은 지금 색 그대로 둡니다.";
+        text += "\n" + AfxFormatString(IDS_LOAD_KEEPS, {entryRange(count, PALETTE_SIZE - 1)});
     if (file.notOpaque > 0)
-        text += "\n불투명하지 않은 색 " + std::to_string(file.notOpaque) +
-                "개는 불투명한 색으로 읽었습니다.";
-    return text + "\n번호 유지: 픽셀은 번호 그대로 두고 색이 바뀝니다."
-                  "\n가까운 색으로: 픽셀마다 새 팔레트에서 가장 가까운 색을 씁니다.";
+        text += "\n" + AfxFormatString(IDS_LOAD_NOT_OPAQUE, {std::to_string(file.notOpaque)});
+    return text + "\n" + AfxLoadString(IDS_LOAD_CHOICES);
 }
 
 // The set's palette with the file's colours in its first entries; the flags stay, as no palette
@@ -111,8 +110,7 @@ std::optional<PaletteFileColours> readColours(const std::string& path) {
             throw PaletteFileError(PaletteFileError::Reason::noColours, path);
         return file;
     } catch (const PaletteFileError& error) {
-        AfxMessageBox(paletteFileErrorText(error, TextLanguage::korean),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(paletteFileErrorText(error, textLanguage()), MB_OK | MB_ICONEXCLAMATION);
         return std::nullopt;
     }
 }
@@ -120,10 +118,10 @@ std::optional<PaletteFileColours> readColours(const std::string& path) {
 } // namespace
 
 std::string usageText(std::uint64_t pixels, const std::vector<int>& sprites) {
-    std::string text = "사용: " + std::to_string(pixels);
+    const std::string used = AfxFormatString(IDS_USAGE_PIXELS, {std::to_string(pixels)});
     if (sprites.empty())
-        return text;
-    text += "\n(스프라이트 ";
+        return used;
+    std::string text;
     std::size_t pieces = 0;
     std::size_t k = 0;
     for (; k < sprites.size() && pieces < USAGE_PIECES; ++pieces) {
@@ -142,8 +140,8 @@ std::string usageText(std::uint64_t pixels, const std::vector<int>& sprites) {
         k += run;
     }
     if (k < sprites.size())
-        text += " 외 " + std::to_string(sprites.size() - k) + "개";
-    return text + ")";
+        text += AfxFormatString(IDS_AND_MORE, {std::to_string(sprites.size() - k)});
+    return used + "\n" + AfxFormatString(IDS_USAGE_SPRITES, {text});
 }
 
 void CPaletteListBox::DrawItem(DRAWITEMSTRUCT* pDrawItem) {
@@ -237,9 +235,9 @@ void CPaletteDlg::CountUsage() {
 void CPaletteDlg::ShowUsage() {
     std::string text;
     if (m_armed == Armed::Swap) {
-        text = std::to_string(m_nArmedFrom) + "번과 바꿀 항목을 누르십시오.";
+        text = AfxFormatString(IDS_ARMED_SWAP, {std::to_string(m_nArmedFrom)});
     } else if (m_armed == Armed::Move) {
-        text = std::to_string(m_nArmedFrom) + "번을 옮길 자리를 누르십시오.";
+        text = AfxFormatString(IDS_ARMED_MOVE, {std::to_string(m_nArmedFrom)});
     } else {
         std::uint64_t pixels = 0;
         std::vector<int> sprites;
@@ -338,7 +336,8 @@ void CPaletteDlg::OnMarkUnused() {
 void CPaletteDlg::OnLoadPalette() {
     m_armed = Armed::Nothing;
     ShowUsage();
-    CFileDialog chooser(true, nullptr, nullptr, OFN_HIDEREADONLY, PALETTE_FILTER, this);
+    CFileDialog chooser(true, nullptr, nullptr, OFN_HIDEREADONLY,
+                        AfxLoadString(IDS_PALETTE_FILTER).c_str(), this);
     if (chooser.DoModal() != IDOK)
         return;
     const std::string path = chooser.GetPathName();
@@ -368,13 +367,14 @@ void CPaletteDlg::OnSavePalette() {
     const std::string suggested =
         std::filesystem::path(set).replace_extension(PALETTE_DEFAULT_EXT).string();
     CFileDialog chooser(false, PALETTE_DEFAULT_EXT, suggested.c_str(),
-                        OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, PALETTE_FILTER, this);
+                        OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                        AfxLoadString(IDS_PALETTE_FILTER).c_str(), this);
     if (chooser.DoModal() != IDOK)
         return;
     const std::string path = chooser.GetPathName();
     const std::optional<PaletteFormat> format = paletteFormatOfName(path);
     if (!format) {
-        AfxMessageBox("'" + path + "': 팔레트 파일의 이름은 .gpl, .pal 또는 .bmp로 끝나야 합니다.",
+        AfxMessageBox(AfxFormatString(IDS_PALETTE_NAME_REFUSED, {path}),
                       MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -11,7 +11,19 @@
 
 BEGIN_MESSAGE_MAP(CSprApp, CWinApp)
     {ON_COMMAND, ID_APP_ABOUT, &CSprApp::OnAppAbout},
+    {ON_COMMAND, ID_LANGUAGE_KOREAN, &CSprApp::OnLanguageKorean},
+    {ON_UPDATE_COMMAND_UI, ID_LANGUAGE_KOREAN, &CSprApp::OnUpdateLanguageKorean},
+    {ON_COMMAND, ID_LANGUAGE_ENGLISH, &CSprApp::OnLanguageEnglish},
+    {ON_UPDATE_COMMAND_UI, ID_LANGUAGE_ENGLISH, &CSprApp::OnUpdateLanguageEnglish},
 END_MESSAGE_MAP()
+
+namespace {
+
+// The language chosen in the View menu, stored as 0 (Korean) or 1 (English).
+const char* const SETTINGS_SECTION = "Settings";
+const char* const LANGUAGE_ENTRY = "Language";
+
+} // namespace
 
 bool CSprApp::InitInstance() {
     // Dialogs already have the three-dimensional look here, and the file type is registered by
@@ -23,6 +35,11 @@ bool CSprApp::InitInstance() {
 
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
+    // Every text is read in the language from here on; the command line's choice wins.
+    const bool storedEnglish = GetProfileInt(SETTINGS_SECTION, LANGUAGE_ENTRY, 0) == 1;
+    m_nextLanguage =
+        cmdInfo.m_language.value_or(storedEnglish ? TextLanguage::english : TextLanguage::korean);
+    SetTextLanguage(m_nextLanguage);
     if (!ProcessShellCommand(cmdInfo))
         return false;
 
@@ -35,4 +52,25 @@ bool CSprApp::InitInstance() {
 void CSprApp::OnAppAbout() {
     CDialog about(IDD_ABOUTBOX);
     about.DoModal();
+}
+
+void CSprApp::chooseLanguage(TextLanguage language) {
+    m_nextLanguage = language;
+    WriteProfileInt(SETTINGS_SECTION, LANGUAGE_ENTRY, language == TextLanguage::english ? 1 : 0);
+}
+
+void CSprApp::OnLanguageKorean() {
+    chooseLanguage(TextLanguage::korean);
+}
+
+void CSprApp::OnLanguageEnglish() {
+    chooseLanguage(TextLanguage::english);
+}
+
+void CSprApp::OnUpdateLanguageKorean(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_nextLanguage == TextLanguage::korean);
+}
+
+void CSprApp::OnUpdateLanguageEnglish(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_nextLanguage == TextLanguage::english);
 }

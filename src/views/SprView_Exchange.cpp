@@ -8,7 +8,9 @@
 #include "imageio/ImageError.h"
 #include "platform/App.h"
 #include "platform/FileDialog.h"
+#include "platform/Language.h"
 #include "platform/MessageBox.h"
+#include "platform/Resource.h"
 #include "res/resource.h"
 #include "shell/ChoiceDlg.h"
 
@@ -57,20 +59,20 @@ std::optional<PaletteChoice> askPaletteChoice(const std::vector<const ImportedIm
     const bool anyWithout = std::any_of(images.begin(), images.end(), [](auto imported) {
         return imported->image.model != ColourModel::indexed;
     });
-    const std::string mapped = "팔레트가 없는 그림은 세트 팔레트의 가장 가까운 색으로 바꿔 가져옵니다.";
+    const std::string mapped = AfxLoadString(IDS_IMPORT_MAPPED);
     if (withPalette == images.end())
-        return AfxMessageBox("'" + fileName(images.front()->path) + "'에 팔레트가 없습니다. " +
-                                 mapped,
-                             MB_OKCANCEL | MB_ICONINFORMATION) == IDOK
+        return AfxMessageBox(
+                   AfxFormatString(IDS_IMPORT_NO_PALETTE, {fileName(images.front()->path), mapped}),
+                   MB_OKCANCEL | MB_ICONINFORMATION) == IDOK
                    ? std::optional(PaletteChoice::mapColours)
                    : std::nullopt;
     CChoiceDlg dialog(IDD_IMPORT_PALETTE);
-    dialog.m_strQuestion = "'" + fileName((*withPalette)->path) +
-                           "'의 팔레트가 세트의 팔레트와 다릅니다" +
-                           (images.size() > 1 ? "(그림 " + std::to_string(images.size()) +
-                                                    "개가 다릅니다)"
-                                              : std::string()) +
-                           ". 그림의 색을 어떻게 할까요?" + (anyWithout ? "\n" + mapped : "");
+    const std::string count =
+        images.size() > 1 ? AfxFormatString(IDS_IMPORT_DIFFERING, {std::to_string(images.size())})
+                          : std::string();
+    dialog.m_strQuestion =
+        AfxFormatString(IDS_IMPORT_PALETTE_DIFFERS, {fileName((*withPalette)->path), count}) +
+        (anyWithout ? "\n" + mapped : "");
     switch (dialog.DoModal()) {
     case IDC_CHOICE_1:
         return PaletteChoice::keepIndices;
@@ -88,13 +90,13 @@ std::optional<std::vector<ImportedImage>> readImages(const std::vector<std::stri
     try {
         return readImportedImages(paths);
     } catch (const ImageError& error) {
-        refusal = koreanText(error);
+        refusal = describe(error, textLanguage());
     } catch (const ExchangeError& error) {
-        refusal = describe(error, TextLanguage::korean);
+        refusal = describe(error, textLanguage());
     } catch (const CFileException& error) {
         refusal = error.GetErrorMessage();
     }
-    AfxMessageBox(refusal + "\n가져온 그림이 없습니다.", MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(AfxFormatString(IDS_IMPORT_NOTHING, {refusal}), MB_OK | MB_ICONEXCLAMATION);
     return std::nullopt;
 }
 
@@ -106,7 +108,7 @@ void refuseExport(const std::string& why) {
 bool mayExportTo(const CSprDoc& doc, const std::string& path) {
     if (!doc.isSetFile(path))
         return true;
-    refuseExport("'" + path + "': 열려 있는 세트의 파일에는 내보낼 수 없습니다.");
+    refuseExport(AfxFormatString(IDS_EXPORT_SET_FILE, {path}));
     return false;
 }
 
@@ -136,8 +138,7 @@ std::string chooseFramesFolder(const CSprDoc& doc) {
         std::error_code error;
         anyThere = anyThere || fs::exists(fs::symlink_status(path, error));
     }
-    if (anyThere && AfxMessageBox("'" + folder + "'에 내보낼 파일과 같은 이름의 파일(" +
-                                      files.front() + " 등)이 이미 있습니다. 바꾸시겠습니까?",
+    if (anyThere && AfxMessageBox(AfxFormatString(IDS_EXPORT_REPLACE, {folder, files.front()}),
                                   MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return {};
     return folder;
@@ -148,7 +149,7 @@ std::string chooseFramesFolder(const CSprDoc& doc) {
 void CSprView::ImportImages(const std::vector<std::string>& paths) {
     CSprDoc* doc = GetDocument();
     if (doc->spriteCount() + paths.size() > std::size_t(SPR_MAX_SPRITES)) {
-        AfxMessageBox(SPRITE_LIMIT_TEXT, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(AfxLoadString(IDS_TOO_MANY_SPRITES), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     std::optional<std::vector<ImportedImage>> images = readImages(paths);
@@ -176,12 +177,11 @@ void CSprView::OnExportImages() {
     const int choice = dialog.DoModal();
     const CSize sheet = doc->sheetLayoutSize();
     if (choice == IDC_CHOICE_1 && (doc->m_nCurWidth == 0 || doc->m_nCurHeight == 0))
-        return refuseExport("현재 스프라이트에는 픽셀이 없어 그림으로 내보낼 수 없습니다.");
+        return refuseExport(AfxLoadString(IDS_EXPORT_NO_PIXELS));
     if (choice == IDC_CHOICE_3 && !fitsOneImage(sheet))
-        return refuseExport("시트(" + std::to_string(sheet.cx) + " x " + std::to_string(sheet.cy) +
-                            " 픽셀)가 그림 하나로 내보낼 수 있는 " +
-                            std::to_string(MAX_IMAGE_PIXELS) +
-                            " 픽셀보다 큽니다. 모든 스프라이트를 내보내십시오.");
+        return refuseExport(AfxFormatString(
+            IDS_EXPORT_SHEET_TOO_LARGE, {std::to_string(sheet.cx), std::to_string(sheet.cy),
+                                         std::to_string(MAX_IMAGE_PIXELS)}));
     switch (choice) {
     case IDC_CHOICE_1:
         if (const std::string path = choosePng(*doc); !path.empty())

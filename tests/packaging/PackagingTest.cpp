@@ -85,6 +85,7 @@ TEST(Package, TheDebianPackageHoldsTheInstalledTreeUnderUsrAndNamesWhatItNeeds) 
         {"Depends", "libqt6widgets6"},
         {"Depends", "libqt6printsupport6"},
         {"Recommends", "fonts-nanum"},
+        {"Recommends", "qt6-translations-l10n"},
     };
     for (const auto& [field, names] : fields) {
         const ProgramRun value = runProgram("dpkg-deb", {"--field", package, field}, out.path());

@@ -9,6 +9,7 @@
 #include "platform/DC.h"
 #include "platform/FileDialog.h"
 #include "platform/Ids.h"
+#include "platform/Language.h"
 #include "platform/Resource.h"
 #include "platform/View.h"
 #include "res/resource.h"
@@ -38,6 +39,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -705,24 +707,17 @@ int textRoom(const QWidget& control) {
         .width();
 }
 
-// With our font every text a control shows fits it whole, every line of it across and all its
-// lines down, and no control that shows a text lies over another: a closed drop-down list shows
-// its longest item, the palette's read-out its longest line, beside its label, and its usage
-// its longest lines.
-TEST(Templates, TextsFitTheirControlsAndDoNotOverlapAtOurFont) {
-    struct Shown {
-        UINT dialog;
-        UINT control;
-        QStringList texts; // what the program writes there
-    };
-    const Shown shown[] = {
-        {IDD_PALETTE, IDC_WIDTH, {"NUM: 255 R:255 G:255 B:255", "NUM:255 R:255 G:255 B:255"}},
-        {IDD_PALETTE, IDC_PALETTE_USAGE,
-         {"사용: 4000000\n(스프라이트 10~20, 22~30, 32~40 외 50개)",
-          "255번과 바꿀 항목을 누르십시오.", "255번을 옮길 자리를 누르십시오."}},
-    };
-    for (UINT id :
-         {IDD_ABOUTBOX, IDD_PALETTE, IDD_SPRITE_SIZE, IDD_CENTER, IDD_INFO_PANEL, IDD_PLAY}) {
+struct Shown {
+    UINT dialog;
+    UINT control;
+    QStringList texts; // what the program writes there
+};
+
+// Every text of every template, and the texts the program writes, fit their controls, and no
+// control that shows a text lies over another.
+void expectTextsFit(std::span<const Shown> shown) {
+    for (UINT id : {IDD_ABOUTBOX, IDD_PALETTE, IDD_SPRITE_SIZE, IDD_CENTER, IDD_INFO_PANEL,
+                    IDD_PLAY, IDD_PALETTE_LOAD}) {
         SCOPED_TRACE(id);
         CDialog dialog(id);
         ASSERT_TRUE(dialog.Create(id));
@@ -755,6 +750,45 @@ TEST(Templates, TextsFitTheirControlsAndDoNotOverlapAtOurFont) {
             withText.push_back(control);
         }
     }
+}
+
+QString loaded(UINT id, std::initializer_list<std::string_view> values = {}) {
+    return QString::fromStdString(AfxFormatString(id, values));
+}
+
+// With our font, in either language, every text a control shows fits it whole, every line of it
+// across and all its lines down, and no control that shows a text lies over another: a closed
+// drop-down list shows its longest item, the palette's read-out its longest line, beside its
+// label, its usage its longest lines, and the questions of a loaded palette and of an image
+// import their longest lines.
+TEST(Templates, TextsFitTheirControlsAndDoNotOverlapAtOurFont) {
+    for (TextLanguage language : {TextLanguage::korean, TextLanguage::english}) {
+        setTextLanguage(language);
+        SCOPED_TRACE(language == TextLanguage::korean ? "Korean" : "English");
+        const std::string someSprites =
+            "10~20, 22~30, 32~40" + AfxFormatString(IDS_AND_MORE, {"50"});
+        const Shown shown[] = {
+            {IDD_PALETTE, IDC_WIDTH, {"NUM: 255 R:255 G:255 B:255", "NUM:255 R:255 G:255 B:255"}},
+            {IDD_PALETTE,
+             IDC_PALETTE_USAGE,
+             {loaded(IDS_USAGE_PIXELS, {"4000000"}) + "\n" +
+                  loaded(IDS_USAGE_SPRITES, {someSprites}),
+              loaded(IDS_ARMED_SWAP, {"255"}), loaded(IDS_ARMED_MOVE, {"255"})}},
+            {IDD_IMPORT_PALETTE,
+             IDC_CHOICE_TEXT,
+             {loaded(IDS_IMPORT_PALETTE_DIFFERS,
+                     {"walk-cycle-012.png", AfxFormatString(IDS_IMPORT_DIFFERING, {"99"})}) +
+              "\n" + loaded(IDS_IMPORT_MAPPED)}},
+            {IDD_PALETTE_LOAD,
+             IDC_CHOICE_TEXT,
+             {loaded(IDS_LOAD_REPLACES,
+                     {"palette.gpl", "16", AfxFormatString(IDS_ENTRY_RANGE, {"0", "15"})}) +
+              "\n" + loaded(IDS_LOAD_KEEPS, {AfxFormatString(IDS_ENTRY_RANGE, {"16", "255"})}) +
+              "\n" + loaded(IDS_LOAD_NOT_OPAQUE, {"255"}) + "\n" + loaded(IDS_LOAD_CHOICES)}},
+        };
+        expectTextsFit(shown);
+    }
+    setTextLanguage(TextLanguage::korean);
 }
 
 TEST(ColorDialog, GivesTheChosenColourOrCancels) {

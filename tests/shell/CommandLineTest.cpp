@@ -112,7 +112,10 @@ TEST(CommandLineParse, FormsOfTheCommandLine) {
         Command command;
         std::string file;
         std::string printer;
+        std::optional<TextLanguage> language = {};
     };
+    constexpr TextLanguage en = TextLanguage::english;
+    constexpr TextLanguage ko = TextLanguage::korean;
     const Case cases[] = {
         {{}, Command::FileNew, "", ""},
         {{"a.spr"}, Command::FileOpen, "a.spr", ""},
@@ -125,6 +128,15 @@ TEST(CommandLineParse, FormsOfTheCommandLine) {
         {{"--print-to", "out.pdf"}, Command::BadUsage, "", ""}, // no file
         {{"a.spr", "b.spr"}, Command::BadUsage, "", ""},        // one file at a time
         {{"--frobnicate"}, Command::BadUsage, "", ""},
+        {{"--lang", "en"}, Command::FileNew, "", "", en},
+        {{"--lang", "ko", "a.spr"}, Command::FileOpen, "a.spr", "", ko},
+        {{"a.spr", "--lang", "en"}, Command::FileOpen, "a.spr", "", en},
+        {{"--lang", "en", "--print", "a.spr"}, Command::FilePrint, "a.spr", "", en},
+        {{"--lang", "en", "--version"}, Command::AppVersion, "", "", en},
+        {{"--lang"}, Command::BadUsage, "", ""},                       // no language
+        {{"--lang", "fr"}, Command::BadUsage, "", ""},                 // not one of ours
+        {{"--lang", "en", "--lang", "ko"}, Command::BadUsage, "", ""}, // twice
+        {{"--lang", "a.spr"}, Command::BadUsage, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -134,6 +146,7 @@ TEST(CommandLineParse, FormsOfTheCommandLine) {
         EXPECT_EQ(info.m_nShellCommand, c.command);
         EXPECT_EQ(info.m_strFileName, c.file);
         EXPECT_EQ(info.m_strPrinterName, c.printer);
+        EXPECT_EQ(info.m_language, c.language);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "imageio/ByteSink.h"
 #include "imageio/PngWriter.h"
 #include "platform/Ids.h"
+#include "platform/Resource.h"
 #include "res/resource.h"
 #include "shell/MainFrm.h"
 #include "views/SprView.h"
@@ -196,7 +197,7 @@ TEST_F(ImageExchange, NoMoreThanAHundredSprites) {
         appendSprite(1, 1, [](int, int) { return 0; });
     sheet()->ImportImages({m_dir.file("a.png"), m_dir.file("a.png")});
     EXPECT_EQ(doc()->spriteCount(), SPR_MAX_SPRITES - 1);
-    EXPECT_EQ(m_messages.texts, std::vector<std::string>{SPRITE_LIMIT_TEXT});
+    EXPECT_EQ(m_messages.texts, std::vector<std::string>{AfxLoadString(IDS_TOO_MANY_SPRITES)});
     sheet()->ImportImages({m_dir.file("a.png")});
     EXPECT_EQ(doc()->spriteCount(), SPR_MAX_SPRITES);
 }

@@ -1,0 +1,59 @@
+#pragma once
+// Every text of the resource tables that changes with the language, by name. Each language gives
+// all of them in one table (res/KoreanTexts.h, res/EnglishTexts.h); the menus, dialogs and the
+// string table are defined once over those names. A Text has no default, so a language that
+// leaves one out does not compile.
+
+#include "platform/Language.h"
+
+struct Text {
+    const char* text;
+    consteval Text(const char* words) : text(words) {}
+};
+
+struct ResourceTexts {
+    // Menu 128: the popups, then their items ("&" the mnemonic, "\t" before the key name).
+    Text fileMenu, editMenu, spriteMenu, viewMenu, languageMenu, helpMenu;
+    Text fileNew, fileOpen, fileSave, fileSaveAs, fileImport, fileExport, fileExit;
+    Text editUndo, editRedo, editCopy, editPaste;
+    Text spriteAdd, spriteSetCenter, spriteResize, spriteCenterToMiddle, spriteCopyCenterToAll;
+    Text viewToolbar, viewStatusBar, viewGrid, viewShowCenter, viewOnionSkin;
+
+    // The string table: the idle prompt, then each command's "status prompt\ntooltip".
+    Text idleMessage;
+    Text promptFileNew, promptImport, promptExport, promptExit, promptUndo, promptRedo, promptCopy,
+        promptPaste;
+    Text promptToolbar, promptStatusBar, promptAbout, promptResize, promptPlay, promptFlip;
+    Text promptMirror, promptMoveLeft, promptMoveRight, promptMoveDown, promptMoveUp;
+    Text promptCenterToMiddle, promptCopyCenterToAll, promptShowCenter, promptOnionSkin;
+    Text promptLanguageKorean, promptLanguageEnglish;
+
+    // The string table: the program's messages ("%1", "%2", ... where values go).
+    Text tooManySprites, noSpriteForCenter;
+    Text pasteTooLarge, pasteLaterVersion, pasteDamagedBlock, pasteUnreadable;
+    Text importMapped, importNoPalette, importPaletteDiffers, importDiffering, importNothing;
+    Text exportSetFile, exportReplace, exportNoPixels, exportSheetTooLarge;
+
+    // The string table: the framework's texts.
+    Text createDocumentFailed, askToSave, replaceFile, answerYes, answerNo, answerCancel,
+        enterInteger, enterIntegerInRange, printerNotFound, noPrinter, printFailed;
+
+    // The string table: the palette dialog's texts.
+    Text paletteFilter, paletteNameRefused, mergeNone, mergeUnused, mergeDone, andMore,
+        oneEntry, entryRange, loadReplaces, loadKeeps, loadNotOpaque, loadChoices, usagePixels,
+        usageSprites, armedSwap, armedMove;
+
+    // Dialog templates: captions and control texts.
+    Text aboutLine, aboutOk;
+    Text paletteSwap, paletteMove, paletteMerge, paletteUnused, paletteLoad, paletteSave;
+    Text paletteLoadCaption, paletteKeepIndices, paletteMapColors, choiceCancel;
+    Text importCaption, importKeepPalette, importTakePalette, importMapColours;
+    Text exportCaption, exportQuestion, exportCurrent, exportEvery, exportSheet;
+    Text centerCaption;
+    Text playCaption, playSpeed, playAnchor, playZoom, playPingPong;
+};
+
+// Of two things that stand for the Korean and the English texts, the one of the current language.
+template <class T> T inTextLanguage(T korean, T english) {
+    return textLanguage() == TextLanguage::english ? english : korean;
+}
