@@ -70,7 +70,9 @@ void noteTransparency(const std::string& name, const DecodedImage& image) {
     else if (!translucent.empty())
         said = "indices " + listText(translucent) + " are not opaque in the image";
     else if (seeThrough > 0)
-        said = std::to_string(seeThrough) + " pixels are not opaque in the image";
+        said = std::to_string(seeThrough) +
+               (seeThrough == 1 ? " pixel is not opaque" : " pixels are not opaque") +
+               " in the image";
     if (!said.empty())
         note(name + ": " + said +
              "; a set has no transparency, so those pixels are taken as opaque");
