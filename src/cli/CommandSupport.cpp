@@ -7,8 +7,6 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
 #include <utility>
 
 void expectOperands(const CommandLine& line, std::size_t min, std::size_t max, const char* usage) {
@@ -22,13 +20,6 @@ std::string requiredOption(const CommandLine& line, const char* name) {
     if (!value)
         failUsage(std::string(name) + " is required (see --help)");
     return *value;
-}
-
-std::string extensionOf(const std::string& path) {
-    std::string extension = std::filesystem::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return extension;
 }
 
 void expectExtension(const std::string& path, const char* extension, const char* kind,

@@ -5,6 +5,7 @@
 #include "cli/ImageFile.h"
 #include "cli/OutputPlan.h"
 #include "document/SprStore.h"
+#include "imageio/FileName.h"
 
 #include <string>
 #include <vector>
@@ -14,8 +15,6 @@ void expectOperands(const CommandLine& line, std::size_t min, std::size_t max, c
 // The value of an option the command cannot do without.
 std::string requiredOption(const CommandLine& line, const char* name);
 
-// The extension of path's name in lower case, with its dot (".png" for "A.PNG"); empty for none.
-std::string extensionOf(const std::string& path);
 // Whether an output may go to standard output ("-").
 enum class StandardOutput { refused, taken };
 

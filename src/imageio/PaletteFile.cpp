@@ -1,14 +1,14 @@
 #include "imageio/PaletteFile.h"
 
+#include "imageio/FileName.h"
+
 #include "core/Dib.h"
 #include "imageio/BmpWriter.h"
 #include "platform/File.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <sstream>
 #include <string_view>
 
@@ -160,9 +160,7 @@ std::vector<BYTE> encodeJasc(std::span<const PALETTEENTRY, PALETTE_SIZE> palette
 } // namespace
 
 std::optional<PaletteFormat> paletteFormatOfName(const std::string& path) {
-    std::string extension = std::filesystem::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string extension = extensionOf(path);
     if (extension == ".bmp")
         return PaletteFormat::bitmap;
     if (extension == ".gpl")

@@ -5,6 +5,7 @@
 
 #include "document/SprDoc.h"
 #include "exchange/ExchangeError.h"
+#include "imageio/FileName.h"
 #include "imageio/ImageError.h"
 #include "platform/App.h"
 #include "platform/FileDialog.h"
@@ -15,7 +16,6 @@
 #include "shell/ChoiceDlg.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <optional>
 
@@ -27,9 +27,7 @@ constexpr const char* IMAGE_FILTER = "Image Files|*.PNG;*.BMP|All Files|*.*||";
 constexpr const char* PNG_FILTER = "PNG Files|*.PNG|All Files|*.*||";
 
 bool isImageName(const std::string& path) {
-    std::string extension = fs::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string extension = extensionOf(path);
     return extension == ".png" || extension == ".bmp";
 }
 
