@@ -4,7 +4,7 @@
 // with one message and changes nothing.
 
 #include "MessageBoxRecorder.h"
-#include "TempDir.h"
+#include "OpenedSet.h"
 
 #include "document/BlockEntry.h"
 #include "document/SprDoc.h"
@@ -41,8 +41,7 @@ BYTE pixel(const CDib& dib, int x, int y) {
     return *dib.GetPixelAddress(x, y);
 }
 
-// One sprite of w x h with the pattern, the palette given, opened from a file with both
-// canvases made and the zoom set, as the editor holds a set it has shown.
+// One sprite of w x h with the pattern, the palette given, shown at the zoom given.
 void makeSet(CSprDoc& doc, const Palette& palette, CSize size, int zoom) {
     SprStore set;
     set.filePalette = palette;
@@ -51,14 +50,7 @@ void makeSet(CSprDoc& doc, const Palette& palette, CSize size, int zoom) {
     for (int y = 0; y < size.cy; ++y)
         for (int x = 0; x < size.cx; ++x)
             record.pixels.push_back(BYTE(pattern(x, y)));
-    const TempDir dir;
-    const std::string path = dir.file("set.spr");
-    set.Write(path);
-    doc.OnOpenDocument(path.c_str());
-    doc.m_dibSheet.Create(SHEET_CANVAS_SIZE, SHEET_CANVAS_SIZE, doc.m_palEntries.data());
-    doc.m_dibZoom.Create(ZOOM_CANVAS_SIZE, ZOOM_CANVAS_SIZE, doc.m_palEntries.data());
-    doc.rebuildSheetCanvas();
-    doc.m_nZoom = zoom;
+    openShown(doc, set, zoom);
     doc.rebuildZoomCanvas();
     doc.m_nRedraw = REDRAW_NORMAL;
 }

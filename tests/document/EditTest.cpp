@@ -2,6 +2,7 @@
 // step done, undone and redone, compared by the SPR bytes the set would be saved as; the
 // modified flag; the history's memory budget.
 
+#include "OpenedSet.h"
 #include "TempDir.h"
 
 #include "document/SprDoc.h"
@@ -35,13 +36,7 @@ protected:
             std::iota(record.pixels.begin(), record.pixels.end(), BYTE(10 * i + 1));
         }
         set.lastIndex = std::uint16_t(std::size(sizes) - 1);
-        const std::string path = m_dir.file("opened.spr");
-        set.Write(path);
-        m_doc.OnOpenDocument(path.c_str());
-        m_doc.m_dibSheet.Create(SHEET_CANVAS_SIZE, SHEET_CANVAS_SIZE, m_doc.m_palEntries.data());
-        m_doc.m_dibZoom.Create(ZOOM_CANVAS_SIZE, ZOOM_CANVAS_SIZE, m_doc.m_palEntries.data());
-        m_doc.rebuildSheetCanvas();
-        m_doc.m_nZoom = 4;
+        openShown(m_doc, set, 4);
         showCurrent();
     }
 
