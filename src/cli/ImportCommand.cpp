@@ -3,6 +3,7 @@
 #include "cli/CliError.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
+#include "cli/ImagesAhead.h"
 #include "cli/InputFile.h"
 #include "cli/Notes.h"
 #include "cli/PaletteFile.h"
@@ -113,18 +114,20 @@ public:
             throw CliError(ExitStatus::badInput, std::to_string(paths.size()) +
                                                      " images: a set holds at most " +
                                                      std::to_string(SPR_MAX_SPRITES) + " sprites");
+        ImagesAhead images(paths);
         if (!m_meta) {
-            for (const std::string& path : paths)
-                addImage(path, nullptr);
+            for (std::size_t i = 0; i < paths.size(); ++i)
+                addImage(paths[i], images.take(i), nullptr);
             return;
         }
         std::size_t next = 0;
         for (const SpriteMeta& sprite : m_meta->sprites) {
             if (sprite.width == 0 || sprite.height == 0)
                 m_sprites.push_back(spriteRecord(sprite.width, sprite.height, {}, &sprite));
-            else if (next < paths.size())
-                addImage(paths[next++], &sprite);
-            else
+            else if (next < paths.size()) {
+                addImage(paths[next], images.take(next), &sprite);
+                ++next;
+            } else
                 failInput(m_metaName, "lists more sprites with pixels than the " +
                                           std::to_string(paths.size()) + " images given");
         }
@@ -149,7 +152,7 @@ public:
                 std::int64_t(sprite.place->y) + sprite.height > height)
                 failInput(m_metaName, "sprite " + std::to_string(i) + " lies outside " + name);
             const CRect area(*sprite.place, CSize(sprite.width, sprite.height));
-            std::vector<BYTE> pixels;
+            SprPixels pixels;
             pixels.reserve(std::size_t(sprite.width) * std::size_t(sprite.height));
             for (int y = area.top; y < area.bottom; ++y) {
                 const auto row = sheet.begin() + std::ptrdiff_t(y) * width;
@@ -174,9 +177,8 @@ public:
 
 private:
     // An image from standard input has no file name for the JSON to match.
-    void addImage(const std::string& path, const SpriteMeta* meta) {
+    void addImage(const std::string& path, DecodedImage image, const SpriteMeta* meta) {
         const std::string name = inputName(path);
-        DecodedImage image = readImageFile(path);
         checkSpriteSides(image, name);
         if (meta)
             checkMetaSize(image, *meta, name, m_metaName);
@@ -185,8 +187,9 @@ private:
             failInput(name, "comes where " + m_metaName + " expects " + meta->file);
         const int width = image.width;
         const int height = image.height;
-        std::vector<BYTE> pixels = setIndices(name, std::move(image));
-        m_sprites.push_back(spriteRecord(width, height, std::move(pixels), meta));
+        const std::vector<BYTE> pixels = setIndices(name, std::move(image));
+        m_sprites.push_back(
+            spriteRecord(width, height, SprPixels(pixels.begin(), pixels.end()), meta));
     }
 
     // The image's pixels as indices of the set's palette; an image that is no 8-bit palette

@@ -28,9 +28,9 @@ public:
     // Made holding the state after the import: sprites first to first + count - 1 added, the
     // last of them current.
     ImportStep(int first, int count)
-        : EditStep(first + count - 1), m_nFirst(std::size_t(first)),
-          m_records(std::size_t(count)), m_images(std::size_t(count)),
-          m_nLastSprite(first + count - 1), m_bHasSprites(1), m_nCurSprite(first + count - 1) {}
+        : EditStep(first + count - 1), m_nFirst(std::size_t(first)), m_records(std::size_t(count)),
+          m_images(std::size_t(count)), m_nLastSprite(first + count - 1), m_bHasSprites(1),
+          m_nCurSprite(first + count - 1) {}
 
     SprRecord& Record(int i) { return m_records[std::size_t(i)]; }
     CDib& Image(int i) { return m_images[std::size_t(i)]; }
@@ -76,8 +76,7 @@ importedPalette(const std::vector<ImportedImage>& images,
                 !coloursAgree(imported.image, palette)) {
                 std::array<PALETTEENTRY, PALETTE_SIZE> taken = paletteOf(imported.image);
                 for (std::size_t i = 0; i < taken.size(); ++i)
-                    taken[i].peFlags =
-                        imported.flags ? (*imported.flags)[i] : palette[i].peFlags;
+                    taken[i].peFlags = imported.flags ? (*imported.flags)[i] : palette[i].peFlags;
                 return taken;
             }
     return palette;
@@ -124,14 +123,13 @@ bool CSprDoc::importImages(std::vector<ImportedImage> images, PaletteChoice choi
         const int width = imported.image.width;
         const int height = imported.image.height;
         const SpriteMeta* meta = imported.meta ? &*imported.meta : nullptr;
-        SprRecord record = spriteRecord(
-            width, height, spriteIndices(std::move(imported.image), step->Entries(), choice), meta);
+        const std::vector<BYTE> pixels =
+            spriteIndices(std::move(imported.image), step->Entries(), choice);
         createOrThrow(step->Image(i), width, height);
         for (int y = 0; y < height; ++y)
             std::memcpy(step->Image(i).GetPixelAddress(0, y),
-                        record.pixels.data() + std::size_t(y) * width, std::size_t(width));
-        record.pixels = {};
-        step->Record(i) = std::move(record);
+                        pixels.data() + std::size_t(y) * width, std::size_t(width));
+        step->Record(i) = spriteRecord(width, height, {}, meta);
     }
     commit(std::move(step));
     const int last = first + count - 1;

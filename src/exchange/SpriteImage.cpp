@@ -27,9 +27,9 @@ std::vector<std::string> frameNames(std::span<const SprRecord> sprites) {
 
 void checkSpriteSides(const DecodedImage& image, const std::string& name) {
     if (image.width > MAX_IMAGE_SIDE || image.height > MAX_IMAGE_SIDE)
-        throw ExchangeError(ExchangeError::Reason::sideTooLong, name,
-                            {.limit = MAX_IMAGE_SIDE, .width = image.width,
-                             .height = image.height});
+        throw ExchangeError(
+            ExchangeError::Reason::sideTooLong, name,
+            {.limit = MAX_IMAGE_SIDE, .width = image.width, .height = image.height});
 }
 
 void checkMetaSize(const DecodedImage& image, const SpriteMeta& meta, const std::string& name,
@@ -49,7 +49,8 @@ std::array<PALETTEENTRY, PALETTE_SIZE> paletteOf(const DecodedImage& image) {
     return palette;
 }
 
-bool coloursAgree(const DecodedImage& image, const std::array<PALETTEENTRY, PALETTE_SIZE>& palette) {
+bool coloursAgree(const DecodedImage& image,
+                  const std::array<PALETTEENTRY, PALETTE_SIZE>& palette) {
     return image.model == ColourModel::indexed &&
            firstDifferingColour(image.colours, palette) == image.colours.size();
 }
@@ -62,11 +63,11 @@ std::vector<BYTE> spriteIndices(DecodedImage image,
     return std::move(image.indices);
 }
 
-SprRecord spriteRecord(int width, int height, std::vector<BYTE> pixels, const SpriteMeta* meta) {
+SprRecord spriteRecord(int width, int height, SprPixels pixels, const SpriteMeta* meta) {
     return {.used = 1,
             .width = std::uint16_t(width),
             .height = std::uint16_t(height),
             .centerX = meta ? meta->centreX : 0,
             .centerY = meta ? meta->centreY : 0,
-            .pixels = SprPixels(pixels.begin(), pixels.end())};
+            .pixels = std::move(pixels)};
 }

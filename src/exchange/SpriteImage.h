@@ -57,4 +57,4 @@ std::vector<BYTE> spriteIndices(DecodedImage image,
                                 PaletteChoice choice);
 
 // A sprite of width x height pixels, centred where meta says when there is one.
-SprRecord spriteRecord(int width, int height, std::vector<BYTE> pixels, const SpriteMeta* meta);
+SprRecord spriteRecord(int width, int height, SprPixels pixels, const SpriteMeta* meta);

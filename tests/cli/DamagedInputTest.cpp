@@ -88,9 +88,35 @@ TEST_F(DamagedInputCli, EveryCommandRefusesEveryDamagedInputAndWritesNothing) {
             EXPECT_NE(result.err.find(input.name), std::string::npos) << result.err;
             // One language: no byte of a Korean syllable (UTF-8 lead bytes 0xEA to 0xED).
             const auto korean = [](unsigned char c) { return c >= 0xEA && c <= 0xED; };
-            EXPECT_EQ(std::count_if(result.err.begin(), result.err.end(), korean), 0)
-                << result.err;
+            EXPECT_EQ(std::count_if(result.err.begin(), result.err.end(), korean), 0) << result.err;
             EXPECT_EQ(contents(), before);
         }
+    }
+}
+
+// The images are decoded ahead on several threads, yet the refusal is always the one the
+// first damaged image in the command's order gives, however the decoding interleaves.
+TEST_F(DamagedInputCli, AmongManyImagesTheFirstDamagedOneIsRefused) {
+    const std::vector<DamagedInput> inputs = damagedInputs();
+    const auto damagedBitmap = [&](std::size_t skip) {
+        return *std::find_if(inputs.begin(), inputs.end(), [&](const DamagedInput& input) {
+            return input.bitmap && !input.folder && skip-- == 0;
+        });
+    };
+    std::vector<std::string> words = {"import"};
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "frame" + std::to_string(i) + ".bmp";
+        writeBytes(m_dir.file(name), i == 23   ? damagedBitmap(0).bytes
+                                     : i == 31 ? damagedBitmap(1).bytes
+                                               : validBitmapBytes());
+        words.push_back(name);
+    }
+    words.insert(words.end(), {"-o", "out.spr"});
+    for (int run = 0; run < 5; ++run) {
+        const ProgramRun result = this->run(words);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(result.err.find("frame23.bmp"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("frame31.bmp"), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(m_dir.file("out.spr")));
     }
 }
