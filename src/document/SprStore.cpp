@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <span>
@@ -193,6 +194,65 @@ private:
     std::size_t m_aheadEnd = 0;
 };
 
+// An open file read into one buffer of its length, at the offsets the bytes have in the file, in
+// reads that double in size up to a bound: a set costs a few system calls, a sprite's pixels can
+// stay where they lie, and of a file longer than its set not much more than the set is read. The
+// buffer's pages past what was read are never touched.
+class BufferedFileSource : public ByteSource {
+public:
+    explicit BufferedFileSource(CFile& file)
+        : m_file(file), m_length(checkedLength(file)),
+          m_buffer(std::make_shared_for_overwrite<BYTE[]>(m_length)) {}
+    std::uint64_t left() const override { return m_length - m_at; }
+    void take(BYTE* out, std::size_t count, std::size_t nextField) override {
+        const BYTE* const at = advance(count, nextField);
+        if (count != 0)
+            std::memcpy(out, at, count);
+    }
+    // The next count bytes, left in the buffer: an allocator that hands a vector their place.
+    PixelAllocator<BYTE> keep(std::size_t count, std::size_t nextField) {
+        return {m_buffer, advance(count, nextField), count};
+    }
+
+private:
+    static constexpr std::size_t FIRST_READ = std::size_t(16) << 10;
+    static constexpr std::size_t LARGEST_READ = std::size_t(64) << 20;
+
+    static std::size_t checkedLength(const CFile& file) {
+        const std::uint64_t length = file.GetLength();
+        if (length > std::numeric_limits<std::size_t>::max())
+            throw std::bad_alloc();
+        return std::size_t(length);
+    }
+
+    // Passes over count bytes, once they and the next field are in the buffer.
+    BYTE* advance(std::size_t count, std::size_t nextField) {
+        const std::size_t end = m_at + count;
+        readUpTo(end + std::min(nextField, m_length - end));
+        BYTE* const at = m_buffer.get() + m_at;
+        m_at = end;
+        return at;
+    }
+
+    void readUpTo(std::size_t end) {
+        if (end <= m_readEnd)
+            return;
+        const std::size_t until = std::min(m_length, std::max(end, m_readEnd + m_nextRead));
+        const std::size_t got = m_file.Read(m_buffer.get() + m_readEnd, until - m_readEnd);
+        m_readEnd += got;
+        if (m_readEnd < end)
+            throw CFileException(CFileException::endOfFile, m_file.GetFilePath());
+        m_nextRead = std::min(2 * m_nextRead, LARGEST_READ);
+    }
+
+    CFile& m_file;
+    const std::size_t m_length;
+    const std::shared_ptr<BYTE[]> m_buffer;
+    std::size_t m_at = 0;
+    std::size_t m_readEnd = 0;
+    std::size_t m_nextRead = FIRST_READ;
+};
+
 // What a read produces before it is taken over by the store.
 struct ParsedSet {
     std::uint16_t lastIndex = 0;
@@ -261,8 +321,9 @@ private:
     }
 
     void parsePalette(std::array<PALETTEENTRY, PALETTE_SIZE>& palette) {
-        need(PALETTE_BYTES,
-             [] { return Detail{"팔레트가 잘려 있습니다.", "the palette is cut short"}; });
+        need(PALETTE_BYTES, [] {
+            return Detail{"팔레트가 잘려 있습니다.", "the palette is cut short"};
+        });
         BYTE bytes[PALETTE_BYTES];
         m_in.take(bytes, PALETTE_BYTES, 0);
         for (std::size_t i = 0; i < palette.size(); ++i)
@@ -379,8 +440,13 @@ void SprStore::Parse(std::span<const BYTE> bytes, const std::string& nameForMess
 
 void SprStore::Read(const std::string& path) {
     CFile file(path, CFile::modeRead);
-    FileSource source(file);
-    ParsedSet set = parseRecords(source, path);
+    BufferedFileSource source(file);
+    const auto inPlace = [&source](ByteSource&, int, SprRecord& record, std::size_t next) {
+        const std::size_t count = pixelCount(record);
+        record.pixels = SprPixels(source.keep(count, next));
+        record.pixels.resize(count);
+    };
+    ParsedSet set = SetParser(source, path, inPlace).parse();
     file.Close();
     takeOver(*this, std::move(set));
 }

@@ -12,20 +12,59 @@
 #include <new>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class CDib;
 
 constexpr int SPR_MAX_SPRITES = 100;
 
-// An allocator whose vectors leave the elements they grow by unset, so that a read fills a
-// sprite's pixels straight from the file without clearing them first. Elements made from a
-// value are made as std::allocator makes them.
-template <typename T> struct UnsetOnGrowth : std::allocator<T> {
+// The allocator of a sprite's pixels. Its vectors leave the elements they grow by unset, so that
+// a read fills a sprite's pixels straight from the file without clearing them first. One made
+// over a slice of a buffer hands its vector that slice, once, and keeps the buffer alive until the
+// vector lets the slice go: a set read whole from a file keeps every sprite's pixels where the
+// read put them. All other storage comes from the heap, copies of a vector included.
+template <typename T> class PixelAllocator {
+public:
+    using value_type = T;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+
+    PixelAllocator() = default;
+    PixelAllocator(std::shared_ptr<T[]> buffer, T* slice, std::size_t count)
+        : m_buffer(std::move(buffer)), m_slice(slice), m_sliceCount(count) {}
+
+    T* allocate(std::size_t count) {
+        if (m_buffer && !m_sliceTaken && count <= m_sliceCount) {
+            m_sliceTaken = true;
+            return m_slice;
+        }
+        return std::allocator<T>().allocate(count);
+    }
+    void deallocate(T* at, std::size_t count) {
+        if (m_buffer && at == m_slice)
+            m_buffer.reset();
+        else
+            std::allocator<T>().deallocate(at, count);
+    }
+    PixelAllocator select_on_container_copy_construction() const { return {}; }
+
     template <typename U> void construct(U* at) { ::new (static_cast<void*>(at)) U; }
+    template <typename U, typename... Args> void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+
+    bool operator==(const PixelAllocator& other) const { return m_buffer == other.m_buffer; }
+
+private:
+    std::shared_ptr<T[]> m_buffer;
+    T* m_slice = nullptr;
+    std::size_t m_sliceCount = 0;
+    bool m_sliceTaken = false;
 };
 
-using SprPixels = std::vector<BYTE, UnsetOnGrowth<BYTE>>;
+using SprPixels = std::vector<BYTE, PixelAllocator<BYTE>>;
 
 struct SprRecord {
     std::int32_t used = 0;
@@ -48,9 +87,10 @@ struct SprStore {
     // Replaces the file at path with the store, atomically: on a failure, which throws
     // CFileException, the file that was there is left as it was.
     void Write(const std::string& path) const;
-    // Reads the file at path into the store: the sprite count, the blocks and the palette, and
-    // nothing after them. A file that cannot be read or breaks the format throws CFileException
-    // and leaves the store as it was. No block takes more memory than the file has bytes left.
+    // Reads the file at path into the store: the sprite count, the blocks and the palette; what
+    // follows them is ignored. A file that cannot be read or breaks the format throws
+    // CFileException and leaves the store as it was. The records' pixels stay in the buffer the
+    // file was read into, which is freed when the last of them lets go of its pixels.
     void Read(const std::string& path);
     // The same, but the pixels of block i go into images[i], made in the file's colours, and the
     // records keep no pixels; the images past the set are left empty. A refused file, or one

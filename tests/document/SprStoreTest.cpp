@@ -502,3 +502,27 @@ TEST(SprStoreTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
 }
 
 } // namespace
+
+// A read leaves the sprites' pixels in the buffer the file was read into; each record must still
+// behave as a vector of its own: copied, grown, changed and kept after the store is gone.
+TEST(SprStoreTest, ReadPixelsBelongToTheirRecordAlone) {
+    TempDir dir;
+    const SprStore written = storeOf({sprite(3, 2, 0, 0, 1), sprite(2, 2, 0, 0, 50)});
+    written.Write(dir.file("set.spr"));
+    SprPixels first;
+    SprPixels second;
+    {
+        SprStore store;
+        store.Read(dir.file("set.spr"));
+        first = std::move(store.records[0].pixels);
+        second = store.records[1].pixels;
+        store.records[1].pixels[0] = 99;
+    }
+    const SprPixels copy = first;
+    first.push_back(7); // past the place it had in the file
+    first[0] = 42;
+    EXPECT_EQ(copy, written.records[0].pixels);
+    EXPECT_EQ(SprPixels(first.begin() + 1, first.end() - 1),
+              SprPixels(copy.begin() + 1, copy.end()));
+    EXPECT_EQ(second, written.records[1].pixels);
+}
