@@ -3,6 +3,7 @@
 #include "cli/ImageFile.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -26,11 +27,21 @@ ImagesAhead::ImagesAhead(std::vector<std::string> paths)
     const unsigned workers = workerCount(m_paths.size());
     m_window = workers * IMAGES_AHEAD_PER_WORKER;
     m_workers.reserve(workers);
-    for (unsigned first = 0; first < workers; ++first)
-        m_workers.emplace_back([this, first, workers] { decodeEvery(first, workers); });
+    try {
+        for (unsigned first = 0; first < workers; ++first)
+            m_workers.emplace_back([this, first, workers] { decodeEvery(first, workers); });
+    } catch (const std::system_error&) {
+        // A run that cannot start its threads decodes each image as it is taken.
+        stopWorkers();
+        m_workers.clear();
+    }
 }
 
 ImagesAhead::~ImagesAhead() {
+    stopWorkers();
+}
+
+void ImagesAhead::stopWorkers() {
     m_stopping = true;
     m_taken = m_paths.size(); // opens the window to every waiting worker, which then stops
     m_taken.notify_all();
@@ -56,6 +67,8 @@ void ImagesAhead::decodeEvery(std::size_t first, std::size_t step) {
 }
 
 DecodedImage ImagesAhead::take(std::size_t index) {
+    if (m_workers.empty())
+        return readImageFile(m_paths[index]);
     Slot& slot = m_slots[index];
     slot.ready.wait(false, std::memory_order_acquire);
     Outcome outcome = std::move(slot.outcome);

@@ -35,6 +35,7 @@ private:
     };
 
     void decodeEvery(std::size_t first, std::size_t step);
+    void stopWorkers();
     bool waitForRoom(std::size_t index);
 
     const std::vector<std::string> m_paths;
