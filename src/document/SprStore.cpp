@@ -194,6 +194,14 @@ private:
     std::size_t m_aheadEnd = 0;
 };
 
+// The kernel copies a read fastest into memory aligned as the page cache's pages are, to the
+// cache line: into a heap block of the usual 16-byte alignment a set reads up to half as fast.
+std::shared_ptr<BYTE[]> lineAlignedBuffer(std::size_t size) {
+    constexpr std::align_val_t LINE{64};
+    return {static_cast<BYTE*>(::operator new[](std::max<std::size_t>(size, 1), LINE)),
+            [](BYTE* block) { ::operator delete[](block, LINE); }};
+}
+
 // An open file read into one buffer of its length, at the offsets the bytes have in the file, in
 // reads that double in size up to a bound: a set costs a few system calls, a sprite's pixels can
 // stay where they lie, and of a file longer than its set not much more than the set is read. The
@@ -201,8 +209,7 @@ private:
 class BufferedFileSource : public ByteSource {
 public:
     explicit BufferedFileSource(CFile& file)
-        : m_file(file), m_length(checkedLength(file)),
-          m_buffer(std::make_shared_for_overwrite<BYTE[]>(m_length)) {}
+        : m_file(file), m_length(checkedLength(file)), m_buffer(lineAlignedBuffer(m_length)) {}
     std::uint64_t left() const override { return m_length - m_at; }
     void take(BYTE* out, std::size_t count, std::size_t nextField) override {
         const BYTE* const at = advance(count, nextField);
