@@ -152,12 +152,10 @@ public:
                 std::int64_t(sprite.place->y) + sprite.height > height)
                 failInput(m_metaName, "sprite " + std::to_string(i) + " lies outside " + name);
             const CRect area(*sprite.place, CSize(sprite.width, sprite.height));
-            SprPixels pixels;
-            pixels.reserve(std::size_t(sprite.width) * std::size_t(sprite.height));
-            for (int y = area.top; y < area.bottom; ++y) {
-                const auto row = sheet.begin() + std::ptrdiff_t(y) * width;
-                pixels.insert(pixels.end(), row + area.left, row + area.right);
-            }
+            SprPixels pixels(std::size_t(sprite.width) * std::size_t(sprite.height));
+            for (int y = area.top; y < area.bottom; ++y)
+                std::copy_n(sheet.begin() + std::ptrdiff_t(y) * width + area.left, sprite.width,
+                            pixels.begin() + std::ptrdiff_t(y - area.top) * sprite.width);
             m_sprites.push_back(
                 spriteRecord(sprite.width, sprite.height, std::move(pixels), &sprite));
         }
