@@ -75,11 +75,14 @@ protected:
     }
 };
 
+// A text longer than its control's width goes on at the next line, broken between words, as a
+// static text control's does.
 class Label final : public WindowText<QLabel> {
 public:
     Label(const DialogControl& control, QWidget* parent) : WindowText(control, parent) {
         setTextFormat(Qt::PlainText);
         setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setWordWrap(true);
     }
 };
 

@@ -713,16 +713,32 @@ struct Shown {
     QStringList texts; // what the program writes there
 };
 
+// Whether a label shows text whole at its size: broken between words where it wraps, each line
+// across where it does not.
+bool showsWhole(QLabel& label, const QString& text) {
+    const QString before = label.text();
+    label.setText(text);
+    bool whole = label.heightForWidth(label.width()) <= label.height();
+    if (!label.wordWrap()) {
+        const QStringList lines = text.split('\n');
+        whole = int(lines.size()) * label.fontMetrics().lineSpacing() <= label.height();
+        for (const QString& line : lines)
+            whole = whole && label.fontMetrics().horizontalAdvance(line) <= label.width();
+    }
+    label.setText(before);
+    return whole;
+}
+
 // Every text of every template, and the texts the program writes, fit their controls, and no
-// control that shows a text lies over another.
+// control that shows a text lies over another. A label breaks a long line between words.
 void expectTextsFit(std::span<const Shown> shown) {
     for (UINT id : {IDD_ABOUTBOX, IDD_PALETTE, IDD_SPRITE_SIZE, IDD_CENTER, IDD_INFO_PANEL,
-                    IDD_PLAY, IDD_PALETTE_LOAD}) {
+                    IDD_PLAY, IDD_PALETTE_LOAD, IDD_IMPORT_PALETTE, IDD_EXPORT_IMAGES}) {
         SCOPED_TRACE(id);
         CDialog dialog(id);
         ASSERT_TRUE(dialog.Create(id));
         std::vector<const QWidget*> withText;
-        for (const QWidget* control :
+        for (QWidget* control :
              dialog.m_hWnd->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             std::optional<QStringList> texts = textsOf(*control);
             if (!texts)
@@ -731,17 +747,13 @@ void expectTextsFit(std::span<const Shown> shown) {
                 if (s.dialog == id && control->objectName() == QString::number(s.control))
                     *texts += s.texts;
             for (const QString& text : *texts) {
-                const QStringList lines = text.split('\n');
-                for (const QString& line : lines)
-                    EXPECT_LE(control->fontMetrics().horizontalAdvance(line), textRoom(*control))
-                        << control->objectName().toStdString() << " \"" << text.toStdString()
-                        << '"';
-                if (lines.size() > 1) { // a label shows its lines one below another
-                    EXPECT_LE(lines.size() * control->fontMetrics().lineSpacing(),
-                              control->height())
-                        << control->objectName().toStdString() << " \"" << text.toStdString()
-                        << '"';
+                if (auto* label = qobject_cast<QLabel*>(control)) {
+                    EXPECT_TRUE(showsWhole(*label, text)) << control->objectName().toStdString()
+                                                          << " \"" << text.toStdString() << '"';
+                    continue;
                 }
+                EXPECT_LE(control->fontMetrics().horizontalAdvance(text), textRoom(*control))
+                    << control->objectName().toStdString() << " \"" << text.toStdString() << '"';
             }
             for (const QWidget* other : withText)
                 EXPECT_FALSE(control->geometry().intersects(other->geometry()))
@@ -756,8 +768,8 @@ QString loaded(UINT id, std::initializer_list<std::string_view> values = {}) {
     return QString::fromStdString(AfxFormatString(id, values));
 }
 
-// With our font, in either language, every text a control shows fits it whole, every line of it
-// across and all its lines down, and no control that shows a text lies over another: a closed
+// With our font, in either language, every text a control shows fits it whole (a label breaks
+// its lines between words), and no control that shows a text lies over another: a closed
 // drop-down list shows its longest item, the palette's read-out its longest line, beside its
 // label, its usage its longest lines, and the questions of a loaded palette and of an image
 // import their longest lines.
