@@ -5,9 +5,11 @@
 namespace {
 
 // The pixel loops are branch-free byte arithmetic, which the compiler turns into vector code, so
-// that a pass over a set runs near the speed of copying it. An exchange flips the bits in which
-// the two indices differ, in the pixels that hold either.
-void exchangePixels(std::span<BYTE> pixels, BYTE a, BYTE b) {
+// that a pass over a set runs near the speed of copying it; each is also built for AVX2, taken
+// where the processor has it, which does twice the bytes a step. An exchange flips the bits in
+// which the two indices differ, in the pixels that hold either.
+[[gnu::target_clones("avx2", "default")]] void exchangePixels(std::span<BYTE> pixels, BYTE a,
+                                                              BYTE b) {
     const BYTE flip = BYTE(a ^ b);
     for (BYTE& p : pixels)
         p ^= BYTE(-BYTE((p == a) | (p == b))) & flip;
@@ -15,7 +17,8 @@ void exchangePixels(std::span<BYTE> pixels, BYTE a, BYTE b) {
 
 // A move shifts every pixel from low to high (inclusive) by shift, and the moved one by the rest
 // of the way to its new place.
-void movePixels(std::span<BYTE> pixels, BYTE from, BYTE low, BYTE span, BYTE shift, BYTE rest) {
+[[gnu::target_clones("avx2", "default")]] void
+movePixels(std::span<BYTE> pixels, BYTE from, BYTE low, BYTE span, BYTE shift, BYTE rest) {
     for (BYTE& p : pixels) {
         const BYTE between = BYTE(-BYTE(BYTE(p - low) <= span));
         const BYTE moved = BYTE(-BYTE(p == from));
@@ -28,9 +31,13 @@ void movePixels(std::span<BYTE> pixels, BYTE from, BYTE low, BYTE span, BYTE shi
 PaletteOrder::PaletteOrder(bool move, int from, int to)
     : m_bMove(move), m_nFrom(BYTE(from)), m_nTo(BYTE(to)) {}
 
-PaletteOrder PaletteOrder::exchange(int a, int b) { return {false, a, b}; }
+PaletteOrder PaletteOrder::exchange(int a, int b) {
+    return {false, a, b};
+}
 
-PaletteOrder PaletteOrder::move(int from, int to) { return {true, from, to}; }
+PaletteOrder PaletteOrder::move(int from, int to) {
+    return {true, from, to};
+}
 
 BYTE PaletteOrder::placeOf(BYTE index) const {
     if (index == m_nFrom)
@@ -44,7 +51,9 @@ BYTE PaletteOrder::placeOf(BYTE index) const {
     return index;
 }
 
-PaletteOrder PaletteOrder::inverse() const { return {m_bMove, m_nTo, m_nFrom}; }
+PaletteOrder PaletteOrder::inverse() const {
+    return {m_bMove, m_nTo, m_nFrom};
+}
 
 void PaletteOrder::apply(PaletteEntries& entries) const {
     const PaletteEntries before = entries;
