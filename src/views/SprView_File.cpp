@@ -23,29 +23,29 @@ std::string chooseFile(bool open) {
 
 } // namespace
 
-// Writes the set to path; the store's pixel buffers go again however the write ends.
-void CSprView::WriteStore(const std::string& path) {
-    GetDocument()->withStore([&](const SprStore& store) { store.Write(path); });
-}
-
-// A set that was never saved asks for a name, which it keeps once the set has been written: a
-// failed first save leaves it unsaved.
-void CSprView::OnSaveSpr() {
+// Writes the set to path, which becomes the set's file once it is written: later Saves write it
+// and the unsaved-change question saves there. A failed write leaves the name as it was. The
+// store's pixel buffers go again however the write ends.
+void CSprView::SaveTo(const std::string& path) {
     CSprDoc* doc = GetDocument();
-    std::string path = doc->m_strFileName;
-    if (path == UNSAVED_FILE_NAME)
-        path = chooseFile(false);
-    if (path.empty())
-        return;
-    WriteStore(path);
+    doc->withStore([&](const SprStore& store) { store.Write(path); });
     doc->m_strFileName = path;
     doc->markSaved();
+}
+
+// A set that was never saved asks for a name.
+void CSprView::OnSaveSpr() {
+    std::string path = GetDocument()->m_strFileName;
+    if (path == UNSAVED_FILE_NAME)
+        path = chooseFile(false);
+    if (!path.empty())
+        SaveTo(path);
 }
 
 void CSprView::OnSaveSprAs() {
     const std::string path = chooseFile(false);
     if (!path.empty())
-        WriteStore(path);
+        SaveTo(path);
 }
 
 // A file that cannot be read or is no SPR file is reported by the command's caller and changes

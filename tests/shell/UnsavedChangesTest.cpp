@@ -36,7 +36,7 @@ protected:
         answerNextFileDialog(m_other);
         frame()->OnCommand(ID_SAVE_SPR_AS);
         answerNextFileDialog(m_named);
-        frame()->OnCommand(ID_SAVE_SPR);
+        frame()->OnCommand(ID_SAVE_SPR_AS);
         ASSERT_EQ(doc()->m_strFileName, m_named);
         ASSERT_FALSE(doc()->IsModified());
         m_savedBytes = readBytes(m_named);

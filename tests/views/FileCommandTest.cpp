@@ -61,18 +61,25 @@ TEST_F(FileCommand, SaveOfANeverSavedSetAsksAndCancelKeepsTheName) {
     EXPECT_TRUE(std::filesystem::exists(a));
 }
 
-TEST_F(FileCommand, SaveAsLeavesTheNameAndSaveWritesTheOldOne) {
+// Open mine, paint, Save As a copy, paint again, close and save: the copy takes both edits and
+// mine stays as it was opened.
+TEST_F(FileCommand, SaveAsMakesTheNewFileTheSetsFile) {
     makeThreeSprites();
-    const std::string a = m_dir.file("a.spr");
-    const std::string b = m_dir.file("b.spr");
-    answerNextFileDialog(a);
-    frame()->OnCommand(ID_SAVE_SPR);
-    saveAs(b);
-    EXPECT_EQ(doc()->m_strFileName, a);
-    std::filesystem::remove(a);
-    frame()->OnCommand(ID_SAVE_SPR); // no chooser: the set has a name
-    EXPECT_TRUE(std::filesystem::exists(a));
-    EXPECT_EQ(readBytes(a), readBytes(b));
+    const std::string mine = m_dir.file("mine.spr");
+    const std::string copy = m_dir.file("mine-copy.spr");
+    saveAs(mine);
+    const std::vector<std::uint8_t> mineBytes = readBytes(mine);
+
+    doc()->addSprite(4, 4);
+    saveAs(copy);
+    EXPECT_EQ(doc()->m_strFileName, copy);
+    EXPECT_FALSE(doc()->IsModified());
+
+    doc()->addSprite(5, 5);
+    m_answers.push_back(IDYES);
+    closeEditor();
+    EXPECT_EQ(readBytes(mine), mineBytes);
+    EXPECT_GT(readBytes(copy).size(), mineBytes.size() + 16u + 25u);
 }
 
 TEST_F(FileCommand, OpenThenSaveGivesBackTheSameBytesFromEitherPane) {
@@ -117,8 +124,6 @@ TEST_F(FileCommand, ADamagedFileIsRefusedAndChangesNothing) {
     flushPendingPaints();
     const std::string name = m_dir.file("mine.spr");
     saveAs(name);
-    answerNextFileDialog(name);
-    frame()->OnCommand(ID_SAVE_SPR);
     const std::vector<std::uint8_t> sheetBefore(doc()->m_dibSheet.GetBits(),
                                                 doc()->m_dibSheet.GetBits() + 1000 * 1000);
 

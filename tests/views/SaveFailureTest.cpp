@@ -83,7 +83,7 @@ private:
 enum class Naming {
     target,  // Save of a set named after the target: no chooser
     unsaved, // the first Save of a set never saved: the chooser gives the target
-    other,   // Save As: the chooser gives the target, the set keeps its own name
+    other,   // Save As of a set with a name of its own: the chooser gives the target
 };
 
 struct Command {
@@ -134,9 +134,6 @@ protected:
         }
         return m_dir.file("own.spr");
     }
-    std::string nameAfterSaving(const Command& command, const std::string& target) const {
-        return command.naming == Naming::other ? nameBefore(command, target) : target;
-    }
 
     std::vector<std::uint8_t> m_oldBytes; // the file that was there before the save
     std::vector<std::uint8_t> m_newBytes; // what a save of the set writes
@@ -183,7 +180,7 @@ TEST_F(SaveFailure, ReportsAndLeavesTheOldFileTheNameAndNoTemporary) {
             EXPECT_TRUE(m_messages.texts.empty());
             EXPECT_EQ(readBytes(target), m_newBytes);
             EXPECT_EQ(namesIn(folder), std::vector<std::string>{"target.spr"});
-            EXPECT_EQ(doc()->m_strFileName, nameAfterSaving(command, target));
+            EXPECT_EQ(doc()->m_strFileName, target);
         }
     }
 }
