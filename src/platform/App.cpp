@@ -9,9 +9,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QSettings>
+#include <QSpacerItem>
 #include <QTranslator>
 
 #include <algorithm>
@@ -78,6 +80,20 @@ void nameQuestionButtons(QMessageBox& box) {
             shown->setText(QString::fromStdString(AfxLoadString(name)));
 }
 
+// Room beside the caption for the title bar's icon and buttons.
+constexpr int TITLE_BAR_ROOM = 120;
+
+// A box as narrow as a short text would have its caption cut by the title bar ("Vo… eta"): a
+// spacer across the bottom of its grid keeps it as wide as the caption.
+void keepCaptionWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr)
+        return;
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + TITLE_BAR_ROOM;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 // Message boxes as real modal windows over the main window, captioned with the program's title.
 int showQtMessageBox(const std::string& text, UINT type) {
     CWnd* mainWnd = AfxGetMainWnd();
@@ -85,6 +101,7 @@ int showQtMessageBox(const std::string& text, UINT type) {
                     QString::fromStdString(text), messageBoxButtons(type),
                     mainWnd ? mainWnd->GetSafeHwnd() : nullptr);
     nameQuestionButtons(box);
+    keepCaptionWhole(box);
     return messageBoxAnswer(box.exec());
 }
 

@@ -28,7 +28,8 @@ int AfxMessageBox(const std::string& text, UINT type = MB_OK);
 // its file and cause, the lack of memory says "메모리가 부족합니다.". False when the action was
 // abandoned. Every way in from the window system (commands, mouse, dialog controls, timers,
 // opening a file) runs the program's handlers through it, so that no such failure ends the
-// program.
+// program. The report itself is made from memory held back for it; where even that cannot make
+// the box, the text goes to standard error.
 bool runReportingFailures(const std::function<void()>& action);
 
 using MessageBoxPresenter = std::function<int(const std::string& text, UINT type)>;

@@ -3,9 +3,11 @@
 #include "views/SprView.h"
 
 #include "document/SprDoc.h"
+#include "platform/File.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 
+#include <new>
 #include <string>
 
 namespace {
@@ -24,11 +26,16 @@ std::string chooseFile(bool open) {
 } // namespace
 
 // Writes the set to path, which becomes the set's file once it is written: later Saves write it
-// and the unsaved-change question saves there. A failed write leaves the name as it was. The
-// store's pixel buffers go again however the write ends.
+// and the unsaved-change question saves there. A failed write leaves the name as it was, and a
+// lack of memory is reported as the file's. The store's pixel buffers go again however the
+// write ends.
 void CSprView::SaveTo(const std::string& path) {
     CSprDoc* doc = GetDocument();
-    doc->withStore([&](const SprStore& store) { store.Write(path); });
+    try {
+        doc->withStore([&](const SprStore& store) { store.Write(path); });
+    } catch (const std::bad_alloc&) {
+        throw CFileException(CFileException::outOfMemory, path);
+    }
     doc->m_strFileName = path;
     doc->markSaved();
 }

@@ -283,3 +283,19 @@ TEST(Failures, AreReportedInAMessageBoxAndAbandonTheAction) {
         EXPECT_EQ(messages.texts, c.messages);
     }
 }
+
+// Memory that runs short while the report itself is made (the box's window, its texts) ends
+// neither the action's caller nor the program: the report goes to standard error.
+TEST(Failures, AReportThatMemoryCannotShowGoesToStandardError) {
+    const MessageBoxPresenter failing = setMessageBoxPresenter(
+        [](const std::string&, UINT) -> int { throw std::bad_alloc(); });
+    const CFileException error(CFileException::outOfMemory, "walk.spr");
+    for (const std::function<void()>& action : std::vector<std::function<void()>>{
+             [] { throw std::bad_alloc(); }, [&] { throw error; }}) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(runReportingFailures(action));
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("메모리가 부족합니다."),
+                  std::string::npos);
+    }
+    setMessageBoxPresenter(failing);
+}

@@ -727,6 +727,8 @@ TEST_F(Frame, MessageBoxHasTheTitleIconAndButtonsOfItsType) {
             seen = box;
             EXPECT_EQ(box->windowTitle(), "Vomra 1.0 Beta");
             EXPECT_EQ(box->text(), "본문");
+            // However short the text, the title bar has room for the whole caption.
+            EXPECT_GT(box->width(), box->fontMetrics().horizontalAdvance(box->windowTitle()) + 100);
             EXPECT_EQ(box->icon(), row.icon);
             EXPECT_EQ(box->standardButtons(), row.buttons);
             EXPECT_EQ(box->parentWidget(), window());
