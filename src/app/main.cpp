@@ -4,6 +4,9 @@
 #include "platform/Version.h"
 #include "shell/SprApp.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -39,11 +42,18 @@ int main(int argc, char** argv) {
         std::puts(VOMRA_VERSION);
         return 0;
     case CCommandLineInfo::BadUsage:
+        std::fprintf(stderr, "vomra: %s\n\n", info.m_strUsageError.c_str());
         std::fputs(USAGE, stderr);
         return 2;
     default:
         break;
     }
+    // A print job shows no window, so it needs no display: it runs on Qt's offscreen platform
+    // unless one is chosen.
+    const bool printJob = info.m_nShellCommand == CCommandLineInfo::FilePrint ||
+                          info.m_nShellCommand == CCommandLineInfo::FilePrintTo;
+    if (printJob && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     CSprApp theApp;
     return AfxWinMain(argc, argv);
 }

@@ -148,9 +148,8 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const char* path) {
     if (!path)
         return m_pDocument.get();
     bool opened = false; // the user may keep the changes: then nothing is read
-    const bool ran = runReportingFailures([&] {
-        opened = m_pDocument->SaveModified() && m_pDocument->OnOpenDocument(path);
-    });
+    const bool ran = runReportingFailures(
+        [&] { opened = m_pDocument->SaveModified() && m_pDocument->OnOpenDocument(path); });
     return ran && opened ? m_pDocument.get() : nullptr;
 }
 
@@ -283,21 +282,66 @@ int CWinApp::ExitInstance() {
 
 namespace {
 
-// Takes "--lang en" or "--lang ko" out of arguments into info; false when the option is there
-// without one of those values, or twice.
+// Takes "--lang en" or "--lang ko" out of arguments into info; false, with the reason in info,
+// when the option is there without one of those values, or twice.
 bool takeLanguageOption(std::vector<std::string>& arguments, CCommandLineInfo& info) {
     const auto option = std::ranges::find(arguments, "--lang");
     if (option == arguments.end())
         return true;
     const auto value = option + 1;
-    if (value == arguments.end() || (*value != "en" && *value != "ko"))
+    if (value == arguments.end() || (*value != "en" && *value != "ko")) {
+        info.m_strUsageError = "--lang takes en or ko";
         return false;
+    }
     const TextLanguage language = *value == "en" ? TextLanguage::english : TextLanguage::korean;
     arguments.erase(option, value + 1);
-    if (std::ranges::find(arguments, "--lang") != arguments.end())
+    if (std::ranges::find(arguments, "--lang") != arguments.end()) {
+        info.m_strUsageError = "--lang is given twice";
         return false;
+    }
     info.m_language = language;
     return true;
+}
+
+// The options and how many arguments each form takes, the option itself included.
+struct CommandForm {
+    const char* option;
+    std::size_t count;
+    CCommandLineInfo::ShellCommand command;
+    const char* usageError; // when the count is another
+};
+
+constexpr CommandForm COMMAND_FORMS[] = {
+    {"--help", 1, CCommandLineInfo::AppHelp, "--help takes nothing else"},
+    {"-h", 1, CCommandLineInfo::AppHelp, "-h takes nothing else"},
+    {"--version", 1, CCommandLineInfo::AppVersion, "--version takes nothing else"},
+    {"--print", 2, CCommandLineInfo::FilePrint, "--print takes one file"},
+    {"--print-to", 3, CCommandLineInfo::FilePrintTo, "--print-to takes a printer and one file"},
+};
+
+// The command of arguments, or BadUsage with the reason in info.
+CCommandLineInfo::ShellCommand commandOf(const std::vector<std::string>& arguments,
+                                         CCommandLineInfo& info) {
+    if (arguments.empty())
+        return CCommandLineInfo::FileNew;
+    const std::string& first = arguments[0];
+    for (const CommandForm& form : COMMAND_FORMS) {
+        if (first != form.option)
+            continue;
+        if (arguments.size() == form.count)
+            return form.command;
+        info.m_strUsageError = form.usageError;
+        return CCommandLineInfo::BadUsage;
+    }
+    const auto option = std::ranges::find_if(
+        arguments, [](const std::string& argument) { return argument.starts_with("-"); });
+    if (option != arguments.end())
+        info.m_strUsageError = "unknown option '" + *option + "'";
+    else if (arguments.size() > 1)
+        info.m_strUsageError = "one file at a time";
+    else
+        return CCommandLineInfo::FileOpen;
+    return CCommandLineInfo::BadUsage;
 }
 
 } // namespace
@@ -305,28 +349,10 @@ bool takeLanguageOption(std::vector<std::string>& arguments, CCommandLineInfo& i
 void parseCommandLine(std::vector<std::string> arguments, CCommandLineInfo& info) {
     using Command = CCommandLineInfo::ShellCommand;
     info = CCommandLineInfo();
-    if (!takeLanguageOption(arguments, info)) {
-        info.m_nShellCommand = Command::BadUsage;
-        return;
-    }
-    const std::size_t count = arguments.size();
-    const std::string first = count > 0 ? arguments[0] : std::string();
-    const bool isOption = first.starts_with("-");
-    if (count == 0)
-        info.m_nShellCommand = Command::FileNew;
-    else if (count == 1 && (first == "--help" || first == "-h"))
-        info.m_nShellCommand = Command::AppHelp;
-    else if (count == 1 && first == "--version")
-        info.m_nShellCommand = Command::AppVersion;
-    else if (count == 1 && !isOption)
-        info.m_nShellCommand = Command::FileOpen;
-    else if (count == 2 && first == "--print")
-        info.m_nShellCommand = Command::FilePrint;
-    else if (count == 3 && first == "--print-to") {
-        info.m_nShellCommand = Command::FilePrintTo;
+    info.m_nShellCommand =
+        takeLanguageOption(arguments, info) ? commandOf(arguments, info) : Command::BadUsage;
+    if (info.m_nShellCommand == Command::FilePrintTo)
         info.m_strPrinterName = arguments[1];
-    } else
-        info.m_nShellCommand = Command::BadUsage;
     const bool namesFile = info.m_nShellCommand == Command::FileOpen ||
                            info.m_nShellCommand == Command::FilePrint ||
                            info.m_nShellCommand == Command::FilePrintTo;

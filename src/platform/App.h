@@ -58,6 +58,7 @@ public:
     std::string m_strFileName;
     std::string m_strPrinterName; // FilePrintTo: a printer's name or the path of a PDF file
     std::optional<TextLanguage> m_language; // chosen by --lang
+    std::string m_strUsageError;            // BadUsage: what is wrong, in a few English words
 };
 
 // Reads the program's arguments, the program's name not among them, into info.

@@ -56,10 +56,12 @@ bool runReportingFailures(const std::function<void()>& action) {
         action();
         return true;
     } catch (const CFileException& e) {
-        reportFailure(e.what(), [&e] { return e.GetErrorMessage(); }, MB_ICONEXCLAMATION);
+        reportFailure(
+            e.what(), [&e] { return e.GetErrorMessage(); }, MB_ICONEXCLAMATION);
     } catch (const std::bad_alloc&) {
         const char* text = causeText(CFileException::outOfMemory, textLanguage());
-        reportFailure(text, [text] { return std::string(text); }, MB_ICONSTOP);
+        reportFailure(
+            text, [text] { return std::string(text); }, MB_ICONSTOP);
     }
     return false;
 }

@@ -59,24 +59,26 @@ std::string noPrinterText(const CCommandLineInfo* command) {
     return AfxLoadString(AFX_IDP_NO_PRINTER);
 }
 
-// Why the page could not begin. Qt gives no reason; for a PDF file the system does, when the
-// file is opened for writing as Qt opens it, and the file's name and cause are worded as every
-// other failure to write a file.
-std::string pageFailureText(const QPrinter& printer) {
-    const QString target = targetName(printer);
-    const std::string failed = AfxLoadString(AFX_IDP_PRINT_FAILED);
-    if (printer.outputFormat() != QPrinter::PdfFormat)
-        return target.toStdString() + ": " + failed;
-    const int fd =
-        ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+// Why a PDF file cannot be written, worded as every other failure to write a file; empty when it
+// can. It is opened for writing as Qt opens it, but ahead of Qt, which gives no reason and warns on
+// standard error of its own failure.
+std::string pdfFileRefusal(const QPrinter& printer) {
+    const std::string path = printer.outputFileName().toStdString();
+    const int fd = ::open(QFile::encodeName(printer.outputFileName()).constData(),
+                          O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     const int error = errno;
     if (fd >= 0) {
         ::close(fd);
-        return target.toStdString() + ": " + failed;
+        return {};
     }
-    const std::string path = target.toStdString();
+    const std::string failed = AfxLoadString(AFX_IDP_PRINT_FAILED);
     return CFileException(writeFailureCause(error, path), path, error, failed, failed)
         .GetErrorMessage();
+}
+
+// The page could not begin on a target that could be written: Qt gives no reason.
+std::string pageFailureText(const QPrinter& printer) {
+    return targetName(printer).toStdString() + ": " + AfxLoadString(AFX_IDP_PRINT_FAILED);
 }
 
 } // namespace
@@ -145,6 +147,12 @@ void CView::printPage(bool direct) {
     OnEndPrinting(&dc, &info);
 
     QPrinter& printer = info.m_pPrinter->printer;
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        if (const std::string refusal = pdfFileRefusal(printer); !refusal.empty()) {
+            AfxMessageBox(refusal, MB_ICONEXCLAMATION);
+            return;
+        }
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         AfxMessageBox(pageFailureText(printer), MB_ICONEXCLAMATION);

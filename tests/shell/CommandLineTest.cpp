@@ -113,6 +113,7 @@ TEST(CommandLineParse, FormsOfTheCommandLine) {
         std::string file;
         std::string printer;
         std::optional<TextLanguage> language = {};
+        std::string usageError = {}; // what the message before the usage says
     };
     constexpr TextLanguage en = TextLanguage::english;
     constexpr TextLanguage ko = TextLanguage::korean;
@@ -124,19 +125,26 @@ TEST(CommandLineParse, FormsOfTheCommandLine) {
         {{"--help"}, Command::AppHelp, "", ""},
         {{"-h"}, Command::AppHelp, "", ""},
         {{"--version"}, Command::AppVersion, "", ""},
-        {{"--print"}, Command::BadUsage, "", ""},               // no file
-        {{"--print-to", "out.pdf"}, Command::BadUsage, "", ""}, // no file
-        {{"a.spr", "b.spr"}, Command::BadUsage, "", ""},        // one file at a time
-        {{"--frobnicate"}, Command::BadUsage, "", ""},
+        {{"--print"}, Command::BadUsage, "", "", {}, "--print takes one file"},
+        {{"--print-to", "out.pdf"},
+         Command::BadUsage,
+         "",
+         "",
+         {},
+         "--print-to takes a printer and one file"},
+        {{"a.spr", "b.spr"}, Command::BadUsage, "", "", {}, "one file at a time"},
+        {{"--frobnicate"}, Command::BadUsage, "", "", {}, "unknown option '--frobnicate'"},
+        {{"a.spr", "--bogus"}, Command::BadUsage, "", "", {}, "unknown option '--bogus'"},
+        {{"--version", "a.spr"}, Command::BadUsage, "", "", {}, "--version takes nothing else"},
         {{"--lang", "en"}, Command::FileNew, "", "", en},
         {{"--lang", "ko", "a.spr"}, Command::FileOpen, "a.spr", "", ko},
         {{"a.spr", "--lang", "en"}, Command::FileOpen, "a.spr", "", en},
         {{"--lang", "en", "--print", "a.spr"}, Command::FilePrint, "a.spr", "", en},
         {{"--lang", "en", "--version"}, Command::AppVersion, "", "", en},
-        {{"--lang"}, Command::BadUsage, "", ""},                       // no language
-        {{"--lang", "fr"}, Command::BadUsage, "", ""},                 // not one of ours
-        {{"--lang", "en", "--lang", "ko"}, Command::BadUsage, "", ""}, // twice
-        {{"--lang", "a.spr"}, Command::BadUsage, "", ""},
+        {{"--lang"}, Command::BadUsage, "", "", {}, "--lang takes en or ko"},
+        {{"--lang", "fr"}, Command::BadUsage, "", "", {}, "--lang takes en or ko"},
+        {{"--lang", "en", "--lang", "ko"}, Command::BadUsage, "", "", {}, "--lang is given twice"},
+        {{"--lang", "a.spr"}, Command::BadUsage, "", "", {}, "--lang takes en or ko"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -147,6 +155,7 @@ TEST(CommandLineParse, FormsOfTheCommandLine) {
         EXPECT_EQ(info.m_strFileName, c.file);
         EXPECT_EQ(info.m_strPrinterName, c.printer);
         EXPECT_EQ(info.m_language, c.language);
+        EXPECT_EQ(info.m_strUsageError, c.usageError);
     }
 }
 
@@ -227,6 +236,7 @@ TEST_F(CommandLine, APrintJobWithNowhereToPrintSaysWhyOnStandardErrorAndFails) {
         const PrintJob job = runPrintJob(c.arguments);
         EXPECT_EQ(job.status, 1);
         EXPECT_NE(job.err.find(MESSAGE_PREFIX + c.report), std::string::npos) << job.err;
+        EXPECT_EQ(job.err.find("QPainter"), std::string::npos) << "only our own report";
         EXPECT_EQ(job.shownWindows, std::vector<std::string>{});
         EXPECT_TRUE(m_messages.texts.empty());
         expectTwoSpritesOpened(); // the set was read; the page found nowhere to go
@@ -254,6 +264,28 @@ TEST(PrintJobProgram, AFailedPrintJobEndsTheProgramWithStatus1AndSaysWhy) {
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find(MESSAGE_PREFIX + c.report), std::string::npos) << run.err;
     }
+}
+
+// A print job opens no window, so it runs where there is no display at all.
+TEST(PrintJobProgram, PrintsWithNoDisplay) {
+    TempDir folder;
+    writeTwoSprites(folder.file("two.spr"));
+    const ProgramRun run =
+        runProgram("env",
+                   {"-u", "QT_QPA_PLATFORM", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", VOMRA_EDITOR,
+                    "--print-to", "sheet.pdf", "two.spr"},
+                   folder.path(), editorEnvironment(folder));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(textOf(folder.file("sheet.pdf")).starts_with("%PDF"));
+}
+
+// A command line the editor cannot take names what is wrong before the usage.
+TEST(EditorProgram, ABadCommandLineNamesWhatIsWrongFirst) {
+    TempDir folder;
+    const ProgramRun run = runProgram(VOMRA_EDITOR, {"--bogus"}, folder.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.starts_with("vomra: unknown option '--bogus'\n")) << run.err;
+    EXPECT_NE(run.err.find("Usage: vomra"), std::string::npos);
 }
 
 TEST_F(CommandLine, CtrlPShowsThePrintDialogFromTheSheetPaneOnly) {
