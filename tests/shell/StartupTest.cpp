@@ -164,9 +164,7 @@ TEST_F(Startup, APrintJobLeavesTheStoredWindowAsItWas) {
 TEST_F(Startup, PaletteBitmapThatIsNoBitmapEndsStartUp) {
     writeBytes("kelbrix.bmp", {'X', 'Y', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_FALSE(startEditor());
-    ASSERT_EQ(m_messages.texts.size(), 2u);
-    EXPECT_EQ(m_messages.texts[0], "Not a bitmap file");
-    EXPECT_EQ(m_messages.texts[1], "빈 문서 작성 실패.");
+    EXPECT_EQ(m_messages.texts, std::vector<std::string>{"Not a bitmap file"});
 }
 
 TEST_F(Startup, APrintJobWhosePaletteBitmapIsNoBitmapSaysSoOnStandardErrorAndFails) {
@@ -174,9 +172,8 @@ TEST_F(Startup, APrintJobWhosePaletteBitmapIsNoBitmapSaysSoOnStandardErrorAndFai
     const std::string pdf = m_dir.file("sheet.pdf");
     const PrintJob job = runPrintJob({"--print-to", pdf, m_dir.file("any.spr")});
     EXPECT_EQ(job.status, 1);
-    for (const char* report : {"Not a bitmap file", "빈 문서 작성 실패."})
-        EXPECT_NE(job.err.find(std::string("Vomra 1.0 Beta: ") + report), std::string::npos)
-            << job.err;
+    EXPECT_NE(job.err.find("Vomra 1.0 Beta: Not a bitmap file"), std::string::npos) << job.err;
+    EXPECT_EQ(job.err.find("빈 문서 작성 실패."), std::string::npos) << "one report";
     EXPECT_EQ(job.shownWindows, std::vector<std::string>{});
     EXPECT_TRUE(m_messages.texts.empty()); // no message box waits for an answer
     EXPECT_FALSE(std::filesystem::exists(pdf));
@@ -187,7 +184,11 @@ TEST_F(Startup, MissingPaletteBitmapEndsStartUp) {
     if (paletteBitmapPath() != "kelbrix.bmp")
         GTEST_SKIP() << "a palette bitmap is installed at " << paletteBitmapPath();
     EXPECT_FALSE(startEditor());
-    ASSERT_FALSE(m_messages.texts.empty());
-    EXPECT_NE(m_messages.texts.front().find("kelbrix.bmp"), std::string::npos);
-    EXPECT_EQ(m_messages.texts.back(), "빈 문서 작성 실패.");
+    // One message, which lists every place looked in, the current folder first.
+    ASSERT_EQ(m_messages.texts.size(), 1u);
+    const std::string& text = m_messages.texts[0];
+    EXPECT_TRUE(text.starts_with("'kelbrix.bmp': 파일을 찾을 수 없습니다.\n찾아본 곳:\n" +
+                                 (std::filesystem::current_path() / "kelbrix.bmp").string() + "\n"))
+        << text;
+    EXPECT_TRUE(text.ends_with("/share/vomra/kelbrix.bmp")) << "the configured data folder last";
 }
