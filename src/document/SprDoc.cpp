@@ -87,6 +87,8 @@ bool CSprDoc::OnOpenDocument(const char* path) {
     return true;
 }
 
+void CSprDoc::CheckDocumentFile(const char* path) { SprStore().ReadFields(path); }
+
 // Saving is the sheet pane's Save command, which asks for a name when the set has none. A save
 // that fails is reported here, so that whatever asked for it (New, Open, closing the window)
 // stops without the set being lost.

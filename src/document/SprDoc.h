@@ -109,6 +109,8 @@ public:
     // Reads the SPR file at path and makes it the set, as Open does. A file that cannot be read
     // or is no SPR file throws CFileException and changes nothing.
     bool OnOpenDocument(const char* path) override;
+    // Reads the fields of the file at path: one that is no SPR file throws as Open would.
+    void CheckDocumentFile(const char* path) override;
     void OnFileNew();
     void OnAddSprite();
     void OnSetCenter();

@@ -148,8 +148,10 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const char* path) {
     if (!path)
         return m_pDocument.get();
     bool opened = false; // the user may keep the changes: then nothing is read
-    const bool ran = runReportingFailures(
-        [&] { opened = m_pDocument->SaveModified() && m_pDocument->OnOpenDocument(path); });
+    const bool ran = runReportingFailures([&] {
+        m_pDocument->CheckDocumentFile(path);
+        opened = m_pDocument->SaveModified() && m_pDocument->OnOpenDocument(path);
+    });
     return ran && opened ? m_pDocument.get() : nullptr;
 }
 
