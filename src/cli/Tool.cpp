@@ -83,9 +83,9 @@ transparent index is taken as opaque, with a note. One input, an IMAGE, SHEET or
   --meta FILE     the JSON of an export: the sprites' centres (0 without it) and the palette's
                   flags bytes (0 without it). Images are matched to its sprites in order;
                   each must have its sprite's size and, where the JSON names one, file name.
-  --palette FILE  the set's colours from a palette file: an 8-bit BMP with 256 colours (like
-                  kelbrix.bmp), a GIMP .gpl (RGB, or RGBA whose alpha is dropped) or a JASC
-                  .pal of at most 256 colours (black past their end, with a note). Without it
+  --palette FILE  the set's colours from a palette file: a palette BMP (like kelbrix.bmp), a
+                  GIMP .gpl (RGB, or RGBA whose alpha is dropped) or a JASC .pal, of at most
+                  256 colours (black past their end, with a note). Without it
                   the palette is the first image's colour table (black past its end).
   --remap         an image whose colour table differs from the set's palette has each index
                   mapped to the nearest colour of the palette, and an image of another kind
