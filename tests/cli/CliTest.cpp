@@ -376,7 +376,7 @@ TEST_F(CliTest, BadUsageBadInputAndFailedWritesEndWithTheirStatus) {
         {{"import", "past.bmp", "-o", "o.spr"}, 2, "(2, 1) has index 17"},
         {{"import", "rgb.png", "-o", "o.spr", "--remap"}, 2, "--palette"},
         {{"import", "a.png", "reversed.png", "-o", "o.spr"}, 2, "reversed.png"},
-        {{"import", "a.png", "--palette", "sixteen.bmp", "-o", "o.spr"}, 2, "sixteen.bmp"},
+        {{"import", "a.png", "--palette", "past.bmp", "-o", "o.spr"}, 2, "past.bmp: not a bitmap"},
         {{"import", "a.png", "--palette", "/dev/urandom", "-o", "o.spr"}, 2, "/dev/urandom"},
         {{"import", "a.png", "--meta", "/dev/zero", "-o", "o.spr"}, 2, "/dev/zero"},
         {{"import", "huge.png", "-o", "o.spr"}, 2, "65535"},
