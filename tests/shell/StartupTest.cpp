@@ -8,6 +8,7 @@
 #include "document/SprDoc.h"
 #include "document/SprStore.h"
 #include "platform/App.h"
+#include "platform/Wnd.h"
 #include "shell/MainFrm.h"
 #include "shell/SprApp.h"
 #include "views/SprView.h"
@@ -147,6 +148,40 @@ TEST_F(Startup, StoredRectangleAndStateComeBackAsTheyWere) {
         closeEditor();
         EXPECT_EQ(storedWindow(), row);
     }
+}
+
+// A rectangle stored on a larger screen, or another screen that is gone, is moved onto this one
+// as little as keeps its title bar and 100 x 100 pixels of it there; its size stays.
+TEST_F(Startup, AStoredRectangleOffTheScreenIsMovedBackOntoIt) {
+    const CRect area = GetScreenWorkArea(CRect(0, 0, 1, 1));
+    ASSERT_FALSE(area.IsRectEmpty());
+    const struct {
+        CRect stored;
+        CPoint placed; // its top-left corner once started
+    } rows[] = {
+        {{1100, 10, 1740, 490}, {area.right - 100, 10}},    // right of the screen
+        {{100, -200, 740, 280}, {100, area.top}},           // title bar above it
+        {{100, 2000, 740, 2480}, {100, area.bottom - 100}}, // below it
+        {{1100, 2000, 1740, 2480}, {area.right - 100, area.bottom - 100}},
+        {{area.right - 150, 30, area.right + 490, 510}, {area.right - 150, 30}}, // enough shows
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.stored.left << ", " << row.stored.top);
+        storeWindow({row.stored, 0});
+        ASSERT_TRUE(startEditor());
+        WINDOWPLACEMENT placement;
+        ASSERT_TRUE(frame()->GetWindowPlacement(&placement));
+        EXPECT_EQ(placement.rcNormalPosition, CRect(row.placed, row.stored.Size()));
+        closeEditor();
+    }
+    // Left of the screen: the window's right part shows.
+    storeWindow({{-900, 10, -260, 490}, 0});
+    ASSERT_TRUE(startEditor());
+    CRect rect;
+    frame()->GetWindowRect(&rect);
+    EXPECT_GE(rect.right, area.left + 100);
+    EXPECT_LT(rect.left, area.left);
+    EXPECT_EQ(rect.Size(), CSize(640, 480));
 }
 
 // A print job's window never shows: the stored rectangle and state stay as they were.
