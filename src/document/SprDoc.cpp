@@ -141,6 +141,8 @@ void CSprDoc::OnSetCenter() {
         CCenterDlg dlg;
         dlg.m_nMaxX = currentRecord().width;
         dlg.m_nMaxY = currentRecord().height;
+        dlg.m_nX = std::clamp(currentRecord().centerX, 0, dlg.m_nMaxX);
+        dlg.m_nY = std::clamp(currentRecord().centerY, 0, dlg.m_nMaxY);
         if (dlg.DoModal() == IDOK)
             setCenter(dlg.m_nX, dlg.m_nY);
     }
