@@ -81,6 +81,7 @@ bool CSprDoc::OnOpenDocument(const char* path) {
     incoming.Read(path, m_dibSprite);
     m_store = std::move(incoming);
     ApplyStore();
+    m_bPasteMode = 0; // the block belongs to the work of the set before
     m_strFileName = path;
     m_history.Clear();
     UpdateAllViews(nullptr, HINT_SET_OPENED);
@@ -106,6 +107,7 @@ void CSprDoc::OnFileNew() {
         return;
     endStroke();
     m_history.Clear();
+    m_bPasteMode = 0;
     m_nRedraw = REDRAW_EMPTY;
     m_bHasSprites = 0;
     m_nCurSprite = 0;

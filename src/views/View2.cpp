@@ -148,8 +148,10 @@ void CView2::OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) {
         SavePreviewedPixels(); // the preview, where it still shows, covers the new pixels
     } else {
         // The scroll bars the sprite needs come before the repaint, which would otherwise paint
-        // the pane once more when they appear.
+        // the pane once more when they appear. Another set starts at its top-left cell.
         FitCellScrollSizes();
+        if (hint == HINT_SET_OPENED)
+            ScrollToPosition(CPoint(0, 0));
         CScrollView::OnUpdate(sender, hint, pHint);
         ForgetPreviewedPixels(); // the repaint takes the preview off the screen
     }
