@@ -294,6 +294,28 @@ TEST_F(Block, NewAndOpenLeavePasteMode) {
     }
 }
 
+// Undoing a stamp in paste mode leaves the screen as the pointer's next move would: the
+// sprite's pixels with the preview at the pointer, and nothing of the stamp's preview elsewhere.
+TEST_F(Block, UndoInPasteModeLeavesNoPreviewBehind) {
+    showSprite(40, 40);
+    capture({2, 2}, {9, 9});
+    move(editor(), at(20, 20), 0);
+    press(editor(), at(20, 20), MK_LBUTTON);
+    release(editor(), at(20, 20), 0);
+    move(editor(), at(23, 22), 0);
+    flushPendingPaints();
+    QTest::keyClick(frame()->GetSafeHwnd(), Qt::Key_Z, Qt::ControlModifier);
+    flushPendingPaints();
+    const CSurface afterUndo = editor()->GetScreen();
+    move(editor(), at(30, 30), 0);
+    move(editor(), at(23, 22), 0);
+    flushPendingPaints();
+    const CSurface& settled = editor()->GetScreen();
+    for (int y = 0; y < settled.Height(); ++y)
+        for (int x = 0; x < settled.Width(); ++x)
+            ASSERT_EQ(afterUndo.Pixel(x, y), settled.Pixel(x, y)) << x << "," << y;
+}
+
 // A block taken from a larger sprite is stamped into a smaller one cut to it, wherever it lands.
 TEST_F(Block, BlockLargerThanTheSpriteIsCutToIt) {
     showSprite(60, 60);
