@@ -54,8 +54,9 @@ template <const ResourceTexts& t> struct Dialogs {
     };
 
     static constexpr DialogControl PALETTE_CONTROLS[] = {
+        // 16 x 16 cells of 16 pixels, all in view: row r, column c is entry 16r + c.
         {IDC_LIST, ControlKind::ListBox, "", units(0, 0, 130, 131),
-         LBS_MULTICOLUMN | LBS_OWNERDRAWFIXED},
+         LBS_MULTICOLUMN | LBS_FILLROWS | LBS_OWNERDRAWFIXED},
         {NO_ID, ControlKind::Label, "Index:", units(0, 136, 21, 8)},
         {IDC_WIDTH, ControlKind::Label, "Static", units(22, 137, 108, 8)}, // right of "Index:"
         {IDOK, ControlKind::PushButton, "OK", units(9, 148, 43, 14)},

@@ -88,8 +88,8 @@ bool crossedOut(QListWidget& list, int i) {
     list.scrollToItem(list.item(i));
     const QImage shown = list.viewport()->grab().toImage();
     const QPoint at = list.visualItemRect(list.item(i)).topLeft();
-    // The stroke passes (10, 9) of the cell; (5, 5) is only ever its fill.
-    return shown.pixel(at + QPoint(10, 9)) != shown.pixel(at + QPoint(5, 5));
+    // The stroke passes (8, 7) of the cell; (4, 4) is only ever its fill.
+    return shown.pixel(at + QPoint(8, 7)) != shown.pixel(at + QPoint(4, 4));
 }
 
 } // namespace
