@@ -153,14 +153,18 @@ int syncFolder(const fs::path& folder) {
     return result;
 }
 
-// The mode of the folder at path, which its replacement keeps, or that of a folder made now.
-mode_t folderMode(const fs::path& path) {
+// The staged folder takes the owner, group and mode of the folder at target, as far as this user
+// may give them, or the mode of a folder made now; false, errno set, when the mode cannot be set.
+bool takeOwnership(const fs::path& staged, const fs::path& target) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0)
-        return info.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0777 & ~mask;
+    if (::stat(target.c_str(), &info) != 0) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return ::chmod(staged.c_str(), 0777 & ~mask) == 0;
+    }
+    if (::chown(staged.c_str(), info.st_uid, info.st_gid) != 0)
+        ::chown(staged.c_str(), uid_t(-1), info.st_gid);
+    return ::chmod(staged.c_str(), info.st_mode & 07777) == 0;
 }
 
 // Moves from to to in one step that fails when to is there. A file system without the flag
@@ -543,7 +547,7 @@ std::vector<KeptEntries> FramesFolder::commit(bool replace) {
 }
 
 void FramesFolder::putNewInPlace() {
-    finishStaging(m_target);
+    finishStaging();
     if (renameNoReplace(m_staging, m_target) != 0) {
         const int error = errno;
         if (error == EEXIST || error == ENOTEMPTY)
@@ -566,7 +570,7 @@ void FramesFolder::replaceTarget() {
         namesIn(m_staging).value_or(std::vector<std::string>());
     checkFramesFolder(m_target, m_name, written);
     linkKeptEntries(m_target, m_staging, ownedEntries(m_target, written));
-    finishStaging(m_target);
+    finishStaging();
     stepTaken();
     const fs::path parent = m_target.parent_path();
     const RunNames names =
@@ -594,8 +598,8 @@ void FramesFolder::replaceTarget() {
         m_kept.push_back(std::move(*kept));
 }
 
-// The staged folder takes the mode of the folder at modeOf and is flushed with all it holds.
-void FramesFolder::finishStaging(const fs::path& modeOf) const {
-    if (::chmod(m_staging.c_str(), folderMode(modeOf)) != 0 || syncFolder(m_staging) != 0)
+// The staged folder is made what the target is and flushed with all it holds.
+void FramesFolder::finishStaging() const {
+    if (!takeOwnership(m_staging, m_target) || syncFolder(m_staging) != 0)
         failWrite(m_name, errno, CANNOT_WRITE);
 }

@@ -69,7 +69,7 @@ private:
     void discard();
     void putNewInPlace();
     void replaceTarget();
-    void finishStaging(const std::filesystem::path& modeOf) const;
+    void finishStaging() const;
 
     std::filesystem::path m_target;
     std::string m_name;

@@ -825,7 +825,8 @@ TEST_F(CliTest, ADryRunEndsWithTheStatusOfTheRealRun) {
 
 // A frames export writes into a folder that is there only with --force, and then replaces only
 // what the export owns: its own files and the frames the old sprites.json lists. Everything else
-// stays as it was, the very same files, and no hidden folder of the run is left beside it.
+// stays as it was, the very same files, the folder keeps its mode and owner, and no hidden
+// folder of the run is left beside it.
 TEST_F(CliTest, AFramesExportWithForceReplacesOnlyWhatTheExportOwns) {
     fs::create_directory(file("f"));
     const ProgramRun refused = run({"export", "set.spr", "--frames", "f"});
@@ -848,6 +849,11 @@ TEST_F(CliTest, AFramesExportWithForceReplacesOnlyWhatTheExportOwns) {
         kept.erase(owned);
     struct stat note {};
     ::stat(file("f/notes.txt").c_str(), &note);
+    fs::permissions(file("f"), fs::perms(0750));
+    const bool root = ::geteuid() == 0; // who may give the folder to another owner
+    if (root) {
+        ASSERT_EQ(::chown(file("f").c_str(), 65534, 65534), 0);
+    }
     const ProgramRun dry = run({"export", "small.spr", "--frames", "f", "--force", "--dry-run"});
     EXPECT_NE(dry.out.find("would write into folder f\n"), std::string::npos) << dry.out;
     EXPECT_NE(dry.out.find("would remove f/003.png\n"), std::string::npos) << dry.out;
@@ -861,6 +867,12 @@ TEST_F(CliTest, AFramesExportWithForceReplacesOnlyWhatTheExportOwns) {
     struct stat noteAfter {};
     ::stat(file("f/notes.txt").c_str(), &noteAfter);
     EXPECT_EQ(noteAfter.st_ino, note.st_ino);
+    struct stat folder {};
+    ::stat(file("f").c_str(), &folder);
+    EXPECT_EQ(folder.st_mode & 07777, 0750u);
+    if (root) {
+        EXPECT_EQ(folder.st_uid, 65534u);
+    }
     EXPECT_EQ(
         run({"import", "f/000.png", "f/001.png", "--meta", "f/sprites.json", "-o", "back.spr"})
             .status,
