@@ -210,8 +210,8 @@ void OutputPlan::report() const {
         list(*m_standardOutput);
 }
 
-// What of a folder that is there the export replaces is listed by the files it writes; the
-// frames of an earlier export that it does not write again are removed.
+// A folder that is there is written into: besides the files written, listed as every output
+// is, the frames of an earlier export that are not written again are removed.
 void OutputPlan::reportFolder() const {
     if (!isPresent(m_folder)) {
         std::printf("would make folder %s\n", m_folder.c_str());

@@ -38,6 +38,8 @@ struct Wording {
     const char* english;
 };
 constexpr Wording CANNOT_MAKE = {"폴더를 만들 수 없습니다.", "cannot make the folder"};
+constexpr Wording CANNOT_STAGE = {"위 폴더에 내보낼 파일을 먼저 쓸 새 폴더를 만들 수 없습니다.",
+                                  "the folder above it takes no new folder to write the export in"};
 constexpr Wording CANNOT_READ = {"폴더에 든 것을 읽을 수 없습니다.", "cannot read what it holds"};
 constexpr Wording CANNOT_WRITE = {"새 폴더를 디스크에 쓸 수 없습니다.",
                                   "cannot write the new folder to disk"};
@@ -498,7 +500,7 @@ FramesFolder::FramesFolder(std::string folder)
     if (m_lock < 0) {
         const int error = errno;
         discard();
-        failWrite(m_name, error, CANNOT_MAKE);
+        failWrite(m_name, error, CANNOT_STAGE);
     }
 }
 
