@@ -63,7 +63,7 @@ OUT.png and OUT.json may be - for standard output, which is written after the ot
 width or height 0 has none) and DIR/sprites.json with every sprite's size and centre, its image
 and the palette with its flags. The files are put in place in one step. Into a DIR that is
 there they go only with --force, which replaces only the export's own files and the frames the
-old sprites.json lists, keeps every other file, folder and link in DIR, and never an input.
+old sprites.json lists (never an input) and keeps every other file, folder and link in DIR.
 A failed run leaves DIR as it was.
 
 FILE.spr may be - for standard input. Importing what export wrote, with its JSON, gives back
