@@ -61,8 +61,9 @@ OUT.png and OUT.json may be - for standard output, which is written after the ot
 
 --frames writes DIR/000.png, DIR/001.png, ... (one 8-bit indexed PNG per sprite; a sprite of
 width or height 0 has none) and DIR/sprites.json with every sprite's size and centre, its image
-and the palette with its flags. DIR is written as a whole and then put in place: a DIR that is
-there is replaced, with everything in it, only with --force, and never when it holds an input.
+and the palette with its flags. The files are put in place in one step. Into a DIR that is
+there they go only with --force, which replaces only the export's own files and the frames the
+old sprites.json lists (never an input) and keeps every other file, folder and link in DIR.
 A failed run leaves DIR as it was.
 
 FILE.spr may be - for standard input. Importing what export wrote, with its JSON, gives back
