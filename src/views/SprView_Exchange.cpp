@@ -110,12 +110,12 @@ bool mayExportTo(const CSprDoc& doc, const std::string& path) {
     return false;
 }
 
-// The path the save form gives for a PNG, or empty.
+// The path the save form gives for a PNG, or empty. The set's own file is refused before any
+// question about replacing it.
 std::string choosePng(const CSprDoc& doc) {
     CFileDialog dialog(false, "png", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, PNG_FILTER);
-    if (dialog.DoModal() != IDOK || !mayExportTo(doc, dialog.GetPathName()))
-        return {};
-    return dialog.GetPathName();
+    dialog.SetRefusal([&doc](const std::string& path) { return !mayExportTo(doc, path); });
+    return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::string();
 }
 
 // A folder for every sprite, or empty: one where the export would replace the set's file is

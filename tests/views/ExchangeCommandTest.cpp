@@ -226,6 +226,7 @@ TEST_F(ImageExchange, ExportAsksWhatAndNeverWritesOverTheSet) {
 
     exportAs(IDC_CHOICE_1, m_dir.file("set.png"));
     EXPECT_EQ(readBytes(m_dir.file("set.png")), setBytes);
+    EXPECT_EQ(m_questions, std::vector<std::string>{}); // refused before "replace?" is asked
     ASSERT_EQ(m_messages.texts.size(), 1u);
     EXPECT_NE(m_messages.texts[0].find("set.png"), std::string::npos);
 
