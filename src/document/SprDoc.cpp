@@ -2,11 +2,9 @@
 
 #include "platform/App.h"
 #include "platform/File.h"
-#include "platform/Frame.h"
 #include "platform/Ids.h"
 #include "platform/MessageBox.h"
 #include "platform/Resource.h"
-#include "platform/View.h"
 #include "res/resource.h"
 #include "shell/CenterDlg.h"
 #include "shell/PaletteDlg.h"
@@ -29,10 +27,6 @@ void makeEmptyRecord(SprRecord& record) {
 // The settings of the undo history: its memory budget in MiB.
 const char* const EDIT_SECTION = "Edit";
 const char* const UNDO_BUDGET_ENTRY = "UndoBudgetMiB";
-
-// The readouts that New empties.
-constexpr UINT READOUTS[] = {IDC_WIDTH,    IDC_HEIGHT,   IDC_CENTER_X,    IDC_CENTER_Y, IDC_CURSOR_X,
-                             IDC_CURSOR_Y, IDC_COLOR_INDEX, IDC_RED,       IDC_GREEN,    IDC_BLUE};
 
 } // namespace
 
@@ -61,6 +55,7 @@ END_MESSAGE_MAP()
 
 // The history keeps as many steps as fit the budget of the settings, in MiB.
 CSprDoc::CSprDoc() {
+    addListener(&m_infoPanel);
     makeEmptyRecord(m_store.records[0]);
     if (CWinApp* app = AfxGetApp()) {
         const int mebibytes = app->GetProfileInt(EDIT_SECTION, UNDO_BUDGET_ENTRY, 64);
@@ -84,23 +79,11 @@ bool CSprDoc::OnOpenDocument(const char* path) {
     m_bPasteMode = 0; // the block belongs to the work of the set before
     m_strFileName = path;
     m_history.Clear();
-    UpdateAllViews(nullptr, HINT_SET_OPENED);
+    changed({ChangeKind::Set});
     return true;
 }
 
 void CSprDoc::CheckDocumentFile(const char* path) { SprStore().ReadFields(path); }
-
-// Saving is the sheet pane's Save command, which asks for a name when the set has none. A save
-// that fails is reported here, so that whatever asked for it (New, Open, closing the window)
-// stops without the set being lost.
-bool CSprDoc::DoFileSave() {
-    POSITION pos = GetFirstViewPosition();
-    if (!pos)
-        return false;
-    CView* sheet = GetNextView(pos);
-    return runReportingFailures([sheet] { sheet->SendMessage(WM_COMMAND, ID_SAVE_SPR); }) &&
-           !IsModified();
-}
 
 void CSprDoc::OnFileNew() {
     if (!SaveModified())
@@ -108,19 +91,13 @@ void CSprDoc::OnFileNew() {
     endStroke();
     m_history.Clear();
     m_bPasteMode = 0;
-    m_nRedraw = REDRAW_EMPTY;
     m_bHasSprites = 0;
     m_nCurSprite = 0;
     m_nLastSprite = 0;
-    m_nCurWidth = m_nCurHeight = 0;
     m_store.lastIndex = 0;
     makeEmptyRecord(m_store.records[0]);
-    clearPixels(m_dibSheet);
     m_strFileName = UNSAVED_FILE_NAME;
-    if (m_infoPanel.GetSafeHwnd())
-        for (UINT id : READOUTS)
-            m_infoPanel.SetDlgItemText(id, "");
-    UpdateAllViews(nullptr);
+    changed({ChangeKind::Set});
 }
 
 void CSprDoc::OnAddSprite() {
@@ -133,7 +110,6 @@ void CSprDoc::OnAddSprite() {
     CSpriteSizeDlg dlg;
     if (dlg.DoModal() == IDOK)
         addSprite(dlg.m_nWidth, dlg.m_nHeight);
-    writeSizeReadouts();
 }
 
 void CSprDoc::OnSetCenter() {
@@ -148,7 +124,6 @@ void CSprDoc::OnSetCenter() {
         if (dlg.DoModal() == IDOK)
             setCenter(dlg.m_nX, dlg.m_nY);
     }
-    writeCenterReadouts();
 }
 
 void CSprDoc::OnUpdateSetCenter(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bHasSprites != 0); }
@@ -156,7 +131,6 @@ void CSprDoc::OnUpdateSetCenter(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bHasSprites !
 // The middle cell, rounded down and to the right: w / 2, h / 2.
 void CSprDoc::OnCenterToMiddle() {
     setCenter(currentRecord().width / 2, currentRecord().height / 2);
-    writeCenterReadouts();
 }
 
 void CSprDoc::OnCopyCenterToAll() { copyCenterToAll(); }
@@ -208,9 +182,15 @@ std::array<int, 2> CSprDoc::onionNeighbours(int index) const {
     return around;
 }
 
+void CSprDoc::previewClosed(const void* preview) {
+    setPreviewSequence(preview, {});
+    m_bHasSprites = 1;
+    changed({ChangeKind::Shown, m_nCurSprite});
+}
+
 void CSprDoc::PickColor(int which) {
     int& color = which == 1 ? m_nColor1 : m_nColor2;
-    CPaletteDlg dlg;
+    CPaletteDlg dlg(*this);
     dlg.m_entries = m_palEntries;
     dlg.m_nIndex = color;
     // The dialog changes the palette and the pixels itself, and takes its changes back on Cancel.
@@ -258,11 +238,8 @@ int CSprDoc::zoom() const {
 void CSprDoc::setZoom(int z) {
     m_nZoom = std::clamp(z, 1, 10);
     m_infoPanel.m_comboZoom.SetCurSel(zoom() - 1);
-    if (m_bHasSprites != 1)
-        return;
-    clearZoomCanvas();
-    m_nRedraw = REDRAW_REBUILD;
-    UpdateAllViews(nullptr);
+    if (m_bHasSprites == 1)
+        changed({ChangeKind::Shown, m_nCurSprite});
 }
 
 void CSprDoc::magnifyBlock(CPoint topLeft) {
@@ -275,19 +252,6 @@ void CSprDoc::magnifyBlock(CPoint topLeft) {
         kept.cy > 0)
         m_dibBlock.ScaleTo(m_dibBlockZoom, 0, 0, kept.cx * z, kept.cy * z, 0, 0, kept.cx, kept.cy,
                            BLIT_OPAQUE);
-}
-
-void CSprDoc::writeSizeReadouts() {
-    const SprRecord& record = currentRecord();
-    m_infoPanel.SetDlgItemText(IDC_WIDTH, std::to_string(record.width));
-    m_infoPanel.SetDlgItemText(IDC_HEIGHT, std::to_string(record.height));
-    writeCenterReadouts();
-}
-
-void CSprDoc::writeCenterReadouts() {
-    const SprRecord& record = currentRecord();
-    m_infoPanel.SetDlgItemText(IDC_CENTER_X, std::to_string(record.centerX));
-    m_infoPanel.SetDlgItemText(IDC_CENTER_Y, std::to_string(record.centerY));
 }
 
 // A canvas that has just grown is blank already.
@@ -304,23 +268,14 @@ void CSprDoc::rebuildSheetCanvas() {
 }
 
 // The panel's swatches show entries of the logical palette too.
-void CSprDoc::setCanvasColors(const PALETTEENTRY* entries) {
+void CSprDoc::applyPaletteColors(const PALETTEENTRY* entries) {
     m_palette.SetPaletteEntries(0, PALETTE_SIZE, entries);
     m_dibSheet.SetColors(entries);
     m_dibZoom.SetColors(entries);
     m_infoPanel.m_btnColor1.Invalidate();
     m_infoPanel.m_btnColor2.Invalidate();
-}
-
-void CSprDoc::applyPaletteColors(const PALETTEENTRY* entries) {
-    setCanvasColors(entries);
     for (int i = 0; i <= m_nLastSprite; ++i)
         m_dibSprite[std::size_t(i)].SetColors(entries);
-    m_nRedraw = REDRAW_PALETTE;
-}
-
-CSprDoc* activeSprDoc() {
-    return static_cast<CSprDoc*>(static_cast<CFrameWnd*>(AfxGetMainWnd())->GetActiveDocument());
 }
 
 CPoint CSprDoc::GetSheetPos(int index) const { return sheetPosition(sprites(), m_nColumns, index); }

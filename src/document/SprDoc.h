@@ -6,6 +6,7 @@
 #include "core/Dib.h"
 #include "document/EditHistory.h"
 #include "document/PaletteOrder.h"
+#include "document/SetChange.h"
 #include "document/SheetLayout.h"
 #include "document/SprStore.h"
 #include "exchange/FramesFolder.h"
@@ -40,8 +41,8 @@ constexpr int ZOOM_CANVAS_SIZE = 2000;
 // sprites of 300 x 300 and adds about a sixth to the memory of a set of a hundred 1000 x 1000.
 constexpr std::int64_t SHEET_CANVAS_BUDGET = std::int64_t(16) << 20;
 
-// The hints of UpdateAllViews.
-// A set was read from a file: the sheet lays it out again from its origin.
+// The hints of UpdateAllViews, which the document's one exit gives (CSprDoc::changed).
+// Another set was read from a file or made anew: the sheet shows it from its origin.
 constexpr std::intptr_t HINT_SET_OPENED = 1;
 // Cells of the current sprite were painted and both canvases hold them: the panes show them at
 // once, without repainting. The hint's object is a SpriteArea.
@@ -49,8 +50,9 @@ constexpr std::intptr_t HINT_CELLS_PAINTED = 2;
 // Pixels of the current sprite changed and both canvases hold them: the panes repaint that area
 // alone. The hint's object is a SpriteArea.
 constexpr std::intptr_t HINT_AREA_CHANGED = 3;
-// A sprite changed in some other way (its size, its place, its centre, the set's palette): the
-// panes repaint and carry out the redraw mode. The hint's object is a SpriteArea.
+// A sprite changed in some other way (its size, its place, its centre, the set's palette), or
+// the current sprite is shown afresh: the panes repaint and carry out the redraw mode. The
+// hint's object is a SpriteArea.
 constexpr std::intptr_t HINT_SPRITE_CHANGED = 4;
 // As HINT_SPRITE_CHANGED, for a sprite that has just become current and may lie outside the
 // sheet pane's view (one added, or shown by undo and redo): the sheet scrolls it into view.
@@ -140,14 +142,29 @@ public:
 
     // Whether the set differs from the file it was last opened from or saved to.
     bool IsModified() const override;
-    // Saves the set as the Save command does; false when it was not saved.
+    // The set's file (SprDoc_File.cpp). Writes the set to path, which becomes the set's file
+    // once it is written: later Saves write it and the unsaved-change question saves there. A
+    // failed write throws CFileException (a lack of memory too, as the file's) and leaves the
+    // name as it was.
+    void saveTo(const std::string& path);
+    // The Save command: saves the set to its file, asking for one when it has none.
+    void save();
+    // Saves as save() does, reporting a failure; false when the set was not saved.
     bool DoFileSave() override;
     // The set as it is now is the one of its file.
     void markSaved();
 
+    // Whoever shows or keeps part of the set besides the views (the information panel, the
+    // previews, the palette dialog) hears of every change through the one exit.
+    void addListener(SprDocListener* listener);
+    void removeListener(SprDocListener* listener);
+    // How many changes of the set the exit has told of: it grows with every edit, undo and redo,
+    // and with New and Open, never with a change of what is shown.
+    std::uint64_t changeCount() const { return m_nChangeCount; }
+
     // The editing operations (SprDoc_Edit.cpp): the only writers of the set. Each changes the
-    // sprites, keeps both canvases in step, records one step of the undo history and tells the
-    // views what changed.
+    // sprites, records one step of the undo history and ends in the one exit, which keeps both
+    // canvases in step and tells the views and the listeners what changed.
     //
     // A stroke: the press opens it, the square and every cell of the drag are painted into it,
     // the release closes it as one step. Painting with no stroke open opens one. A press off the
@@ -173,6 +190,8 @@ public:
     void dropSprite(int target, CPoint offset, CSize size);
     // Appends a blank sprite of width x height and makes it current.
     void addSprite(int width, int height);
+    // Makes sprite index current, as a click on the sheet does.
+    void chooseSprite(int index);
     void setCenter(int x, int y);
     // Gives every sprite of the set the current sprite's centre.
     void copyCenterToAll();
@@ -237,6 +256,9 @@ public:
     // followed preview sequence, which plays in a loop, when the sprite is in it; otherwise the
     // ones before and after it in the set. -1 where there is none; never index, never twice.
     std::array<int, 2> onionNeighbours(int index) const;
+    // A preview has closed: the onion skin no longer follows it, the set counts as having
+    // sprites and the panes show the current sprite afresh.
+    void previewClosed(const void* preview);
 
     CPoint GetSheetPos(int index) const;
     int SheetHitTest(int x, int y) const;
@@ -266,14 +288,9 @@ public:
     // Magnifies the block m_dibBlock at zoom() into m_dibBlockZoom, as far as the zoom canvas
     // can show it, and makes m_rcBlock its canvas rectangle with topLeft its top-left cell.
     void magnifyBlock(CPoint topLeft);
-    // Writes the current sprite's size and centre into the panel's readouts.
-    void writeSizeReadouts();
-    void writeCenterReadouts();
     // Gives the logical palette, the canvases and every sprite of the set the colours of
-    // entries, and asks the next repaint to show them.
+    // entries.
     void applyPaletteColors(const PALETTEENTRY* entries);
-    // The same for the logical palette (and the panel's swatches) and the two canvases only.
-    void setCanvasColors(const PALETTEENTRY* entries);
     // Clears the sheet canvas (growing it to hold the layout) and copies every sprite onto it.
     void rebuildSheetCanvas();
     // Sets every pixel of the zoom canvas to index 0. Only the part that drawing has touched since
@@ -294,7 +311,7 @@ public:
     int m_bPasteMode = 0;
     int m_nPreviewX = 0;
     int m_nPreviewY = 0;
-    CInfoPanel m_infoPanel;
+    CInfoPanel m_infoPanel{*this};
     int m_nColumns = SHEET_COLUMNS;
     int m_nColor1 = 0;
     int m_nColor2 = 0;
@@ -321,6 +338,10 @@ public:
     void selectSprite(int index);
 
 private:
+    // The one exit: every operation, and undo and redo, ends here with what it changed. The
+    // row of the change's kind does the canvas work and picks the redraw mode and the hint;
+    // then the views and the listeners hear of it. Nothing else refreshes a canvas.
+    void changed(const SetChange& change);
     // Records a step that holds the state after it, and swaps it in.
     void commit(std::unique_ptr<EditStep> step);
     // A blank image in the set's colours; std::bad_alloc when memory cannot hold it.
@@ -337,10 +358,6 @@ private:
     void takeBlock(const BlockEntry& entry);
     // Shows the set after a step was undone or redone: the sprite it changed is current.
     void showStep(const EditStep& step);
-    void notifyViews(std::intptr_t hint, int sprite, const CRect& area);
-    // Puts the sprites onto the sheet canvas again after a palette operation and repaints both
-    // panes, the current sprite magnified again.
-    void showPaletteChange();
     // Clears what drawing has touched of the zoom canvas outside kept, a rectangle at its origin,
     // and takes kept as all that is touched now.
     void clearZoomOutside(const CRect& kept);
@@ -361,8 +378,12 @@ private:
     const void* m_pFollowedPreview = nullptr;
     std::vector<int> m_previewSequence;
 
+    std::vector<SprDocListener*> m_listeners;
+    std::uint64_t m_nChangeCount = 0;
+
     DECLARE_MESSAGE_MAP()
 };
 
-// The document of the main frame's active view.
-CSprDoc* activeSprDoc();
+// The path chosen in the SPR file chooser's open or save form, or empty when it was cancelled.
+// The save form asks before it names a file that exists.
+std::string chooseSprFile(bool open);

@@ -1,7 +1,8 @@
-// The editing operations of the document, the one writer of the set, and the steps of the undo
-// history they record. Every operation changes the sprites, keeps the zoom and sheet canvases in
-// step, records one step and tells the views what changed; undo and redo swap a step back and
-// show the sprite it changed.
+// The editing operations of the document, the one writer of the set, the steps of the undo
+// history they record, and the one exit they all end in. Every operation changes the sprites,
+// records one step and ends in the exit with what it changed, which keeps the zoom and sheet
+// canvases in step and tells the views and the listeners; undo and redo swap a step back and
+// show the sprite it changed through the same exit.
 
 #include "document/SprDoc.h"
 
@@ -37,16 +38,11 @@ bool areaHolds(const CDib& image, const CRect& area, const BYTE* pixels) {
 // so that the run ends at the last cell, but never before the first.
 int runStart(int pos, int size, int length) { return std::max(0, std::min(pos, length - size)); }
 
-// Sets every canvas pixel of the z x z cell at (x, y).
 void fillArea(CDib& canvas, const CRect& area, BYTE index) {
     if (area.IsRectEmpty() || !fitsInside(canvas, area))
         return;
     for (int r = area.top; r < area.bottom; ++r)
         std::memset(canvas.GetPixelAddress(area.left, r), index, std::size_t(area.Width()));
-}
-
-void fillCanvasCell(CDib& canvas, int x, int y, int z, BYTE index) {
-    fillArea(canvas, CRect(x, y, x + z, y + z), index);
 }
 
 int placeAxis(int cell, int blockCells, int spriteCells, int& shown) {
@@ -98,6 +94,47 @@ CPoint transformSource(SpriteTransform transform, int x, int y, int w, int h) {
     }
     return {x, y};
 }
+
+// What the one exit does with the canvases for a kind of change.
+enum class CanvasWork {
+    None,
+    Area,   // the area of the sprite onto the sheet canvas, and into the zoom canvas when current
+    Sprite, // the whole sprite, likewise
+    Zoom,   // the zoom canvas cleared, for the next paint to magnify the current sprite
+    All,    // every sprite onto a cleared sheet canvas, the zoom canvas cleared
+};
+
+constexpr int KEEP_REDRAW = -1;
+
+struct ExitRow {
+    ChangeKind kind;
+    CanvasWork canvases;
+    bool colours;       // the colour tables of the logical palette, the canvases and the sprites
+    int redraw;         // REDRAW_REBUILD stands for REDRAW_EMPTY while the set has no sprites
+    std::intptr_t hint; // of UpdateAllViews
+    bool counts;        // a change of the set, counted by changeCount()
+};
+
+// clang-format off
+constexpr ExitRow EXIT_ROWS[] = {
+    {ChangeKind::Cells,   CanvasWork::Area,   false, KEEP_REDRAW,    HINT_CELLS_PAINTED,   true},
+    {ChangeKind::Area,    CanvasWork::Area,   false, KEEP_REDRAW,    HINT_AREA_CHANGED,    true},
+    {ChangeKind::Sprite,  CanvasWork::Sprite, false, REDRAW_REBUILD, HINT_SPRITE_CHANGED,  true},
+    {ChangeKind::Palette, CanvasWork::None,   true,  REDRAW_PALETTE, HINT_SPRITE_CHANGED,  true},
+    {ChangeKind::Layout,  CanvasWork::All,    true,  REDRAW_REBUILD, HINT_SPRITE_SHOWN,    true},
+    {ChangeKind::Set,     CanvasWork::All,    true,  REDRAW_REBUILD, HINT_SET_OPENED,      true},
+    {ChangeKind::Current, CanvasWork::Zoom,   false, REDRAW_REBUILD, HINT_SPRITE_SELECTED, false},
+    {ChangeKind::Shown,   CanvasWork::Zoom,   false, REDRAW_REBUILD, HINT_SPRITE_CHANGED,  false},
+};
+// clang-format on
+
+constexpr bool rowsInKindOrder() {
+    for (std::size_t i = 0; i < std::size(EXIT_ROWS); ++i)
+        if (EXIT_ROWS[i].kind != ChangeKind(i))
+            return false;
+    return std::size(EXIT_ROWS) == std::size_t(ChangeKind::Shown) + 1;
+}
+static_assert(rowsInKindOrder());
 
 } // namespace
 
@@ -199,11 +236,7 @@ public:
     PaletteStep(int sprite, const std::array<PALETTEENTRY, PALETTE_SIZE>& entries)
         : EditStep(sprite), m_entries(entries) {}
 
-    // The colour tables of the canvases and the sprites follow the entries.
-    void Swap(CSprDoc& doc) override {
-        std::swap(doc.m_palEntries, m_entries);
-        doc.applyPaletteColors(doc.m_palEntries.data());
-    }
+    void Swap(CSprDoc& doc) override { std::swap(doc.m_palEntries, m_entries); }
     std::size_t Bytes() const override { return sizeof *this; }
 
 private:
@@ -222,9 +255,45 @@ void CSprDoc::createOrThrow(CDib& image, int width, int height) const {
         throw std::bad_alloc();
 }
 
-void CSprDoc::notifyViews(std::intptr_t hint, int sprite, const CRect& area) {
-    SpriteArea change(sprite, area);
-    UpdateAllViews(nullptr, hint, &change);
+void CSprDoc::changed(const SetChange& change) {
+    const ExitRow& row = EXIT_ROWS[std::size_t(change.kind)];
+    selectSprite(m_nCurSprite); // the size copies follow whatever the change did
+    if (row.colours)
+        applyPaletteColors(m_palEntries.data());
+    const SprRecord& changedRecord = m_store.records[std::size_t(change.sprite)];
+    switch (row.canvases) {
+    case CanvasWork::None:
+        break;
+    case CanvasWork::Area:
+        refreshCanvases(change.sprite, change.area);
+        break;
+    case CanvasWork::Sprite:
+        refreshCanvases(change.sprite, CRect(0, 0, changedRecord.width, changedRecord.height));
+        break;
+    case CanvasWork::Zoom:
+        clearZoomCanvas();
+        break;
+    case CanvasWork::All:
+        rebuildSheetCanvas();
+        clearZoomCanvas();
+        break;
+    }
+    if (row.redraw != KEEP_REDRAW)
+        m_nRedraw = row.redraw == REDRAW_REBUILD && m_bHasSprites == 0 ? REDRAW_EMPTY : row.redraw;
+    if (row.counts)
+        ++m_nChangeCount;
+    SpriteArea where(change.sprite, change.area);
+    UpdateAllViews(nullptr, row.hint, &where);
+    for (SprDocListener* listener : m_listeners)
+        listener->OnSetChanged(change);
+}
+
+void CSprDoc::addListener(SprDocListener* listener) {
+    m_listeners.push_back(listener);
+}
+
+void CSprDoc::removeListener(SprDocListener* listener) {
+    std::erase(m_listeners, listener);
 }
 
 void CSprDoc::selectSprite(int index) {
@@ -314,24 +383,17 @@ void CSprDoc::paintLineTo(CPoint cell, int color) {
 
 void CSprDoc::paintArea(const CRect& area, BYTE color) {
     const SprRecord& rec = currentRecord();
-    const int z = zoom();
     CDib& sprite = currentImage();
     if (area.IsRectEmpty() || !fitsInside(sprite, area))
         return;
-    const CPoint sheet = GetSheetPos(m_nCurSprite);
     for (int y = area.top; y < area.bottom; ++y)
         for (int x = area.left; x < area.right; ++x) {
             BYTE* pixel = sprite.GetPixelAddress(x, y);
             m_stroke->before.try_emplace(std::size_t(y) * rec.width + std::size_t(x), *pixel);
             *pixel = color;
-            fillCanvasCell(m_dibZoom, x * z, y * z, z, color);
-            if (BYTE* onSheet = m_dibSheet.GetPixelAddress(sheet.x + x, sheet.y + y))
-                *onSheet = color;
         }
-    m_rcZoomDrawn.UnionRect(m_rcZoomDrawn,
-                            CRect(area.left * z, area.top * z, area.right * z, area.bottom * z));
     m_stroke->area.UnionRect(m_stroke->area, area);
-    notifyViews(HINT_CELLS_PAINTED, m_nCurSprite, area);
+    changed({ChangeKind::Cells, m_nCurSprite, area});
 }
 
 // The stroke's step holds the pixels of the rectangle it painted as they were before it. When
@@ -368,12 +430,9 @@ void CSprDoc::stampBlock(CPoint cell) {
     const CSize block(m_dibBlock.GetWidth(), m_dibBlock.GetHeight());
     const BlockPlacement p = placeBlock(block, cell, size);
     const CRect area(p.at, p.cells);
-    if (!fitsInside(m_dibBlock, CRect(CPoint(0, 0), p.cells)))
-        return;
-    commitArea(m_nCurSprite, area, copyArea(m_dibBlock, CRect(CPoint(0, 0), p.cells)));
-    // The whole sprite goes into both canvases again, and both panes repaint.
-    refreshCanvases(m_nCurSprite, CRect(CPoint(0, 0), size));
-    notifyViews(HINT_SPRITE_CHANGED, m_nCurSprite, area);
+    if (fitsInside(m_dibBlock, CRect(CPoint(0, 0), p.cells)) &&
+        commitArea(m_nCurSprite, area, copyArea(m_dibBlock, CRect(CPoint(0, 0), p.cells))))
+        changed({ChangeKind::Area, m_nCurSprite, area});
 }
 
 void CSprDoc::transformSprite(SpriteTransform transform) {
@@ -389,10 +448,8 @@ void CSprDoc::transformSprite(SpriteTransform transform) {
                 after[std::size_t(y) * w + x] = *image.GetPixelAddress(from.x, from.y);
             }
         if (commitArea(m_nCurSprite, whole, std::move(after)))
-            refreshCanvases(m_nCurSprite, whole);
+            changed({ChangeKind::Sprite, m_nCurSprite});
     }
-    m_nRedraw = REDRAW_REBUILD;
-    notifyViews(HINT_SPRITE_CHANGED, m_nCurSprite, whole);
 }
 
 void CSprDoc::resizeSprite(int width, int height) {
@@ -409,44 +466,37 @@ void CSprDoc::resizeSprite(int width, int height) {
     if (fitsInside(image, kept) && fitsInside(resized, kept))
         image.CopyTo(resized, 0, 0, kept.Width(), kept.Height(), 0, 0, BLIT_OPAQUE);
     commit(std::move(step));
-    selectSprite(index);
-    clearZoomCanvas();
-    rebuildSheetCanvas();
-    m_nRedraw = REDRAW_REBUILD;
-    notifyViews(HINT_SPRITE_CHANGED, index, CRect(0, 0, width, height));
+    changed({ChangeKind::Layout, index});
 }
 
+// The current sprite's size, and with it the places of the sprites after it, may change.
 void CSprDoc::copySpriteOnto(int source) {
     const int c = m_nCurSprite;
     const SprRecord& from = m_store.records[std::size_t(source)];
     const SprRecord& current = currentRecord();
-    if (source != c || from.width != current.width || from.height != current.height) {
-        endStroke();
-        auto step = std::make_unique<SpriteStep>(*this, c, source != c);
-        step->Record().width = from.width;
-        step->Record().height = from.height;
-        if (source != c) {
-            const CDib& image = m_dibSprite[std::size_t(source)];
-            createOrThrow(step->Image(), from.width, from.height);
-            if (fitsInside(image, CRect(0, 0, from.width, from.height)))
-                image.CopyTo(step->Image(), 0, 0, from.width, from.height, 0, 0, BLIT_OPAQUE);
-        }
-        commit(std::move(step));
+    if (source == c && from.width == current.width && from.height == current.height)
+        return;
+    endStroke();
+    auto step = std::make_unique<SpriteStep>(*this, c, source != c);
+    step->Record().width = from.width;
+    step->Record().height = from.height;
+    if (source != c) {
+        const CDib& image = m_dibSprite[std::size_t(source)];
+        createOrThrow(step->Image(), from.width, from.height);
+        if (fitsInside(image, CRect(0, 0, from.width, from.height)))
+            image.CopyTo(step->Image(), 0, 0, from.width, from.height, 0, 0, BLIT_OPAQUE);
     }
-    selectSprite(c);
-    m_nRedraw = REDRAW_REBUILD;
-    clearZoomCanvas();
-    rebuildSheetCanvas();
-    notifyViews(HINT_SPRITE_CHANGED, c, CRect(0, 0, from.width, from.height));
+    commit(std::move(step));
+    changed({ChangeKind::Layout, c});
 }
 
+// The sheet pane takes its drag image off the screen itself, whether the drop changed anything
+// or not.
 void CSprDoc::dropSprite(int target, CPoint offset, CSize size) {
     const CRect area(offset, size);
     if (fitsInside(m_dibDrag, CRect(CPoint(0, 0), size)) &&
         commitArea(target, area, copyArea(m_dibDrag, CRect(CPoint(0, 0), size))))
-        refreshCanvases(target, area);
-    m_nRedraw = REDRAW_REBUILD;
-    notifyViews(HINT_SPRITE_CHANGED, target, area);
+        changed({ChangeKind::Sprite, target});
 }
 
 void CSprDoc::addSprite(int width, int height) {
@@ -463,13 +513,16 @@ void CSprDoc::addSprite(int width, int height) {
     step->HasSprites() = 1;
     step->CurSprite() = index;
     commit(std::move(step));
-    selectSprite(index);
-    refreshCanvases(index, CRect(0, 0, width, height));
-    m_nRedraw = REDRAW_REBUILD;
-    notifyViews(HINT_SPRITE_SHOWN, index, CRect(0, 0, width, height));
+    changed({ChangeKind::Layout, index});
 }
 
-// The panes show the centres (and align the onion skin on them); the readouts are the caller's.
+void CSprDoc::chooseSprite(int index) {
+    const int previous = m_nCurSprite;
+    m_nCurSprite = index;
+    changed({ChangeKind::Current, previous});
+}
+
+// The panes show the centres (and align the onion skin on them).
 void CSprDoc::setCenter(int x, int y) {
     const SprRecord& record = currentRecord();
     if (record.centerX == x && record.centerY == y)
@@ -479,7 +532,7 @@ void CSprDoc::setCenter(int x, int y) {
     step->Record().centerX = x;
     step->Record().centerY = y;
     commit(std::move(step));
-    notifyViews(HINT_SPRITE_CHANGED, m_nCurSprite, CRect());
+    changed({ChangeKind::Sprite, m_nCurSprite});
 }
 
 void CSprDoc::copyCenterToAll() {
@@ -492,7 +545,7 @@ void CSprDoc::copyCenterToAll() {
     endStroke();
     commit(std::make_unique<CentersStep>(
         m_nCurSprite, std::vector<CPoint>(std::size_t(m_nLastSprite) + 1, center)));
-    notifyViews(HINT_SPRITE_CHANGED, m_nCurSprite, CRect());
+    changed({ChangeKind::Sprite, m_nCurSprite});
 }
 
 // A joined change is applied without a step of its own: the newest step keeps the palette from
@@ -508,7 +561,7 @@ bool CSprDoc::setPalette(const std::array<PALETTEENTRY, PALETTE_SIZE>& entries,
         step->Swap(*this);
     else
         commit(std::move(step));
-    notifyViews(HINT_SPRITE_CHANGED, m_nCurSprite, CRect());
+    changed({ChangeKind::Palette, m_nCurSprite});
     return !joined;
 }
 
@@ -530,22 +583,16 @@ void CSprDoc::redo() {
     }
 }
 
-// A change of the current sprite's pixels alone puts that area into the canvases and repaints
-// it; anything else shows the step's sprite from scratch, as selecting it does, on a sheet laid
-// out again. A palette step has given every bitmap its colours as it was swapped.
+// A change of the current sprite's pixels alone is an area; anything else shows the step's
+// sprite from scratch, as selecting it does, on a sheet laid out again.
 void CSprDoc::showStep(const EditStep& step) {
     const CRect area = step.PixelArea();
-    if (!area.IsRectEmpty() && step.Sprite() == m_nCurSprite && m_nRedraw != REDRAW_EMPTY) {
-        refreshCanvases(m_nCurSprite, area);
-        notifyViews(HINT_AREA_CHANGED, m_nCurSprite, area);
-        return;
-    }
+    if (!area.IsRectEmpty() && step.Sprite() == m_nCurSprite && m_nRedraw != REDRAW_EMPTY)
+        return changed({ChangeKind::Area, m_nCurSprite, area});
     // An undone Add has put back the sprite that was current before it.
-    selectSprite(step.Sprite() <= m_nLastSprite ? step.Sprite() : m_nCurSprite);
-    rebuildSheetCanvas();
-    clearZoomCanvas();
-    m_nRedraw = m_bHasSprites ? REDRAW_REBUILD : REDRAW_EMPTY;
-    notifyViews(HINT_SPRITE_SHOWN, m_nCurSprite, area);
+    if (step.Sprite() <= m_nLastSprite)
+        m_nCurSprite = step.Sprite();
+    changed({ChangeKind::Layout, m_nCurSprite});
 }
 
 void CSprDoc::OnEditUndo() { undo(); }

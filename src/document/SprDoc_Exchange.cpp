@@ -37,7 +37,6 @@ public:
     CDib& Image(int i) { return m_images[std::size_t(i)]; }
     std::array<PALETTEENTRY, PALETTE_SIZE>& Entries() { return m_entries; }
 
-    // The sprites first, so that the palette's colours reach the new images too.
     void Swap(CSprDoc& doc) override {
         for (std::size_t i = 0; i < m_records.size(); ++i) {
             std::swap(doc.m_store.records[m_nFirst + i], m_records[i]);
@@ -47,7 +46,6 @@ public:
         std::swap(doc.m_bHasSprites, m_bHasSprites);
         std::swap(doc.m_nCurSprite, m_nCurSprite);
         std::swap(doc.m_palEntries, m_entries);
-        doc.applyPaletteColors(doc.m_palEntries.data());
     }
     std::size_t Bytes() const override {
         std::size_t bytes = sizeof *this;
@@ -128,12 +126,7 @@ bool CSprDoc::importImages(std::vector<ImportedImage> images, PaletteChoice choi
         step->Record(i) = spriteRecord(width, height, {}, meta);
     }
     commit(std::move(step));
-    const int last = first + count - 1;
-    selectSprite(last);
-    m_nRedraw = REDRAW_REBUILD;
-    clearZoomCanvas();
-    rebuildSheetCanvas();
-    notifyViews(HINT_SPRITE_SHOWN, last, CRect(0, 0, m_nCurWidth, m_nCurHeight));
+    changed({ChangeKind::Layout, m_nCurSprite});
     return true;
 }
 

@@ -44,7 +44,6 @@ public:
         m_order.apply(allPixels(doc.m_dibBlock));
         m_order.apply(allPixels(doc.m_dibBlockZoom));
         m_order.apply(doc.m_palEntries);
-        doc.applyPaletteColors(doc.m_palEntries.data());
         m_order = m_order.inverse();
     }
     std::size_t Bytes() const override { return sizeof *this; }
@@ -74,10 +73,8 @@ public:
             for (std::size_t k = 0; k < c.offsets.size(); ++k)
                 std::swap(pixels[c.offsets[k]], c.indices[k]);
         }
-        if (m_entries) {
+        if (m_entries)
             std::swap(doc.m_palEntries, *m_entries);
-            doc.applyPaletteColors(doc.m_palEntries.data());
-        }
     }
     std::size_t Bytes() const override {
         std::size_t bytes = sizeof *this;
@@ -123,7 +120,7 @@ bool CSprDoc::reorderPalette(const PaletteOrder& order) {
         return false;
     endStroke();
     commit(std::make_unique<ReorderStep>(m_nCurSprite, order));
-    showPaletteChange();
+    changed({ChangeKind::Layout, m_nCurSprite});
     return true;
 }
 
@@ -140,7 +137,7 @@ ColorMerge CSprDoc::mergeDuplicateColors() {
         return merge;
     endStroke();
     commit(std::make_unique<RemapStep>(m_nCurSprite, std::move(changes)));
-    showPaletteChange();
+    changed({ChangeKind::Layout, m_nCurSprite});
     return merge;
 }
 
@@ -152,7 +149,7 @@ bool CSprDoc::mapToPalette(const PaletteEntries& entries) {
         return false;
     endStroke();
     commit(std::make_unique<RemapStep>(m_nCurSprite, std::move(changes), entries));
-    showPaletteChange();
+    changed({ChangeKind::Layout, m_nCurSprite});
     return true;
 }
 
@@ -170,11 +167,4 @@ void CSprDoc::takeBack(int count) {
     for (int i = 0; i < count; ++i)
         undo();
     m_history.DropUndone();
-}
-
-// The repaint magnifies the current sprite again.
-void CSprDoc::showPaletteChange() {
-    rebuildSheetCanvas();
-    m_nRedraw = m_bHasSprites ? REDRAW_REBUILD : REDRAW_EMPTY;
-    notifyViews(HINT_SPRITE_CHANGED, m_nCurSprite, CRect());
 }

@@ -18,15 +18,14 @@ void CSprDoc::PrepareStore() {
     m_store.filePalette = m_palEntries;
 }
 
+// The exit that follows shows the set: its colours, its canvases and its redraw mode.
 void CSprDoc::ApplyStore() {
     m_nCurSprite = 0;
     m_nLastSprite = m_store.lastIndex;
     m_nCurWidth = m_store.records[0].width;
     m_nCurHeight = m_store.records[0].height;
-    m_nRedraw = REDRAW_REBUILD;
     m_bHasSprites = 1;
     m_palEntries = m_store.filePalette;
-    setCanvasColors(m_palEntries.data());
 }
 
 void CSprDoc::ReleaseStorePixels() {

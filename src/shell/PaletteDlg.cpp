@@ -5,7 +5,6 @@
 #include "platform/DC.h"
 #include "platform/File.h"
 #include "platform/FileDialog.h"
-#include "platform/Frame.h"
 #include "platform/MessageBox.h"
 #include "platform/Resource.h"
 #include "res/resource.h"
@@ -146,7 +145,6 @@ std::string usageText(std::uint64_t pixels, const std::vector<int>& sprites) {
 }
 
 void CPaletteListBox::DrawItem(DRAWITEMSTRUCT* pDrawItem) {
-    CSprDoc* doc = activeSprDoc();
     CDC* dc = pDrawItem->pDC;
     CRect cell = pDrawItem->rcItem;
     cell = CRect(cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2);
@@ -154,7 +152,7 @@ void CPaletteListBox::DrawItem(DRAWITEMSTRUCT* pDrawItem) {
     const bool whole = (pDrawItem->itemAction & ODA_DRAWENTIRE) != 0;
     const bool selection = (pDrawItem->itemAction & ODA_SELECT) != 0;
     if (whole) {
-        CPalette* previous = dc->SelectPalette(&doc->m_palette, false);
+        CPalette* previous = dc->SelectPalette(m_pPalette, false);
         dc->RealizePalette();
         CBrush brush(PALETTEINDEX(WORD(pDrawItem->itemID)));
         dc->FillRect(cell, &brush);
@@ -188,7 +186,14 @@ BEGIN_MESSAGE_MAP(CPaletteDlg, CDialog)
         {ON_BN_CLICKED, IDC_PALETTE_SAVE, &CPaletteDlg::OnSavePalette},
 END_MESSAGE_MAP()
 
-CPaletteDlg::CPaletteDlg(CWnd* parent) : CDialog(IDD_PALETTE, parent) {}
+CPaletteDlg::CPaletteDlg(CSprDoc& doc, CWnd* parent) : CDialog(IDD_PALETTE, parent), m_doc(doc) {
+    m_list.m_pPalette = &doc.m_palette;
+    m_doc.addListener(this);
+}
+
+CPaletteDlg::~CPaletteDlg() {
+    m_doc.removeListener(this);
+}
 
 void CPaletteDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
@@ -224,7 +229,7 @@ void CPaletteDlg::ShowReadout(const char* format) {
 }
 
 void CPaletteDlg::CountUsage() {
-    m_usage = activeSprDoc()->paletteUsage();
+    m_usage = m_doc.paletteUsage();
     m_list.m_unused.set();
     for (const IndexCounts& counts : m_usage)
         for (int i = 0; i < PALETTE_SIZE; ++i)
@@ -253,7 +258,7 @@ void CPaletteDlg::ShowUsage() {
 }
 
 void CPaletteDlg::ShowEntries() {
-    m_entries = activeSprDoc()->m_palEntries;
+    m_entries = m_doc.m_palEntries;
     CountUsage();
     m_list.ResetContent();
     FillList();
@@ -262,35 +267,37 @@ void CPaletteDlg::ShowEntries() {
     ShowUsage();
 }
 
+// Whatever changed the set while the dialog is open, the dialog's own tools above all.
+void CPaletteDlg::OnSetChanged(const SetChange& change) {
+    if (GetSafeHwnd() && change.kind != ChangeKind::Current && change.kind != ChangeKind::Shown)
+        ShowEntries();
+}
+
 // With a tool armed, the entry chosen is the one it works with: the selected entry goes there.
 void CPaletteDlg::OnSelChangeList() {
     m_nIndex = m_list.GetCurSel();
     const Armed tool = std::exchange(m_armed, Armed::Nothing);
-    if (tool == Armed::Nothing) {
-        ShowReadout(ALIGNED_READOUT);
-        ShowUsage();
-        return;
+    if (tool != Armed::Nothing) {
+        const PaletteOrder order = tool == Armed::Swap
+                                       ? PaletteOrder::exchange(m_nArmedFrom, m_nIndex)
+                                       : PaletteOrder::move(m_nArmedFrom, m_nIndex);
+        countStep(m_doc.reorderPalette(order), false);
     }
-    const PaletteOrder order = tool == Armed::Swap ? PaletteOrder::exchange(m_nArmedFrom, m_nIndex)
-                                                   : PaletteOrder::move(m_nArmedFrom, m_nIndex);
-    countStep(activeSprDoc()->reorderPalette(order), false);
-    ShowEntries();
+    ShowReadout(ALIGNED_READOUT);
+    ShowUsage();
 }
 
 void CPaletteDlg::OnDblClkList() {
-    CSprDoc* doc = activeSprDoc();
     CColorDialog chooser(RGB(0, 0, 0));
-    if (chooser.DoModal() == IDOK) {
-        const COLORREF color = chooser.GetColor();
-        std::array<PALETTEENTRY, PALETTE_SIZE> entries = doc->m_palEntries;
-        PALETTEENTRY& entry = entries[std::size_t(m_nIndex)];
-        entry.peRed = GetRValue(color);
-        entry.peGreen = GetGValue(color);
-        entry.peBlue = GetBValue(color);
-        countStep(doc->setPalette(entries, m_bColourStepLast), true);
-    }
-    ShowEntries();
-    doc->UpdateAllViews(nullptr);
+    if (chooser.DoModal() != IDOK)
+        return;
+    const COLORREF color = chooser.GetColor();
+    std::array<PALETTEENTRY, PALETTE_SIZE> entries = m_doc.m_palEntries;
+    PALETTEENTRY& entry = entries[std::size_t(m_nIndex)];
+    entry.peRed = GetRValue(color);
+    entry.peGreen = GetGValue(color);
+    entry.peBlue = GetBValue(color);
+    countStep(m_doc.setPalette(entries, m_bColourStepLast), true);
 }
 
 // made: whether the operation made a step of its own (a colour change that joined the newest
@@ -319,9 +326,9 @@ void CPaletteDlg::OnMove() {
 
 void CPaletteDlg::OnMerge() {
     m_armed = Armed::Nothing;
-    const ColorMerge merge = activeSprDoc()->mergeDuplicateColors();
+    const ColorMerge merge = m_doc.mergeDuplicateColors();
     countStep(merge.pixels != 0, false);
-    ShowEntries();
+    ShowUsage();
     AfxMessageBox(mergeReport(merge), MB_OK | MB_ICONINFORMATION);
 }
 
@@ -350,12 +357,10 @@ void CPaletteDlg::OnLoadPalette() {
     const int choice = question.DoModal();
     if (choice == IDCANCEL)
         return;
-    CSprDoc* doc = activeSprDoc();
-    const PaletteEntries entries = withColours(doc->m_palEntries, file->colours);
-    countStep(choice == IDC_PALETTE_MAP_COLORS ? doc->mapToPalette(entries)
-                                               : doc->setPalette(entries),
+    const PaletteEntries entries = withColours(m_doc.m_palEntries, file->colours);
+    countStep(choice == IDC_PALETTE_MAP_COLORS ? m_doc.mapToPalette(entries)
+                                               : m_doc.setPalette(entries),
               false);
-    ShowEntries();
 }
 
 // Written as a set is saved, so that a failed write leaves the file that was there. The chooser
@@ -363,8 +368,7 @@ void CPaletteDlg::OnLoadPalette() {
 void CPaletteDlg::OnSavePalette() {
     m_armed = Armed::Nothing;
     ShowUsage();
-    CSprDoc* doc = activeSprDoc();
-    const std::filesystem::path set = doc->m_strFileName;
+    const std::filesystem::path set = m_doc.m_strFileName;
     const std::string suggested =
         std::filesystem::path(set).replace_extension(PALETTE_DEFAULT_EXT).string();
     CFileDialog chooser(false, PALETTE_DEFAULT_EXT, suggested.c_str(),
@@ -380,7 +384,7 @@ void CPaletteDlg::OnSavePalette() {
         return;
     }
     const std::vector<BYTE> bytes =
-        encodePaletteFile(*format, doc->m_palEntries, set.stem().string());
+        encodePaletteFile(*format, m_doc.m_palEntries, set.stem().string());
     CMirrorFile out(path);
     out.Write(bytes.data(), bytes.size());
     out.Close();
@@ -388,7 +392,7 @@ void CPaletteDlg::OnSavePalette() {
 
 // The set goes back to what it was when the dialog opened.
 void CPaletteDlg::OnCancel() {
-    activeSprDoc()->takeBack(m_nSteps);
+    m_doc.takeBack(m_nSteps);
     m_nSteps = 0;
     CDialog::OnCancel();
 }

@@ -4,7 +4,8 @@
 // exchange two entries, move one to another place and merge the entries of equal colours, the
 // pixels of the set following their colours, and a palette file's colours can be loaded. Each
 // change is a step of the document's history and shows at once; Cancel takes back the steps the
-// dialog made. The set's palette can be saved to a palette file too.
+// dialog made. The set's palette can be saved to a palette file too. The dialog shows the palette
+// of the document it was opened for, and shows it again whenever that changes.
 
 #include "document/SprDoc.h"
 #include "platform/Controls.h"
@@ -16,7 +17,7 @@
 #include <string>
 #include <vector>
 
-// The colour cells: item i shows entry i of the document's logical palette.
+// The colour cells: item i shows entry i of the logical palette.
 class CPaletteListBox : public CListBox {
 public:
     void DrawItem(DRAWITEMSTRUCT* pDrawItem) override;
@@ -25,6 +26,7 @@ public:
     // The entries no pixel of the set uses; their cells are crossed out while m_bMarkUnused is on.
     std::bitset<PALETTE_SIZE> m_unused;
     bool m_bMarkUnused = false;
+    CPalette* m_pPalette = nullptr;
 };
 
 // "사용: 1234" and below it "(스프라이트 0~2, 7)": how many pixels use an entry and the sprites
@@ -32,13 +34,16 @@ public:
 // more. In the current language ("Used by 1234 pixels", "(sprites 0~2, 7)").
 std::string usageText(std::uint64_t pixels, const std::vector<int>& sprites);
 
-class CPaletteDlg : public CDialog {
+class CPaletteDlg : public CDialog, public SprDocListener {
 public:
-    explicit CPaletteDlg(CWnd* parent = nullptr);
+    explicit CPaletteDlg(CSprDoc& doc, CWnd* parent = nullptr);
+    ~CPaletteDlg();
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnCancel() override;
+    // A change of the palette or of the pixels shows the entries and their usage again.
+    void OnSetChanged(const SetChange& change) override;
     void OnSelChangeList();
     void OnDblClkList();
     void OnSwap();
@@ -63,11 +68,12 @@ private:
     void ShowReadout(const char* format);
     void ShowUsage();
     void CountUsage();
-    // Shows the document's palette and usage again after the dialog changed them.
+    // Shows the document's palette and usage again.
     void ShowEntries();
     void Arm(Armed tool);
     void countStep(bool made, bool colourChange);
 
+    CSprDoc& m_doc;
     Armed m_armed = Armed::Nothing;
     int m_nArmedFrom = 0;
     std::vector<IndexCounts> m_usage;

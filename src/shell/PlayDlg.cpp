@@ -48,7 +48,7 @@ BEGIN_MESSAGE_MAP(CPlayDlg, CDialog)
     {ON_CBN_SELCHANGE, IDC_PREVIEW_ZOOM, &CPlayDlg::OnDrawingChanged},
 END_MESSAGE_MAP()
 
-CPlayDlg::CPlayDlg() : CDialog(IDD_PLAY) {
+CPlayDlg::CPlayDlg(CSprDoc& doc) : CDialog(IDD_PLAY), m_doc(doc) {
     Create(IDD_PLAY);
     ShowWindow(SW_SHOW);
 }
@@ -64,8 +64,7 @@ void CPlayDlg::DoDataExchange(CDataExchange* pDX) {
 
 bool CPlayDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    const CSprDoc* doc = activeSprDoc();
-    for (int i = 0; i <= doc->m_nLastSprite; ++i)
+    for (int i = 0; i <= m_doc.m_nLastSprite; ++i)
         m_list.AddString(std::to_string(i));
     m_list.SetColumnWidth(LIST_COLUMN_WIDTH);
     m_slider.SetRange(1, SLOWEST);
@@ -95,7 +94,7 @@ void CPlayDlg::OnSelChangeList() {
         *used = item;
         ++m_nCount;
     }
-    activeSprDoc()->setPreviewSequence(this, std::span(m_nSeq).first(std::size_t(m_nCount)));
+    m_doc.setPreviewSequence(this, std::span(m_nSeq).first(std::size_t(m_nCount)));
 }
 
 // Play after Stop goes on from the frame after the last one shown.
@@ -120,15 +119,14 @@ void CPlayDlg::OnTimer(UINT_PTR id) {
 // hot-spot where every frame's goes; otherwise it goes at a fixed offset from the preview
 // frame's corner, over whatever the previous frame left there.
 void CPlayDlg::ShowNextFrame() {
-    const CSprDoc* doc = activeSprDoc();
-    const int sprite = spriteOf(*doc, m_nPos);
-    const SprRecord& record = doc->m_store.records[std::size_t(sprite)];
+    const int sprite = spriteOf(m_nPos);
+    const SprRecord& record = m_doc.m_store.records[std::size_t(sprite)];
     const int w = record.width;
     const int h = record.height;
     const int z = zoom();
-    const CDib& image = doc->m_dibSprite[std::size_t(sprite)];
+    const CDib& image = m_doc.m_dibSprite[std::size_t(sprite)];
     CDib frame;
-    if (frame.Create(w * z, h * z, doc->m_palEntries.data()) &&
+    if (frame.Create(w * z, h * z, m_doc.m_palEntries.data()) &&
         fitsInside(image, CRect(0, 0, w, h)))
         image.ScaleTo(frame, 0, 0, w * z, h * z, 0, 0, w, h, BLIT_OPAQUE);
     CClientDC dc(this);
@@ -138,7 +136,7 @@ void CPlayDlg::ShowNextFrame() {
         CBrush white(PREVIEW_WHITE);
         dc.IntersectClipRect(inside);
         dc.FillRect(inside, &white);
-        corner = anchoredCorner(*doc, sprite);
+        corner = anchoredCorner(sprite);
     }
     frame.Draw(&dc, corner.x, corner.y);
     advance();
@@ -165,20 +163,20 @@ int CPlayDlg::zoom() const {
 
 // The sprite an entry shows: sprite 0 while the sequence is empty, and for an entry whose sprite
 // has left the set since it was picked.
-int CPlayDlg::spriteOf(const CSprDoc& doc, int entry) const {
+int CPlayDlg::spriteOf(int entry) const {
     const int sprite = m_nCount > 0 ? m_nSeq[std::size_t(entry)] : 0;
-    return sprite > doc.m_nLastSprite ? 0 : sprite;
+    return sprite > m_doc.m_nLastSprite ? 0 : sprite;
 }
 
 // The top-left corner of an anchored frame of sprite. Laid with their hot-spots on one point,
 // the frames of the sequence fill a box; the point is where that box is centred in the preview
 // frame, so the whole motion shows whenever it fits, and the middle of it when it does not.
-CPoint CPlayDlg::anchoredCorner(const CSprDoc& doc, int sprite) const {
+CPoint CPlayDlg::anchoredCorner(int sprite) const {
     CRect motion;
     for (int entry = 0; entry < std::max(m_nCount, 1); ++entry)
         motion.UnionRect(motion,
-                         aroundHotSpot(doc.m_store.records[std::size_t(spriteOf(doc, entry))]));
-    const CRect own = aroundHotSpot(doc.m_store.records[std::size_t(sprite)]);
+                         aroundHotSpot(m_doc.m_store.records[std::size_t(spriteOf(entry))]));
+    const CRect own = aroundHotSpot(m_doc.m_store.records[std::size_t(sprite)]);
     const CRect inside = insideOf(m_rcPreview);
     const int z = zoom();
     return {inside.left + (inside.Width() - motion.Width() * z) / 2 + (own.left - motion.left) * z,
@@ -189,11 +187,7 @@ CPoint CPlayDlg::anchoredCorner(const CSprDoc& doc, int sprite) const {
 void CPlayDlg::OnClose() {
     m_bPlaying = 0;
     KillTimer(PLAY_TIMER);
-    CSprDoc* doc = activeSprDoc();
-    doc->setPreviewSequence(this, {});
-    doc->m_bHasSprites = 1;
-    doc->m_nRedraw = REDRAW_REBUILD;
-    doc->UpdateAllViews(nullptr);
+    m_doc.previewClosed(this);
     DestroyWindow();
 }
 

@@ -3,7 +3,8 @@
 // in the order they were picked, one after another in a loop at the speed of its slider. Any
 // number of previews may be open, each with its own sequence and timer; one goes away, object
 // and all, when its Close button is pressed. Its options can keep every frame's hot-spot at one
-// point of the preview frame, magnify the frames and play the sequence back and forth.
+// point of the preview frame, magnify the frames and play the sequence back and forth. A preview
+// plays the sprites of the document it was opened for.
 
 #include "document/SprStore.h"
 #include "platform/Controls.h"
@@ -17,7 +18,7 @@ class CPlayDlg : public CDialog {
 public:
     // Makes the window from its template and shows it. Make the preview with new: it deletes
     // itself when its window goes (Close, or the main window closing).
-    CPlayDlg();
+    explicit CPlayDlg(CSprDoc& doc);
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -45,11 +46,13 @@ public:
     int m_nStep = 1;         // +1 while playing forward, -1 while coming back
 
 private:
+    CSprDoc& m_doc;
+
     void ShowNextFrame();
     void advance();
     int zoom() const;
-    int spriteOf(const CSprDoc& doc, int entry) const;
-    CPoint anchoredCorner(const CSprDoc& doc, int sprite) const;
+    int spriteOf(int entry) const;
+    CPoint anchoredCorner(int sprite) const;
 
     DECLARE_MESSAGE_MAP()
 };

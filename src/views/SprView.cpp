@@ -84,7 +84,7 @@ void CSprView::OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) {
         return;
     case HINT_SET_OPENED:
         ScrollToPosition(CPoint(0, 0));
-        RebuildSheet();
+        SetSheetScrollSizes();
         break;
     case HINT_SPRITE_SHOWN:
         SetSheetScrollSizes();
@@ -155,8 +155,6 @@ void CSprView::OnDraw(CDC* dc) {
     ShowInfoPanel();
     switch (doc->m_nRedraw) {
     case REDRAW_EMPTY:
-        for (int id : {IDC_CURSOR_X, IDC_CURSOR_Y, IDC_COLOR_INDEX, IDC_RED, IDC_GREEN, IDC_BLUE})
-            doc->m_infoPanel.SetDlgItemText(id, "-");
         doc->m_dibSheet.Draw(dc, 0, 0);
         return;
     case REDRAW_PALETTE:
@@ -183,14 +181,12 @@ bool CSprView::OnEraseBkgnd(CDC* dc) {
     return true;
 }
 
-// Brings up the information panel (made at the first paint, shown again at every one) with the
-// current sprite's size and centre.
+// Brings up the information panel: made at the first paint, shown again at every one.
 void CSprView::ShowInfoPanel() {
     CSprDoc* doc = GetDocument();
     if (!doc->m_infoPanel.GetSafeHwnd())
         doc->m_infoPanel.Create(IDD_INFO_PANEL);
     doc->m_infoPanel.ShowWindow(SW_SHOW);
-    doc->writeSizeReadouts();
 }
 
 // Copies the current sprite onto the sheet canvas and magnifies it into the zoom canvas.

@@ -161,8 +161,6 @@ void CSprView::ImportImages(const std::vector<std::string>& paths) {
     if (const std::optional<PaletteChoice> choice =
             askPaletteChoice(differing(*images, doc->m_palEntries)))
         doc->importImages(std::move(*images), *choice);
-    doc->writeSizeReadouts();
-    doc->writeCenterReadouts();
 }
 
 void CSprView::OnImportImages() {

@@ -56,13 +56,8 @@ void CSprView::OnLButtonDown(UINT, CPoint point) {
     CSprDoc* doc = GetDocument();
     const CPoint p = SheetPoint(point);
     const int i = doc->SheetHitTest(p.x, p.y);
-    if (i == -1)
-        return;
-    const int previous = doc->m_nCurSprite;
-    doc->selectSprite(i);
-    doc->m_nRedraw = REDRAW_REBUILD;
-    SpriteArea change(previous, CRect());
-    doc->UpdateAllViews(nullptr, HINT_SPRITE_SELECTED, &change);
+    if (i != -1)
+        doc->chooseSprite(i);
 }
 
 void CSprView::OnRButtonDown(UINT, CPoint point) {
@@ -100,6 +95,7 @@ void CSprView::OnRButtonUp(UINT, CPoint point) {
         return; // the drag stays armed
     m_nGrabX = m_nGrabY = 0;
     GetDocument()->dropSprite(place->sprite, place->at - place->target, place->size);
+    Invalidate(false); // the drag image may still show where the pointer last moved
 }
 
 void CSprView::OnRButtonDblClk(UINT, CPoint point) {

@@ -28,5 +28,4 @@ void CSprView::OnResize() {
     dlg.m_nHeight = doc->currentRecord().height;
     if (dlg.DoModal() == IDOK)
         doc->resizeSprite(dlg.m_nWidth, dlg.m_nHeight);
-    doc->writeSizeReadouts();
 }

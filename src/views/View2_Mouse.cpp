@@ -81,9 +81,7 @@ void CView2::OnMButtonDown(UINT flags, CPoint point) {
 }
 
 void CView2::PlaceCenter(CPoint cell) {
-    CSprDoc* doc = GetDocument();
-    doc->setCenter(cell.x, cell.y);
-    doc->writeCenterReadouts();
+    GetDocument()->setCenter(cell.x, cell.y);
 }
 
 void CView2::OnMouseMove(UINT flags, CPoint point) {

@@ -2,7 +2,8 @@
 
 #include "views/View2.h"
 
+#include "document/SprDoc.h"
 #include "shell/PlayDlg.h"
 
 // The preview has no parent and owns itself: its Close button destroys it.
-void CView2::OnPlaySequence() { new CPlayDlg; }
+void CView2::OnPlaySequence() { new CPlayDlg(*GetDocument()); }

@@ -1,6 +1,7 @@
 // The document's editing operations and its undo history, without the editor: each kind of
-// step done, undone and redone, compared by the SPR bytes the set would be saved as; the
-// modified flag; the history's memory budget.
+// step done, undone and redone, compared by the SPR bytes the set would be saved as, each ending
+// in the one exit that its listeners hear; the modified flag and Save; the history's memory
+// budget.
 
 #include "OpenedSet.h"
 #include "TempDir.h"
@@ -18,6 +19,12 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// Hears what the document's exit tells.
+struct Heard : SprDocListener {
+    void OnSetChanged(const SetChange& change) override { kinds.push_back(change.kind); }
+    std::vector<ChangeKind> kinds;
+};
 
 // Three sprites of different sizes with centres, pixels that differ from their neighbours and a
 // palette whose flags bytes are not 0, read in as Open does, with both canvases made.
@@ -38,6 +45,20 @@ protected:
         set.lastIndex = std::uint16_t(std::size(sizes) - 1);
         openShown(m_doc, set, 4);
         showCurrent();
+        m_doc.addListener(&m_heard);
+    }
+
+    void TearDown() override { m_doc.removeListener(&m_heard); }
+
+    // Runs what and expects the exit to have told of at least one change of the set, ending in
+    // one of kind.
+    template <class What> void expectChange(ChangeKind kind, What what) {
+        m_heard.kinds.clear();
+        const std::uint64_t before = m_doc.changeCount();
+        what();
+        ASSERT_FALSE(m_heard.kinds.empty());
+        EXPECT_EQ(m_heard.kinds.back(), kind);
+        EXPECT_EQ(m_doc.changeCount() - before, m_heard.kinds.size());
     }
 
     // What the panes' repaint does after the set changed: the current sprite magnified into the
@@ -86,6 +107,7 @@ protected:
 
     TempDir m_dir;
     CSprDoc m_doc;
+    Heard m_heard;
 };
 
 void stroke(CSprDoc& doc) {
@@ -99,21 +121,25 @@ void stroke(CSprDoc& doc) {
 } // namespace
 
 TEST_F(Edit, EveryKindOfStepUndoesToTheBytesBeforeAndRedoesToTheBytesAfter) {
+    using enum ChangeKind;
     struct Case {
         const char* name;
         int current;                        // the sprite current when the step is done
         std::function<void(CSprDoc&)> step; // one user gesture
         int changed;                        // the sprite the step changed
+        ChangeKind kind;                    // what the step's exit tells
+        ChangeKind redone = Layout;         // and its redo's, with the sprite current again:
+                                            // a change of its pixels alone is an area
     };
     const Case cases[] = {
-        {"stroke", 0, stroke, 0},
+        {"stroke", 0, stroke, 0, Cells, Area},
         {"brush 8 at the corner", 1,
          [](CSprDoc& d) {
              d.beginStroke();
              d.paintSquare({32, 49}, 8, 77);
              d.endStroke();
          },
-         1},
+         1, Cells, Area},
         {"stamp", 0,
          [](CSprDoc& d) {
              d.m_dibBlock.Create(5, 3, d.m_palEntries.data());
@@ -121,26 +147,31 @@ TEST_F(Edit, EveryKindOfStepUndoesToTheBytesBeforeAndRedoesToTheBytesAfter) {
              *d.m_dibBlock.GetPixelAddress(4, 2) = 99;
              d.stampBlock({38, 30}); // cut at the right and bottom edges
          },
-         0},
-        {"move up", 2, [](CSprDoc& d) { d.transformSprite(SpriteTransform::MoveUp); }, 2},
-        {"move down", 2, [](CSprDoc& d) { d.transformSprite(SpriteTransform::MoveDown); }, 2},
-        {"move right", 2, [](CSprDoc& d) { d.transformSprite(SpriteTransform::MoveRight); }, 2},
-        {"move left", 2, [](CSprDoc& d) { d.transformSprite(SpriteTransform::MoveLeft); }, 2},
-        {"flip", 1, [](CSprDoc& d) { d.transformSprite(SpriteTransform::Flip); }, 1},
-        {"mirror", 1, [](CSprDoc& d) { d.transformSprite(SpriteTransform::Mirror); }, 1},
-        {"resize larger", 0, [](CSprDoc& d) { d.resizeSprite(60, 40); }, 0},
-        {"resize smaller", 2, [](CSprDoc& d) { d.resizeSprite(32, 33); }, 2},
-        {"copy onto", 0, [](CSprDoc& d) { d.copySpriteOnto(2); }, 0},
+         0, Area, Area},
+        {"move up", 2, [](CSprDoc& d) { d.transformSprite(SpriteTransform::MoveUp); }, 2, Sprite,
+         Area},
+        {"move down", 2, [](CSprDoc& d) { d.transformSprite(SpriteTransform::MoveDown); }, 2,
+         Sprite, Area},
+        {"move right", 2, [](CSprDoc& d) { d.transformSprite(SpriteTransform::MoveRight); }, 2,
+         Sprite, Area},
+        {"move left", 2, [](CSprDoc& d) { d.transformSprite(SpriteTransform::MoveLeft); }, 2,
+         Sprite, Area},
+        {"flip", 1, [](CSprDoc& d) { d.transformSprite(SpriteTransform::Flip); }, 1, Sprite, Area},
+        {"mirror", 1, [](CSprDoc& d) { d.transformSprite(SpriteTransform::Mirror); }, 1, Sprite,
+         Area},
+        {"resize larger", 0, [](CSprDoc& d) { d.resizeSprite(60, 40); }, 0, Layout},
+        {"resize smaller", 2, [](CSprDoc& d) { d.resizeSprite(32, 33); }, 2, Layout},
+        {"copy onto", 0, [](CSprDoc& d) { d.copySpriteOnto(2); }, 0, Layout},
         {"drop", 0,
          [](CSprDoc& d) {
              d.m_dibDrag.Create(33, 50, d.m_palEntries.data());
              d.m_dibSprite[1].CopyTo(d.m_dibDrag, 0, 0, 33, 50, 0, 0, BLIT_OPAQUE);
              d.dropSprite(2, {10, 0}, {33, 40});
          },
-         2},
-        {"add", 1, [](CSprDoc& d) { d.addSprite(50, 40); }, 3},
-        {"centre", 1, [](CSprDoc& d) { d.setCenter(12, 80); }, 1},
-        {"centre to every sprite", 1, [](CSprDoc& d) { d.copyCenterToAll(); }, 1},
+         2, Sprite, Area},
+        {"add", 1, [](CSprDoc& d) { d.addSprite(50, 40); }, 3, Layout},
+        {"centre", 1, [](CSprDoc& d) { d.setCenter(12, 80); }, 1, Sprite},
+        {"centre to every sprite", 1, [](CSprDoc& d) { d.copyCenterToAll(); }, 1, Sprite},
         {"drag from off the sprite, out and back", 0,
          [](CSprDoc& d) {
              d.beginStroke(CPoint(45, 3));
@@ -149,7 +180,7 @@ TEST_F(Edit, EveryKindOfStepUndoesToTheBytesBeforeAndRedoesToTheBytesAfter) {
              d.paintLineTo({30, 20}, 92);
              d.endStroke();
          },
-         0},
+         0, Cells, Area},
         {"palette", 0,
          [](CSprDoc& d) {
              auto entries = d.m_palEntries;
@@ -157,7 +188,7 @@ TEST_F(Edit, EveryKindOfStepUndoesToTheBytesBeforeAndRedoesToTheBytesAfter) {
              entries[200].peRed ^= 0xFF;
              d.setPalette(entries);
          },
-         0},
+         0, Palette},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,7 +196,7 @@ TEST_F(Edit, EveryKindOfStepUndoesToTheBytesBeforeAndRedoesToTheBytesAfter) {
         m_doc.selectSprite(c.current);
         showCurrent();
         const Bytes before = sprBytes();
-        c.step(m_doc);
+        expectChange(c.kind, [&] { c.step(m_doc); });
         const Bytes after = sprBytes();
         ASSERT_NE(after, before);
         expectCanvasesInStep();
@@ -173,7 +204,7 @@ TEST_F(Edit, EveryKindOfStepUndoesToTheBytesBeforeAndRedoesToTheBytesAfter) {
 
         m_doc.selectSprite(c.current == 0 ? 1 : 0); // the undo shows the sprite it changed
         showCurrent();
-        m_doc.undo();
+        expectChange(Layout, [&] { m_doc.undo(); });
         EXPECT_EQ(sprBytes(), before);
         EXPECT_EQ(m_doc.m_nCurSprite, c.name == std::string("add") ? c.current : c.changed);
         EXPECT_EQ(m_doc.m_nCurWidth, m_doc.currentRecord().width);
@@ -181,13 +212,25 @@ TEST_F(Edit, EveryKindOfStepUndoesToTheBytesBeforeAndRedoesToTheBytesAfter) {
         EXPECT_FALSE(m_doc.m_history.CanUndo());
 
         showCurrent();
-        m_doc.redo();
+        expectChange(c.redone, [&] { m_doc.redo(); });
         EXPECT_EQ(sprBytes(), after);
         EXPECT_EQ(m_doc.m_nCurSprite, c.changed);
         expectCanvasesInStep();
         EXPECT_FALSE(m_doc.m_history.CanRedo());
         m_doc.undo(); // the next case starts from the same set
     }
+}
+
+// Choosing a sprite or a zoom shows the set otherwise but changes nothing of it.
+TEST_F(Edit, WhatOnlyChangesTheViewIsToldButNotCounted) {
+    const std::uint64_t before = m_doc.changeCount();
+    m_doc.m_bHasSprites = 1;
+    m_doc.chooseSprite(2);
+    m_doc.setZoom(3);
+    EXPECT_EQ(m_heard.kinds, std::vector<ChangeKind>({ChangeKind::Current, ChangeKind::Shown}));
+    EXPECT_EQ(m_doc.changeCount(), before);
+    EXPECT_EQ(m_doc.m_nCurWidth, 64);
+    EXPECT_EQ(m_doc.m_nRedraw, REDRAW_REBUILD);
 }
 
 // Which sprites the onion skin shows under a sprite: its neighbours in the set, or in the sequence
@@ -265,8 +308,11 @@ TEST_F(Edit, TheModifiedFlagFollowsTheStepsAndTheSave) {
     m_doc.undo();
     EXPECT_FALSE(m_doc.IsModified());
     m_doc.redo();
-    m_doc.markSaved();
+    const std::string saved = m_dir.file("saved.spr");
+    m_doc.saveTo(saved); // straight from the document, no view in between
     EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_EQ(m_doc.m_strFileName, saved);
+    EXPECT_EQ(readBytes(saved), sprBytes());
     m_doc.undo(); // past the save
     EXPECT_TRUE(m_doc.IsModified());
     m_doc.redo();
