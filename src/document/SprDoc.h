@@ -197,10 +197,8 @@ public:
     void copyCenterToAll();
     // The exchange with image files (SprDoc_Exchange.cpp). Appends the images as sprites after
     // the last one, in order, as one step, each centred where the JSON beside it says; the last
-    // becomes current. With takeImagePalette the palette of the first image whose colours
-    // differ from the set's becomes the set's, with the flags bytes of the JSON beside it (the
-    // set's own when there is none). False, and nothing added,
-    // when there are none or the set would hold more than SPR_MAX_SPRITES.
+    // becomes current. With takeImagePalette the set's palette becomes takenPalette's. False,
+    // and nothing added, when there are none or the set would hold more than SPR_MAX_SPRITES.
     bool importImages(std::vector<ImportedImage> images, PaletteChoice choice);
     // The number of sprites in the set: 0 for an empty set.
     int spriteCount() const;
@@ -385,5 +383,16 @@ private:
 };
 
 // The path chosen in the SPR file chooser's open or save form, or empty when it was cancelled.
-// The save form asks before it names a file that exists.
+// The save form refuses what no save may write, then asks before it names a file that exists.
 std::string chooseSprFile(bool open);
+
+// What taking an image's palette on import gives the set: the colour table of the first palette
+// image whose colours differ from palette (its source) in the first entries, with the flags
+// bytes of the JSON beside it (palette's own when there is none), and the rest of palette as it
+// is; palette itself, and no source, when no palette image differs.
+struct TakenPalette {
+    const ImportedImage* source = nullptr;
+    std::array<PALETTEENTRY, PALETTE_SIZE> entries{};
+};
+TakenPalette takenPalette(const std::vector<ImportedImage>& images,
+                          const std::array<PALETTEENTRY, PALETTE_SIZE>& palette);

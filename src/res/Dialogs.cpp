@@ -76,7 +76,7 @@ template <const ResourceTexts& t> struct Dialogs {
         "", 5, {t.paletteKeepIndices.text, t.paletteMapColors.text}, t.choiceCancel.text);
     // The question is set by the caller: which files, and what the answers do to them.
     static constexpr auto IMPORT_PALETTE_CONTROLS = choiceControls<3>(
-        "", 4, {t.importKeepPalette.text, t.importTakePalette.text, t.importMapColours.text},
+        "", 7, {t.importKeepPalette.text, t.importTakePalette.text, t.importMapColours.text},
         t.choiceCancel.text);
     static constexpr auto EXPORT_IMAGES_CONTROLS = choiceControls<3>(
         t.exportQuestion.text, 1,
@@ -162,7 +162,7 @@ template <const ResourceTexts& t> struct Dialogs {
         {IDD_PLAY, t.playCaption.text, {181, 130}, {0, 0}, DS_CENTER, PLAY_CONTROLS},
         {IDD_PALETTE_LOAD, t.paletteLoadCaption.text, {240, 102}, {0, 0}, DS_CENTER,
          PALETTE_LOAD_CONTROLS},
-        {IDD_IMPORT_PALETTE, t.importCaption.text, {240, 92}, {0, 0}, DS_CENTER | WS_SYSMENU,
+        {IDD_IMPORT_PALETTE, t.importCaption.text, {240, 122}, {0, 0}, DS_CENTER | WS_SYSMENU,
          IMPORT_PALETTE_CONTROLS},
         {IDD_EXPORT_IMAGES, t.exportCaption.text, {240, 62}, {0, 0}, DS_CENTER | WS_SYSMENU,
          EXPORT_IMAGES_CONTROLS},

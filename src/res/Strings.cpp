@@ -60,6 +60,8 @@ template <const ResourceTexts& t> struct StringTable {
         {IDS_IMPORT_PALETTE_DIFFERS, t.importPaletteDiffers.text},
         {IDS_IMPORT_DIFFERING, t.importDiffering.text},
         {IDS_IMPORT_NOTHING, t.importNothing.text},
+        {IDS_IMPORT_TAKE_CHANGES, t.importTakeChanges.text},
+        {IDS_IMPORT_PALETTES_DISAGREE, t.importPalettesDisagree.text},
         {IDS_EXPORT_SET_FILE, t.exportSetFile.text},
         {IDS_EXPORT_REPLACE, t.exportReplace.text},
         {IDS_EXPORT_NO_PIXELS, t.exportNoPixels.text},

@@ -31,7 +31,8 @@ struct ResourceTexts {
     // The string table: the program's messages ("%1", "%2", ... where values go).
     Text tooManySprites, noSpriteForCenter;
     Text pasteTooLarge, pasteLaterVersion, pasteDamagedBlock, pasteUnreadable;
-    Text importMapped, importNoPalette, importPaletteDiffers, importDiffering, importNothing;
+    Text importMapped, importNoPalette, importPaletteDiffers, importDiffering, importNothing,
+        importTakeChanges, importPalettesDisagree;
     Text exportSetFile, exportReplace, exportNoPixels, exportSheetTooLarge, exportKept;
 
     // The string table: the framework's texts.

@@ -67,6 +67,8 @@ constexpr UINT IDS_EXPORT_REPLACE = 236;         // %1 the folder, %2 the first 
 constexpr UINT IDS_EXPORT_NO_PIXELS = 237;
 constexpr UINT IDS_EXPORT_SHEET_TOO_LARGE = 238; // %1 x %2 the sheet, %3 the most pixels
 constexpr UINT IDS_EXPORT_KEPT = 239;            // %1 the folder, %2 the old folder beside it
+constexpr UINT IDS_IMPORT_TAKE_CHANGES = 240;    // %1 what taking the image's palette changes
+constexpr UINT IDS_IMPORT_PALETTES_DISAGREE = 241; // %1 the images whose palettes differ
 
 // Dialogs
 constexpr UINT IDD_ABOUTBOX = 100;

@@ -793,7 +793,22 @@ TEST(Templates, TextsFitTheirControlsAndDoNotOverlapAtOurFont) {
              IDC_CHOICE_TEXT,
              {loaded(IDS_IMPORT_PALETTE_DIFFERS,
                      {"walk-cycle-012.png", AfxFormatString(IDS_IMPORT_DIFFERING, {"99"})}) +
-              "\n" + loaded(IDS_IMPORT_MAPPED)}},
+                  "\n" +
+                  loaded(IDS_IMPORT_TAKE_CHANGES,
+                         {AfxFormatString(IDS_LOAD_REPLACES,
+                                          {"walk-cycle-012.png", "16",
+                                           AfxFormatString(IDS_ENTRY_RANGE, {"0", "15"})}) +
+                          "\n" +
+                          AfxFormatString(IDS_LOAD_KEEPS,
+                                          {AfxFormatString(IDS_ENTRY_RANGE, {"16", "255"})})}) +
+                  "\n" + loaded(IDS_IMPORT_MAPPED),
+              loaded(IDS_IMPORT_PALETTE_DIFFERS,
+                     {"walk-cycle-012.png", AfxFormatString(IDS_IMPORT_DIFFERING, {"99"})}) +
+                  "\n" +
+                  loaded(IDS_IMPORT_PALETTES_DISAGREE,
+                         {"walk-cycle-013.png, walk-cycle-014.png, walk-cycle-015.png" +
+                          AfxFormatString(IDS_AND_MORE, {"96"})}) +
+                  "\n" + loaded(IDS_IMPORT_MAPPED)}},
             {IDD_PALETTE_LOAD,
              IDC_CHOICE_TEXT,
              {loaded(IDS_LOAD_REPLACES,
