@@ -453,6 +453,8 @@ void CSprDoc::transformSprite(SpriteTransform transform) {
 }
 
 void CSprDoc::resizeSprite(int width, int height) {
+    if (width == currentRecord().width && height == currentRecord().height)
+        return;
     endStroke();
     const int index = m_nCurSprite;
     const CDib& image = m_dibSprite[std::size_t(index)];
