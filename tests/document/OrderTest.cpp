@@ -109,9 +109,10 @@ protected:
         EXPECT_EQ(asVector(m_doc.previewSequence(FIRST_PREVIEW)), followed(model, FIRST_SEQUENCE));
         const std::vector<int> sequence = followed(model, FOLLOWED_SEQUENCE);
         EXPECT_EQ(asVector(m_doc.previewSequence(FOLLOWED_PREVIEW)), sequence);
-        if (sequence.size() >= 3) // the onion skin shows the entries around one in the middle
+        if (sequence.size() >= 3) { // the onion skin shows the entries around one in the middle
             EXPECT_EQ(m_doc.onionNeighbours(sequence[1]),
                       (std::array<int, 2>{sequence[0], sequence[2]}));
+        }
         const Bytes shown(m_doc.m_dibSheet.GetBits(),
                           m_doc.m_dibSheet.GetBits() + SHEET_CANVAS_SIZE * SHEET_CANVAS_SIZE);
         m_doc.rebuildSheetCanvas();
