@@ -2,9 +2,9 @@
 
 #include "cli/CliError.h"
 #include "cli/Notes.h"
-#include "cli/StagedFolder.h"
 #include "cli/StandardStream.h"
 #include "document/SprStore.h"
+#include "exchange/FramesFolder.h"
 #include "imageio/ByteSink.h"
 #include "imageio/ImageError.h"
 #include "platform/File.h"
@@ -21,6 +21,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whether anything stands at path, a dangling symbolic link too.
+bool isPresent(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
 bool sameFile(const fs::path& a, const fs::path& b) {
     std::error_code error;
     return fs::equivalent(a, b, error);
@@ -31,19 +37,6 @@ fs::path plannedLocation(const std::string& path) {
     std::error_code error;
     const fs::path location = fs::weakly_canonical(fs::absolute(path), error);
     return error ? fs::absolute(path).lexically_normal() : location;
-}
-
-// Where the folder at path is or will be, its links resolved, with no trailing separator.
-fs::path folderLocation(const std::string& path) {
-    const fs::path location = plannedLocation(path);
-    return location.has_filename() ? location : location.parent_path();
-}
-
-// Whether file, its links resolved, lies anywhere below folder (a location as above).
-bool isInside(const std::string& file, const fs::path& folder) {
-    const fs::path location = plannedLocation(file);
-    return std::mismatch(folder.begin(), folder.end(), location.begin(), location.end()).first ==
-           folder.end();
 }
 
 std::size_t setFileSize(const SprStore& store) {
@@ -85,6 +78,22 @@ void checkWritableFolder(const fs::path& folder, const std::string& output) {
 
 std::string byteCount(std::size_t size) {
     return std::to_string(size) + " bytes";
+}
+
+// A frames folder that is there, which only --force writes into.
+[[noreturn]] void failFolderExists(const std::string& folder) {
+    failUsage(folder + ": already exists (--force replaces the export's files in it)");
+}
+
+// Runs a step of writing a frames folder, its failure reported as a failed write.
+template <typename Step> auto folderStep(const std::string& folder, const Step& step) {
+    try {
+        return step();
+    } catch (const CFileException& error) {
+        if (error.m_cause == CFileException::alreadyExists)
+            failFolderExists(folder);
+        throw CliError(ExitStatus::writeFailed, describeFileError(error));
+    }
 }
 
 } // namespace
@@ -160,20 +169,30 @@ SavePolicy OutputPlan::savePolicy() const {
     return m_force ? SavePolicy::replaceReadOnly : SavePolicy::keepExisting;
 }
 
-// The folder is replaced as a whole, so its files need no check of their own; what matters is
-// what stands at its path and that the folder it is made in takes the hidden one beside it.
+std::vector<std::string> OutputPlan::folderFiles() const {
+    std::vector<std::string> names;
+    for (const Output& output : m_outputs)
+        names.push_back(fs::path(output.path).filename().string());
+    return names;
+}
+
+// The folder's files are put in place in one step, so they need no check of their own; what
+// matters is what stands at its path, what in it the export replaces, and that the folder it is
+// made in takes the hidden one beside it.
 void OutputPlan::checkFolder() const {
     const fs::path location = folderLocation(m_folder);
     if (isPresent(m_folder)) {
         std::error_code error;
         if (!fs::is_directory(m_folder, error))
             failWrite(m_folder, "is not a folder");
-        for (const std::string& input : m_inputs)
-            if (isInside(input, location))
-                failUsage(m_folder + ": holds " + input +
-                          ", an input of this command, which replacing the folder would delete");
+        for (const std::string& entry : ownedEntries(location, folderFiles()))
+            for (const std::string& input : m_inputs)
+                if (sameFile(location / entry, input))
+                    failUsage((fs::path(m_folder) / entry).string() +
+                              ": is an input of this command; it is never written over");
         if (!m_force)
-            failExists(m_folder);
+            failFolderExists(m_folder);
+        folderStep(m_folder, [&] { checkFramesFolder(location, m_folder, folderFiles()); });
     }
     checkWritableFolder(nearestPresent(location.parent_path()), m_folder);
 }
@@ -182,14 +201,27 @@ void OutputPlan::report() const {
     if (isQuiet())
         return;
     if (!m_folder.empty())
-        std::printf("would %s folder %s\n", isPresent(m_folder) ? "replace" : "make",
-                    m_folder.c_str());
+        reportFolder();
     const auto list = [](const Output& output) {
         std::printf("would write %s (%s)\n", outputName(output.path).c_str(), output.size.c_str());
     };
     std::for_each(m_outputs.begin(), m_outputs.end(), list);
     if (m_standardOutput)
         list(*m_standardOutput);
+}
+
+// A folder that is there is written into: besides the files written, listed as every output
+// is, the frames of an earlier export that are not written again are removed.
+void OutputPlan::reportFolder() const {
+    if (!isPresent(m_folder)) {
+        std::printf("would make folder %s\n", m_folder.c_str());
+        return;
+    }
+    std::printf("would write into folder %s\n", m_folder.c_str());
+    const std::vector<std::string> written = folderFiles();
+    for (const std::string& entry : ownedEntries(folderLocation(m_folder), written))
+        if (std::find(written.begin(), written.end(), entry) == written.end())
+            std::printf("would remove %s\n", (fs::path(m_folder) / entry).c_str());
 }
 
 // A failure names the output, not the hidden place it was being written to.
@@ -207,11 +239,18 @@ void OutputPlan::write(const Output& output, const std::string& target) const {
     }
 }
 
+// What the folder replaced keeps of what the export does not own and could not move back is
+// noted, never removed.
 void OutputPlan::writeFolder() const {
-    StagedFolder folder(folderLocation(m_folder), m_folder);
-    for (const Output& output : m_outputs)
-        write(output, (folder.path() / fs::path(output.path).filename()).string());
-    folder.commit(m_force);
+    const std::vector<KeptEntries> kept = folderStep(m_folder, [&] {
+        FramesFolder folder(m_folder);
+        for (const Output& output : m_outputs)
+            write(output, (folder.path() / fs::path(output.path).filename()).string());
+        return folder.commit(m_force);
+    });
+    for (const KeptEntries& left : kept)
+        note(left.folder + ": what could not be moved back into it is kept in " +
+             left.keptIn.string());
 }
 
 void OutputPlan::commit() const {

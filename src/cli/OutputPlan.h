@@ -6,7 +6,8 @@
 // A path that is no regular file is never written. Each is saved as the editor saves
 // (CMirrorFile), so a failure leaves the file that was there as it was; without --force the
 // output is created in one step that fails when another has made the file since the check.
-// The files of a folder set with setFolder are written as one whole instead (StagedFolder).
+// The files of a folder set with setFolder are put in place in one step instead (FramesFolder),
+// which keeps what else the folder holds.
 // A file output named "-" goes to standard output, after every other output is in place, so
 // that a run that fails writes nothing there unless standard output itself fails part way.
 
@@ -33,9 +34,9 @@ public:
     // A file whose bytes write streams into a sink as it makes them; size says how large it will
     // be ("1000 x 1000 pixels"), for a dry run. What write uses must live until commit.
     void addStream(const std::string& path, std::string size, std::function<void(ByteSink&)> write);
-    // The folder that every output is a file of, written as a whole: it takes the place of
-    // what stood there only once every file is written. A folder there counts as an existing
-    // output, and one that holds an input is never replaced (CliError, bad usage).
+    // The folder that every output is a file of, written in one step that keeps what else a
+    // folder there holds (FramesFolder). A folder there counts as an existing output, and one
+    // where an input is among what the export replaces is refused (CliError, bad usage).
     void setFolder(const std::string& path) { m_folder = path; }
 
     // Checks every output (CliError, bad usage), then writes them all (CliError, could not
@@ -52,8 +53,10 @@ private:
     SavePolicy savePolicy() const;
     void add(const std::string& path, std::string size,
              std::function<void(const std::string&)> write);
+    std::vector<std::string> folderFiles() const;
     void checkFolder() const;
     void report() const;
+    void reportFolder() const;
     void write(const Output& output, const std::string& target) const;
     void writeFolder() const;
 

@@ -61,8 +61,9 @@ OUT.png and OUT.json may be - for standard output, which is written after the ot
 
 --frames writes DIR/000.png, DIR/001.png, ... (one 8-bit indexed PNG per sprite; a sprite of
 width or height 0 has none) and DIR/sprites.json with every sprite's size and centre, its image
-and the palette with its flags. DIR is written as a whole and then put in place: a DIR that is
-there is replaced, with everything in it, only with --force, and never when it holds an input.
+and the palette with its flags. The files are put in place in one step. Into a DIR that is
+there they go only with --force, which replaces only the export's own files and the frames the
+old sprites.json lists (never an input) and keeps every other file, folder and link in DIR.
 A failed run leaves DIR as it was.
 
 FILE.spr may be - for standard input. Importing what export wrote, with its JSON, gives back
@@ -83,9 +84,9 @@ transparent index is taken as opaque, with a note. One input, an IMAGE, SHEET or
   --meta FILE     the JSON of an export: the sprites' centres (0 without it) and the palette's
                   flags bytes (0 without it). Images are matched to its sprites in order;
                   each must have its sprite's size and, where the JSON names one, file name.
-  --palette FILE  the set's colours from a palette file: an 8-bit BMP with 256 colours (like
-                  kelbrix.bmp), a GIMP .gpl (RGB, or RGBA whose alpha is dropped) or a JASC
-                  .pal of at most 256 colours (black past their end, with a note). Without it
+  --palette FILE  the set's colours from a palette file: a palette BMP (like kelbrix.bmp), a
+                  GIMP .gpl (RGB, or RGBA whose alpha is dropped) or a JASC .pal, of at most
+                  256 colours (black past their end, with a note). Without it
                   the palette is the first image's colour table (black past its end).
   --remap         an image whose colour table differs from the set's palette has each index
                   mapped to the nearest colour of the palette, and an image of another kind

@@ -15,5 +15,6 @@ std::string paletteBitmapPath();
 
 // Reads the colours of the palette bitmap into the red, green and blue of entries[0..255]; the
 // flags are left as they are. False, after the bitmap's own message, when the file is not an
-// 8-bit bitmap with 256 colours; a file that cannot be read throws CFileException.
+// 8-bit bitmap with 256 colours; a file that cannot be read throws CFileException, which for a
+// bitmap in none of the places lists them all.
 bool readPaletteBitmap(PALETTEENTRY* entries);

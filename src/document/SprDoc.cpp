@@ -83,17 +83,21 @@ bool CSprDoc::OnOpenDocument(const char* path) {
     incoming.Read(path, m_dibSprite);
     m_store = std::move(incoming);
     ApplyStore();
+    m_bPasteMode = 0; // the block belongs to the work of the set before
     m_strFileName = path;
     m_history.Clear();
     changed({ChangeKind::Set});
     return true;
 }
 
+void CSprDoc::CheckDocumentFile(const char* path) { SprStore().ReadFields(path); }
+
 void CSprDoc::OnFileNew() {
     if (!SaveModified())
         return;
     endStroke();
     m_history.Clear();
+    m_bPasteMode = 0;
     m_bHasSprites = 0;
     m_nCurSprite = 0;
     m_nLastSprite = 0;
@@ -119,6 +123,8 @@ void CSprDoc::OnSetCenter() {
         CCenterDlg dlg;
         dlg.m_nMaxX = currentRecord().width;
         dlg.m_nMaxY = currentRecord().height;
+        dlg.m_nX = std::clamp(currentRecord().centerX, 0, dlg.m_nMaxX);
+        dlg.m_nY = std::clamp(currentRecord().centerY, 0, dlg.m_nMaxY);
         if (dlg.DoModal() == IDOK)
             setCenter(dlg.m_nX, dlg.m_nY);
     }

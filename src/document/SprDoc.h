@@ -9,6 +9,7 @@
 #include "document/SetChange.h"
 #include "document/SheetLayout.h"
 #include "document/SprStore.h"
+#include "exchange/FramesFolder.h"
 #include "exchange/ImageFiles.h"
 #include "exchange/SpriteImage.h"
 #include "platform/Document.h"
@@ -111,6 +112,8 @@ public:
     // Reads the SPR file at path and makes it the set, as Open does. A file that cannot be read
     // or is no SPR file throws CFileException and changes nothing.
     bool OnOpenDocument(const char* path) override;
+    // Reads the fields of the file at path: one that is no SPR file throws as Open would.
+    void CheckDocumentFile(const char* path) override;
     void OnFileNew();
     void OnAddSprite();
     void OnSetCenter();
@@ -231,11 +234,13 @@ public:
     bool isSetFile(const std::string& path) const;
     // 8-bit palette PNGs of the full palette, written as Save writes (CMirrorFile): the current
     // sprite, the sheet as the editor lays it out, or every sprite with pixels into folder as
-    // 000.png, 001.png, ... with the JSON of vomra-spr, all put in place only once every one is
-    // written. A failure throws CFileException and leaves every file as it was.
+    // 000.png, 001.png, ... with the JSON of vomra-spr, put in place in one step that replaces
+    // only the files of the export and of an earlier one there (FramesFolder). A failure throws
+    // CFileException and leaves every file as it was. The frames return the old folders that
+    // keep what could not be moved back into a folder replaced.
     void exportSprite(const std::string& path);
     void exportSheet(const std::string& path);
-    void exportFrames(const std::string& folder);
+    std::vector<KeptEntries> exportFrames(const std::string& folder);
     // Runs use with the store's pixel buffers filled from the images, freed again after.
     void withStore(const std::function<void(const SprStore&)>& use);
     // Makes entries the set's palette; false when it is the set's palette already or when

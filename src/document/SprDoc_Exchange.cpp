@@ -4,6 +4,7 @@
 
 #include "document/SprDoc.h"
 
+#include "exchange/FramesFolder.h"
 #include "exchange/JsonText.h"
 #include "exchange/SheetImage.h"
 #include "imageio/ByteSink.h"
@@ -82,9 +83,10 @@ importedPalette(const std::vector<ImportedImage>& images,
 
 using WriteBytes = std::function<void(ByteSink&)>;
 
-// Writes the contents of path into the open file; the PNG writer's own failure is reported as
-// the file's.
-void writeInto(CFile& file, const std::string& path, const WriteBytes& write) {
+// Writes path through a CMirrorFile, so that a failed export leaves what was there as it was;
+// the PNG writer's own failure is reported as the file's.
+void writeFile(const std::string& path, const WriteBytes& write) {
+    CMirrorFile file(path);
     FileSink sink(file);
     try {
         write(sink);
@@ -92,12 +94,6 @@ void writeInto(CFile& file, const std::string& path, const WriteBytes& write) {
         throw CFileException(CFileException::genericException, path, 0,
                              describe(error, textLanguage()));
     }
-}
-
-// Writes path through a CMirrorFile, so that a failed export leaves what was there as it was.
-void writeFile(const std::string& path, const WriteBytes& write) {
-    CMirrorFile file(path);
-    writeInto(file, path, write);
     file.Close();
 }
 
@@ -166,17 +162,21 @@ void CSprDoc::exportSheet(const std::string& path) {
     });
 }
 
-// Every file is written to its temporary first and only then are they all put in place, so that
-// a failure part way leaves the folder as it was.
-void CSprDoc::exportFrames(const std::string& folder) {
+// The files go into the folder's hidden stand-in, and a failure names the file of the folder.
+std::vector<KeptEntries> CSprDoc::exportFrames(const std::string& folder) {
+    std::vector<KeptEntries> kept;
     withStore([&](const SprStore& store) {
-        const std::vector<std::string> names = frameNames(spritesOf(store));
-        std::vector<std::unique_ptr<CMirrorFile>> files;
+        FramesFolder staged(folder);
         const auto add = [&](const std::string& name, const WriteBytes& write) {
-            const std::string path = (fs::path(folder) / name).string();
-            files.push_back(std::make_unique<CMirrorFile>(path));
-            writeInto(*files.back(), path, write);
+            try {
+                writeFile((staged.path() / name).string(), write);
+            } catch (const CFileException& error) {
+                throw CFileException(error.m_cause, (fs::path(folder) / name).string(),
+                                     error.m_lOsError, error.m_strDetail,
+                                     error.m_strDetailEnglish);
+            }
         };
+        const std::vector<std::string> names = frameNames(spritesOf(store));
         for (std::size_t i = 0; i < names.size(); ++i) {
             const SprRecord& sprite = store.records[i];
             if (!names[i].empty())
@@ -187,7 +187,7 @@ void CSprDoc::exportFrames(const std::string& folder) {
         }
         const std::vector<BYTE> meta = jsonBytes(framesMetaJson(store, names));
         add(FRAMES_META_NAME, [&](ByteSink& sink) { sink.write(meta); });
-        for (const std::unique_ptr<CMirrorFile>& file : files)
-            file->Close();
+        kept = staged.commit(true);
     });
+    return kept;
 }

@@ -13,12 +13,25 @@ namespace {
 
 constexpr const char* SPR_FILTER = "SPR Files|*.SPR|All Files|*.*||";
 
+// Whether a save to path is refused whatever the user would answer (no regular file stands
+// there, or a read-only one); if so it says why.
+bool refusesSave(const std::string& path) {
+    const CFileException::Cause cause = saveRefusal(path, SavePolicy::replace);
+    if (cause == CFileException::none)
+        return false;
+    AfxMessageBox(CFileException(cause, path).GetErrorMessage(), MB_ICONEXCLAMATION);
+    return true;
+}
+
 } // namespace
 
+// The save form refuses what no save may write before it asks about a file that exists.
 std::string chooseSprFile(bool open) {
     CFileDialog dialog(open, nullptr, nullptr,
                        open ? OFN_HIDEREADONLY : OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                        SPR_FILTER);
+    if (!open)
+        dialog.SetRefusal(refusesSave);
     return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::string();
 }
 

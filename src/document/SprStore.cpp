@@ -194,6 +194,27 @@ private:
     std::size_t m_aheadEnd = 0;
 };
 
+// An open file of which only the fields are read; a sprite's pixels are passed over by a seek.
+class FieldSource : public ByteSource {
+public:
+    explicit FieldSource(CFile& file) : m_file(file), m_left(file.GetLength()) {}
+    std::uint64_t left() const override { return m_left; }
+    void take(BYTE* out, std::size_t count, std::size_t) override {
+        if (m_file.Read(out, count) < count)
+            throw CFileException(CFileException::endOfFile, m_file.GetFilePath());
+        m_left -= count;
+    }
+    // The caller has checked that count bytes are left.
+    void passOver(std::uint64_t count) {
+        m_file.Seek(std::int64_t(count), CFile::current);
+        m_left -= count;
+    }
+
+private:
+    CFile& m_file;
+    std::uint64_t m_left;
+};
+
 // The kernel copies a read fastest into memory aligned as the page cache's pages are, to the
 // cache line: into a heap block of the usual 16-byte alignment a set reads up to half as fast.
 std::shared_ptr<BYTE[]> lineAlignedBuffer(std::size_t size) {
@@ -293,9 +314,14 @@ public:
         BYTE header[HEADER_BYTES];
         m_in.take(header, HEADER_BYTES, BLOCK_HEADER_BYTES);
         set.lastIndex = little16(header);
+        // A set has no signature: a count no set can have is what tells another kind of file,
+        // such as an image, whose first two bytes read as thousands of sprites.
         if (set.lastIndex >= SPR_MAX_SPRITES)
             refuse(CFileException::invalidFile, m_name,
-                   spriteDetail("스프라이트 개수가 %d개를 넘습니다.", "more than %d sprites",
+                   spriteDetail("SPR 파일이 아닙니다: 첫 두 바이트가 %d개 이하의 스프라이트 "
+                                "개수가 아닙니다.",
+                                "not an SPR file: its first two bytes are no count of at most %d "
+                                "sprites",
                                 SPR_MAX_SPRITES));
         for (int i = 0; i <= set.lastIndex; ++i)
             parseBlock(set.records[std::size_t(i)], i,
@@ -454,6 +480,17 @@ void SprStore::Read(const std::string& path) {
         record.pixels.resize(count);
     };
     ParsedSet set = SetParser(source, path, inPlace).parse();
+    file.Close();
+    takeOver(*this, std::move(set));
+}
+
+void SprStore::ReadFields(const std::string& path) {
+    CFile file(path, CFile::modeRead);
+    FieldSource source(file);
+    const auto passOver = [&source](ByteSource&, int, SprRecord& record, std::size_t) {
+        source.passOver(pixelCount(record));
+    };
+    ParsedSet set = SetParser(source, path, passOver).parse();
     file.Close();
     takeOver(*this, std::move(set));
 }

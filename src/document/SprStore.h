@@ -97,6 +97,10 @@ struct SprStore {
     // whose images memory cannot hold (which throws std::bad_alloc), leaves the store and the
     // images as they were.
     void Read(const std::string& path, std::span<CDib, SPR_MAX_SPRITES> images);
+    // The same, but only the fields are read: the records keep no pixels, whose bytes are passed
+    // over in the file, so that a file is known to be a set at the cost of its headers. It is
+    // refused exactly as Read refuses it.
+    void ReadFields(const std::string& path);
     // The same for the bytes of a whole file in memory; nameForMessages is the file name that a
     // refusal's CFileException carries.
     void Parse(std::span<const BYTE> bytes, const std::string& nameForMessages);

@@ -10,10 +10,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The JSON of a folder when it has one; a folder without it has no hot-spots to give.
-std::optional<SetMeta> folderMeta(const fs::path& folder) {
+std::optional<SetMeta> readFolderMeta(const fs::path& folder) {
     const fs::path path = folder / FRAMES_META_NAME;
     std::error_code error;
     if (!fs::exists(path, error))
@@ -28,8 +25,6 @@ std::optional<SetMeta> folderMeta(const fs::path& folder) {
     return parseSetMeta(text, path.string());
 }
 
-} // namespace
-
 std::vector<ImportedImage> readImportedImages(const std::vector<std::string>& paths) {
     std::map<fs::path, std::optional<SetMeta>> metas;
     std::vector<ImportedImage> images;
@@ -39,7 +34,7 @@ std::vector<ImportedImage> readImportedImages(const std::vector<std::string>& pa
         checkSpriteSides(imported.image, path);
         const fs::path folder = fs::path(path).parent_path();
         if (!metas.contains(folder))
-            metas[folder] = folderMeta(folder.empty() ? fs::path(".") : folder);
+            metas[folder] = readFolderMeta(folder.empty() ? fs::path(".") : folder);
         if (const std::optional<SetMeta>& meta = metas[folder])
             if (const SpriteMeta* sprite =
                     meta->spriteOfFile(fs::path(path).filename().string())) {

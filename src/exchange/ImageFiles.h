@@ -6,6 +6,7 @@
 #include "imageio/DecodedImage.h"
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ struct ImportedImage {
     // The palette's flags bytes that JSON gives, which no image carries.
     std::optional<std::array<BYTE, PALETTE_SIZE>> flags;
 };
+
+// The FRAMES_META_NAME of folder when it has one (a folder without it has no hot-spots to give);
+// CFileException or ExchangeError, as below, when it cannot be read or is damaged.
+std::optional<SetMeta> readFolderMeta(const std::filesystem::path& folder);
 
 // Each file through the strict readers, and the FRAMES_META_NAME of each folder once. The first
 // fault ends it: CFileException for a file that cannot be read, ImageError for one that is no

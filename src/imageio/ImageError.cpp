@@ -144,6 +144,10 @@ std::string koreanText(const ImageError& error) {
     return "'" + error.fileName + "': " + koreanReason(error);
 }
 
+std::string reasonOf(const ImageError& error, TextLanguage language) {
+    return language == TextLanguage::english ? reasonText(error) : koreanReason(error);
+}
+
 std::string describe(const ImageError& error, TextLanguage language) {
     return language == TextLanguage::english ? englishText(error) : koreanText(error);
 }

@@ -65,5 +65,7 @@ std::string englishText(const ImageError& error);
 // "'FILE': 무엇이 잘못되었는지", in Korean as the editor's file messages are; the BMP faults of one
 // kind share a sentence.
 std::string koreanText(const ImageError& error);
+// What is wrong alone, without the file's name, in the language.
+std::string reasonOf(const ImageError& error, TextLanguage language);
 // The text of the language: englishText or koreanText.
 std::string describe(const ImageError& error, TextLanguage language);

@@ -2,8 +2,9 @@
 
 #include "imageio/FileName.h"
 
-#include "core/Dib.h"
 #include "imageio/BmpWriter.h"
+#include "imageio/ImageError.h"
+#include "imageio/ImageReader.h"
 #include "platform/File.h"
 
 #include <algorithm>
@@ -116,13 +117,21 @@ PaletteFileColours readJasc(const std::string& name, const std::vector<std::stri
     return checkedColours(name, std::move(file));
 }
 
-// The colour table of an 8-bit bitmap, taken as the editor takes its palette bitmap's.
+// The colour table of a palette BMP of any depth, 2 to 256 colours as it declares them, read by
+// the image reader, whose reason a BMP it refuses is refused with.
 PaletteFileColours readBitmap(const std::string& name, std::span<const BYTE> bytes) {
-    PaletteFileColours file;
-    file.colours.resize(PALETTE_SIZE);
-    if (!readBitmapColors(bytes, file.colours.data()))
-        throw PaletteFileError(Reason::notABitmap, name);
-    return file;
+    DecodedImage image;
+    try {
+        image = readImage(bytes, name, MAX_PALETTE_FILE_BYTES * 8);
+    } catch (const ImageError& error) {
+        throw PaletteFileError(Reason::notABitmap, name,
+                               {.because = reasonOf(error, TextLanguage::english),
+                                .becauseKorean = reasonOf(error, TextLanguage::korean)});
+    }
+    if (image.model != ColourModel::indexed)
+        throw PaletteFileError(Reason::noColourTable, name,
+                               {.count = std::uint64_t(image.bitsPerPixel)});
+    return checkedColours(name, {std::move(image.colours)});
 }
 
 std::vector<BYTE> bytesOf(const std::string& text) {

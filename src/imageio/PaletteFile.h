@@ -1,6 +1,6 @@
 #pragma once
-// Palette files: an 8-bit BMP with a 256-entry colour table (read as the editor reads its palette
-// bitmap), a GIMP palette (.gpl) and a JASC palette (.pal). None of them carries the flags byte of
+// Palette files: a palette BMP, whose colour table may hold fewer than 256 colours, a GIMP
+// palette (.gpl) and a JASC palette (.pal). None of them carries the flags byte of
 // an entry: reading gives flags 0, writing drops them. Every refusal is a PaletteFileError.
 
 #include "imageio/PaletteFileError.h"

@@ -23,7 +23,11 @@ Wording reasonWording(const PaletteFileError& error) {
         return {"not a palette file (an 8-bit BMP, a GIMP .gpl or a JASC .pal)",
                 "팔레트 파일(8비트 BMP, GIMP .gpl, JASC .pal)이 아닙니다."};
     case Reason::notABitmap:
-        return {"Not a bitmap file", "256색 8비트 BMP 파일이 아닙니다."};
+        return {"not a bitmap file that can be read: " + at.because,
+                "읽을 수 있는 BMP 파일이 아닙니다: " + at.becauseKorean};
+    case Reason::noColourTable:
+        return {"a BMP of " + n(at.count) + " bits a pixel, which has no colour table",
+                "픽셀당 " + n(at.count) + "비트의 BMP라서 색 표가 없습니다."};
     case Reason::badColour:
         return {"line " + line + ": not a colour of " + (at.channels == 4 ? "four" : "three") +
                     " numbers 0 to 255",

@@ -15,13 +15,16 @@ struct PaletteFileDetail {
     int channels = 0;        // the numbers each colour of that palette has: 3, or 4 with alpha
     std::uint64_t count = 0; // the colours, or the bytes, the reason is about
     std::string declared{};  // the count a JASC header gives, as it stands there
+    std::string because{};   // why a BMP cannot be read, in English, and in Korean below
+    std::string becauseKorean{};
 };
 
 class PaletteFileError : public std::exception {
 public:
     enum class Reason {
         notAPaletteFile,   // none of the three formats
-        notABitmap,        // it starts as a BMP, but is no 8-bit one with 256 colours
+        notABitmap,        // it starts as a BMP, but cannot be read as one: because says why
+        noColourTable,     // a BMP of count bits a pixel, which has colours but no table of them
         badColour,         // line: not channels numbers 0 to 255
         badChannels,       // line: a Channels line that is neither RGB nor RGBA
         damagedJascHeader, // a JASC palette without its version or its count line

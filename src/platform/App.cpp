@@ -148,8 +148,10 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const char* path) {
     if (!path)
         return m_pDocument.get();
     bool opened = false; // the user may keep the changes: then nothing is read
-    const bool ran = runReportingFailures(
-        [&] { opened = m_pDocument->SaveModified() && m_pDocument->OnOpenDocument(path); });
+    const bool ran = runReportingFailures([&] {
+        m_pDocument->CheckDocumentFile(path);
+        opened = m_pDocument->SaveModified() && m_pDocument->OnOpenDocument(path);
+    });
     return ran && opened ? m_pDocument.get() : nullptr;
 }
 
@@ -159,12 +161,15 @@ bool CSingleDocTemplate::createDocument() {
     // goes first.
     std::unique_ptr<CDocument> document = createObjectAs<CDocument>(m_pDocClass);
     std::unique_ptr<CFrameWnd> frame = createObjectAs<CFrameWnd>(m_pFrameClass);
+    // A failure that has said what went wrong (the palette bitmap, say) is not reported twice.
+    const std::size_t reportsBefore = messageBoxCount();
     auto fail = [&] {
         if (frame && frame->GetSafeHwnd())
             frame->DestroyWindow();
         frame.reset();
         document.reset();
-        AfxMessageBox(AfxLoadString(AFX_IDP_FAILED_TO_CREATE_DOC));
+        if (messageBoxCount() == reportsBefore)
+            AfxMessageBox(AfxLoadString(AFX_IDP_FAILED_TO_CREATE_DOC));
         return false;
     };
     if (!document || !frame)

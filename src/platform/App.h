@@ -19,7 +19,9 @@ class CDocTemplate : public CCmdTarget {
 public:
     // The first time, makes the document, then the frame with its views, runs OnNewDocument and
     // the initial updates, and shows the frame; "빈 문서 작성 실패." and null when that fails.
-    // With a path the document may first save its changes (CDocument::SaveModified); a Cancel,
+    // With a path the document first checks the file (CDocument::CheckDocumentFile), a file it
+    // cannot read being reported with nothing asked, and may then save its changes
+    // (CDocument::SaveModified); a Cancel,
     // or a save that does not happen, gives null and reads nothing. Then it reads that file
     // (OnOpenDocument); a file that cannot be read or saved is reported, the document stays as
     // it was and the result is null.

@@ -336,12 +336,14 @@ ListBox::ListBox(const DialogControl& control, QWidget* parent)
     setSelectionMode((control.style & LBS_MULTIPLESEL) ? MultiSelection : SingleSelection);
     setSpacing(0);
     if (m_bMultiColumn) {
-        setFlow(TopToBottom);
+        const bool fillsRows = (control.style & LBS_FILLROWS) != 0;
+        setFlow(fillsRows ? LeftToRight : TopToBottom);
         setWrapping(true);
         setResizeMode(Adjust);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setHorizontalScrollBarPolicy((control.style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded
-                                                                  : Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy((control.style & WS_HSCROLL) && !fillsRows
+                                         ? Qt::ScrollBarAsNeeded
+                                         : Qt::ScrollBarAlwaysOff);
         setGridSize(QSize(m_nColumnWidth, m_nItemHeight));
         // Qt starts a new column when an item would reach the viewport's last pixel row; one
         // more row below lets every whole item that fits the height stay in its column.

@@ -30,6 +30,16 @@ namespace {
 
 constexpr UINT NO_ID = 0xFFFF;
 
+// An OnInitDialog that returns true leaves the focus to the framework, which gives it to the
+// first control in template order that takes the focus by Tab.
+void focusFirstControl(QWidget& window) {
+    for (QWidget* control : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if ((control->focusPolicy() & Qt::TabFocus) && control->isEnabled()) {
+            control->setFocus(Qt::TabFocusReason);
+            return;
+        }
+}
+
 COLORREF colorOf(const QColor& color) {
     return RGB(BYTE(color.red()), BYTE(color.green()), BYTE(color.blue()));
 }
@@ -270,7 +280,8 @@ int CDialog::DoModal() {
     CWnd* owner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
     if (!buildWindow(owner, true))
         return -1;
-    OnInitDialog();
+    if (OnInitDialog())
+        focusFirstControl(*m_hWnd);
     if (!m_window->ended)
         dialogWindow(*this)->exec();
     const int result = m_window->result;
@@ -284,7 +295,8 @@ bool CDialog::Create(UINT templateId, CWnd* parent) {
     m_pParentWnd = parent;
     if (!buildWindow(parent ? parent : AfxGetMainWnd(), false))
         return false;
-    OnInitDialog();
+    if (OnInitDialog())
+        focusFirstControl(*m_hWnd);
     if (findDialogResource(templateId)->style & WS_VISIBLE)
         m_hWnd->show();
     return true;

@@ -18,6 +18,8 @@ bool CDocument::OnNewDocument() { return true; }
 
 bool CDocument::OnOpenDocument(const char*) { return true; }
 
+void CDocument::CheckDocumentFile(const char*) {}
+
 bool CDocument::IsModified() const { return false; }
 
 bool CDocument::SaveModified() {

@@ -22,6 +22,9 @@ public:
     // The framework's reading of the document from the file at path; this one reads nothing.
     // A file that cannot be read throws CFileException.
     virtual bool OnOpenDocument(const char* path);
+    // Throws CFileException when the file at path is none the document can read, before any
+    // question about the changes it would replace; this one takes every file.
+    virtual void CheckDocumentFile(const char* path);
 
     // Whether the document differs from the file it was last read from or saved to; this one
     // never does.

@@ -69,6 +69,8 @@ int CFileDialog::DoModal() {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return IDCANCEL;
         chosen = dialog.selectedFiles();
+        if (m_refuses && m_refuses(chosen.front().toStdString()))
+            return IDCANCEL;
     } while (asksBeforeReplacing && !mayReplace(chosen.front().toStdString()));
     m_pathNames.clear();
     for (const QString& path : chosen)

@@ -3,7 +3,9 @@
 
 #include "platform/Types.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CWnd;
@@ -23,6 +25,11 @@ public:
                 const char* filter = nullptr, CWnd* parent = nullptr);
 
     int DoModal(); // IDOK or IDCANCEL
+    // refuses(path) is asked about the chosen file before the save form asks about replacing
+    // it; when it refuses, having said why, the dialog ends as cancelled and nothing is asked.
+    void SetRefusal(std::function<bool(const std::string& path)> refuses) {
+        m_refuses = std::move(refuses);
+    }
     // The full path of the chosen file, the first of them with OFN_ALLOWMULTISELECT.
     std::string GetPathName() const { return m_pathNames.front(); }
     // The full paths of every chosen file, in the chooser's order.
@@ -35,6 +42,7 @@ private:
     std::string m_strFileName;
     std::string m_strFilter;
     CWnd* m_pParent;
+    std::function<bool(const std::string&)> m_refuses;
     std::vector<std::string> m_pathNames{std::string()};
 };
 

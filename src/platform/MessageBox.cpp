@@ -36,13 +36,20 @@ void reportFailure(const char* fallback, const MakeText& makeText, UINT type) {
     }
 }
 
+std::size_t shownBoxes = 0;
+
 } // namespace
 
 int AfxMessageBox(const std::string& text, UINT type) {
+    ++shownBoxes;
     if (presenter())
         return presenter()(text, type);
     std::fprintf(stderr, "Vomra 1.0 Beta: %s\n", text.c_str());
     return IDOK;
+}
+
+std::size_t messageBoxCount() {
+    return shownBoxes;
 }
 
 MessageBoxPresenter setMessageBoxPresenter(MessageBoxPresenter next) {

@@ -5,6 +5,7 @@
 
 #include "platform/Types.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -22,6 +23,9 @@ constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
 int AfxMessageBox(const std::string& text, UINT type = MB_OK);
+// How many message boxes the program has shown, so that a caller can tell whether what it
+// called has reported its failure already.
+std::size_t messageBoxCount();
 
 // Runs action. A file error (CFileException) or a lack of memory (std::bad_alloc) that escapes
 // it abandons it and is shown in a message box, in the current language: the file error names

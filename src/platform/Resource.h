@@ -98,6 +98,9 @@ enum class ControlKind {
 // Control styles that change what a control does.
 constexpr DWORD ES_NUMBER = 0x2000;          // edit: digits only
 constexpr DWORD LBS_MULTICOLUMN = 0x0200;    // list box: items in columns, scrolling sideways
+// Ours, with LBS_MULTICOLUMN: the items fill rows instead, left to right, as many to a row as
+// whole columns fit the list's width, so that a grid reads row by row.
+constexpr DWORD LBS_FILLROWS = 0x8000;
 constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010; // list box: items drawn by the owner, fixed height
 constexpr DWORD LBS_MULTIPLESEL = 0x0008;    // list box: a click toggles an item's selection
 constexpr DWORD CBS_SORT = 0x0100;           // combo box: items sorted

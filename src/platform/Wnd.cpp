@@ -7,6 +7,8 @@
 #include "platform/View.h"
 
 #include <QAbstractScrollArea>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -264,4 +266,21 @@ void CWnd::OnMouseMove(UINT /*flags*/, CPoint /*point*/) {}
 void CWnd::PresentRect(const CRect& client) {
     if (m_hWnd)
         m_hWnd->update(toQRect(client));
+}
+
+CRect GetScreenWorkArea(const CRect& rect) {
+    const QRect wanted(rect.left, rect.top, rect.Width(), rect.Height());
+    QScreen* best = QGuiApplication::primaryScreen();
+    qint64 bestShared = 0;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect shared = screen->geometry().intersected(wanted);
+        if (qint64(shared.width()) * shared.height() > bestShared) {
+            best = screen;
+            bestShared = qint64(shared.width()) * shared.height();
+        }
+    }
+    if (best == nullptr)
+        return rect;
+    const QRect area = best->availableGeometry();
+    return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
 }

@@ -111,3 +111,7 @@ private:
     struct Timers;
     std::unique_ptr<Timers> m_timers;
 };
+
+// The part of the screen that holds most of rect (the primary screen when none does) where
+// windows may stand, in screen pixels: its work area, without the desktop's panels.
+CRect GetScreenWorkArea(const CRect& rect);

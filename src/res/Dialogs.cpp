@@ -54,8 +54,9 @@ template <const ResourceTexts& t> struct Dialogs {
     };
 
     static constexpr DialogControl PALETTE_CONTROLS[] = {
+        // 16 x 16 cells of 16 pixels, all in view: row r, column c is entry 16r + c.
         {IDC_LIST, ControlKind::ListBox, "", units(0, 0, 130, 131),
-         LBS_MULTICOLUMN | LBS_OWNERDRAWFIXED},
+         LBS_MULTICOLUMN | LBS_FILLROWS | LBS_OWNERDRAWFIXED},
         {NO_ID, ControlKind::Label, "Index:", units(0, 136, 21, 8)},
         {IDC_WIDTH, ControlKind::Label, "Static", units(22, 137, 108, 8)}, // right of "Index:"
         {IDOK, ControlKind::PushButton, "OK", units(9, 148, 43, 14)},
@@ -81,26 +82,28 @@ template <const ResourceTexts& t> struct Dialogs {
         t.exportQuestion.text, 1,
         {t.exportCurrent.text, t.exportEvery.text, t.exportSheet.text}, t.choiceCancel.text);
 
+    // The number fields come first, so that the first has the focus and Tab goes through them
+    // before the buttons.
     static constexpr DialogControl SPRITE_SIZE_CONTROLS[] = {
-        {IDOK, ControlKind::DefaultPushButton, "OK", units(7, 38, 50, 14)},
-        {IDCANCEL, ControlKind::PushButton, "Cancel", units(131, 38, 50, 14)},
         {NO_ID, ControlKind::Label, "Width:", units(7, 15, 21, 8)},
         {IDC_WIDTH, ControlKind::Edit, "", units(30, 13, 40, 12)},
         {IDC_SPIN_WIDTH, ControlKind::UpDown, "Spin1", units(69, 13, 8, 12)},
         {NO_ID, ControlKind::Label, "Height:", units(92, 16, 23, 8)},
         {IDC_HEIGHT, ControlKind::Edit, "", units(116, 14, 40, 12)},
         {IDC_SPIN_HEIGHT, ControlKind::UpDown, "Spin2", units(156, 14, 8, 13)},
+        {IDOK, ControlKind::DefaultPushButton, "OK", units(7, 38, 50, 14)},
+        {IDCANCEL, ControlKind::PushButton, "Cancel", units(131, 38, 50, 14)},
     };
 
     static constexpr DialogControl CENTER_CONTROLS[] = {
-        {IDOK, ControlKind::DefaultPushButton, "OK", units(13, 54, 50, 14)},
-        {IDCANCEL, ControlKind::PushButton, "Cancel", units(99, 54, 50, 14)},
-        {NO_ID, ControlKind::Label, "Width:", units(7, 27, 22, 8)},
-        {NO_ID, ControlKind::Label, "Height:", units(83, 27, 24, 8)},
-        {IDC_HEIGHT, ControlKind::Edit, "", units(108, 25, 31, 12), ES_NUMBER},
-        {IDC_SPIN_HEIGHT, ControlKind::UpDown, "Spin2", units(139, 25, 8, 13)},
+        {NO_ID, ControlKind::Label, "X:", units(7, 27, 22, 8)},
         {IDC_WIDTH, ControlKind::Edit, "", units(30, 25, 33, 12)},
         {IDC_SPIN_WIDTH, ControlKind::UpDown, "Spin1", units(63, 25, 8, 14)},
+        {NO_ID, ControlKind::Label, "Y:", units(83, 27, 24, 8)},
+        {IDC_HEIGHT, ControlKind::Edit, "", units(108, 25, 31, 12), ES_NUMBER},
+        {IDC_SPIN_HEIGHT, ControlKind::UpDown, "Spin2", units(139, 25, 8, 13)},
+        {IDOK, ControlKind::DefaultPushButton, "OK", units(13, 54, 50, 14)},
+        {IDCANCEL, ControlKind::PushButton, "Cancel", units(99, 54, 50, 14)},
     };
 
     // Each read-out has its label at the left of its row.

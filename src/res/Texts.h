@@ -34,7 +34,7 @@ struct ResourceTexts {
     Text tooManySprites, noSpriteForCenter;
     Text pasteTooLarge, pasteLaterVersion, pasteDamagedBlock, pasteUnreadable;
     Text importMapped, importNoPalette, importPaletteDiffers, importDiffering, importNothing;
-    Text exportSetFile, exportReplace, exportNoPixels, exportSheetTooLarge;
+    Text exportSetFile, exportReplace, exportNoPixels, exportSheetTooLarge, exportKept;
 
     // The string table: the framework's texts.
     Text createDocumentFailed, askToSave, replaceFile, answerYes, answerNo, answerCancel,

@@ -70,9 +70,10 @@ constexpr UINT IDS_IMPORT_PALETTE_DIFFERS = 232; // %1 the file, %2 IDS_IMPORT_D
 constexpr UINT IDS_IMPORT_DIFFERING = 233;       // %1 how many images differ
 constexpr UINT IDS_IMPORT_NOTHING = 234;         // %1 why the files were refused
 constexpr UINT IDS_EXPORT_SET_FILE = 235;        // %1 the path
-constexpr UINT IDS_EXPORT_REPLACE = 236;         // %1 the folder, %2 the first file there
+constexpr UINT IDS_EXPORT_REPLACE = 236;         // %1 the folder, %2 the first file replaced
 constexpr UINT IDS_EXPORT_NO_PIXELS = 237;
 constexpr UINT IDS_EXPORT_SHEET_TOO_LARGE = 238; // %1 x %2 the sheet, %3 the most pixels
+constexpr UINT IDS_EXPORT_KEPT = 239;            // %1 the folder, %2 the old folder beside it
 
 // Dialogs
 constexpr UINT IDD_ABOUTBOX = 100;

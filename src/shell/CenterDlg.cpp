@@ -2,12 +2,6 @@
 
 #include "res/resource.h"
 
-namespace {
-
-constexpr int MAX_CENTER = 80;
-
-} // namespace
-
 CCenterDlg::CCenterDlg(CWnd* parent) : CDialog(IDD_CENTER, parent) {}
 
 bool CCenterDlg::OnInitDialog() {
@@ -23,8 +17,8 @@ void CCenterDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_SPIN_HEIGHT, m_spinY);
     DDX_Control(pDX, IDC_SPIN_WIDTH, m_spinX);
-    DDX_Text(pDX, IDC_HEIGHT, m_nY);
-    DDV_MinMaxInt(pDX, m_nY, 0, MAX_CENTER);
     DDX_Text(pDX, IDC_WIDTH, m_nX);
-    DDV_MinMaxInt(pDX, m_nX, 0, MAX_CENTER);
+    DDV_MinMaxInt(pDX, m_nX, 0, m_nMaxX);
+    DDX_Text(pDX, IDC_HEIGHT, m_nY);
+    DDV_MinMaxInt(pDX, m_nY, 0, m_nMaxY);
 }

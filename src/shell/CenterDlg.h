@@ -1,6 +1,7 @@
 #pragma once
-// CCenterDlg: asks for the centre (hot-spot) of the current sprite, each coordinate 0 to 80. The
-// up-down controls reach the sprite's width and height, set by the caller in m_nMaxX and m_nMaxY.
+// CCenterDlg: asks for the centre (hot-spot) of the current sprite, x from 0 to m_nMaxX and y from
+// 0 to m_nMaxY (the sprite's width and height, set by the caller), the reach of its up-down
+// controls; it opens on m_nX and m_nY, which the caller sets to the current centre.
 
 #include "platform/Controls.h"
 #include "platform/Dialog.h"

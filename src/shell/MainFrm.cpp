@@ -40,6 +40,27 @@ CRect storedRect(CWinApp& app) {
     return {edges[0], edges[1], edges[2], edges[3]};
 }
 
+// How much of a stored window stays on its screen at least, whatever screen it was stored on:
+// its title bar and a square of this many pixels.
+constexpr int KEPT_ON_SCREEN = 100;
+
+// rect moved, keeping its size, as little as leaves its title bar and KEPT_ON_SCREEN x
+// KEPT_ON_SCREEN pixels of it in area.
+CRect keptOnScreen(CRect rect, const CRect& area) {
+    int dx = 0;
+    if (rect.left > area.right - KEPT_ON_SCREEN)
+        dx = area.right - KEPT_ON_SCREEN - rect.left;
+    else if (rect.right < area.left + KEPT_ON_SCREEN)
+        dx = area.left + KEPT_ON_SCREEN - rect.right;
+    int dy = 0;
+    if (rect.top > area.bottom - KEPT_ON_SCREEN)
+        dy = area.bottom - KEPT_ON_SCREEN - rect.top;
+    else if (rect.top < area.top)
+        dy = area.top - rect.top;
+    rect.OffsetRect(dx, dy);
+    return rect;
+}
+
 } // namespace
 
 CMainFrame::CMainFrame() = default;
@@ -69,7 +90,8 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
     CWinApp* app = AfxGetApp();
     const CRect stored = storedRect(*app);
     m_bBesidePanel = stored.IsRectEmpty();
-    const CRect rect = m_bBesidePanel ? CRect(CPoint(0, 0), DEFAULT_SIZE) : stored;
+    const CRect rect = m_bBesidePanel ? CRect(CPoint(0, 0), DEFAULT_SIZE)
+                                      : keptOnScreen(stored, GetScreenWorkArea(stored));
     MoveWindow(rect.left, rect.top, rect.Width(), rect.Height());
     m_bStartMaximized = app->GetProfileInt(POSITION_SECTION, "Maximized", 0) != 0;
     m_bPlaced = true;
@@ -101,8 +123,7 @@ bool CMainFrame::OnCreateClient(CREATESTRUCT*, CCreateContext* context) {
     if (!m_wndSplitter.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST))
         return false;
     if (!m_wndSplitter.CreateView(0, 0, RUNTIME_CLASS(CSprView), CSize(w / 3, h / 2), context) ||
-        !m_wndSplitter.CreateView(0, 1, RUNTIME_CLASS(CView2), CSize(2 * (w / 3), h / 2),
-                                  context))
+        !m_wndSplitter.CreateView(0, 1, RUNTIME_CLASS(CView2), CSize(2 * (w / 3), h / 2), context))
         return false;
     SetActiveView(static_cast<CView*>(m_wndSplitter.GetPane(0, 0)));
     return true;

@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr int CELL_SIZE = 20;
+// 16 cells to a row and to a column fill the list.
+constexpr int CELL_SIZE = 16;
 
 std::uintptr_t packedColor(const PALETTEENTRY& e) {
     return std::uintptr_t(e.peRed) | std::uintptr_t(e.peGreen) << 8 |

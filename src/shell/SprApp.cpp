@@ -35,11 +35,11 @@ bool CSprApp::InitInstance() {
 
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
-    // Every text is read in the language from here on; the command line's choice wins.
+    // Every text is read in the language from here on; the command line's choice wins for this
+    // run, while the menu shows the stored one, which the next start without --lang takes.
     const bool storedEnglish = GetProfileInt(SETTINGS_SECTION, LANGUAGE_ENTRY, 0) == 1;
-    m_nextLanguage =
-        cmdInfo.m_language.value_or(storedEnglish ? TextLanguage::english : TextLanguage::korean);
-    SetTextLanguage(m_nextLanguage);
+    m_nextLanguage = storedEnglish ? TextLanguage::english : TextLanguage::korean;
+    SetTextLanguage(cmdInfo.m_language.value_or(m_nextLanguage));
     if (!ProcessShellCommand(cmdInfo))
         return false;
 

@@ -16,7 +16,7 @@ public:
 
 private:
     void chooseLanguage(TextLanguage language);
-    // The language the settings hold for the next start; the current one until a choice.
+    // The language the settings hold, which the next start without --lang takes.
     TextLanguage m_nextLanguage = TextLanguage::korean;
 
     DECLARE_MESSAGE_MAP()

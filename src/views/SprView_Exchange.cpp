@@ -110,16 +110,17 @@ bool mayExportTo(const CSprDoc& doc, const std::string& path) {
     return false;
 }
 
-// The path the save form gives for a PNG, or empty.
+// The path the save form gives for a PNG, or empty. The set's own file is refused before any
+// question about replacing it.
 std::string choosePng(const CSprDoc& doc) {
     CFileDialog dialog(false, "png", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, PNG_FILTER);
-    if (dialog.DoModal() != IDOK || !mayExportTo(doc, dialog.GetPathName()))
-        return {};
-    return dialog.GetPathName();
+    dialog.SetRefusal([&doc](const std::string& path) { return !mayExportTo(doc, path); });
+    return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::string();
 }
 
-// A folder for every sprite, or empty: one that holds the set's file is refused, and files of
-// the same names there are replaced only when the user says so.
+// A folder for every sprite, or empty: one where the export would replace the set's file is
+// refused, and the files it replaces there (its own names, the frames an earlier export listed)
+// are replaced only when the user says so.
 std::string chooseFramesFolder(const CSprDoc& doc) {
     CFolderPickerDialog dialog;
     if (dialog.DoModal() != IDOK)
@@ -128,18 +129,22 @@ std::string chooseFramesFolder(const CSprDoc& doc) {
     std::vector<std::string> files = frameNames(doc.sprites());
     std::erase(files, std::string());
     files.push_back(FRAMES_META_NAME);
-    bool anyThere = false;
-    for (const std::string& name : files) {
-        const std::string path = (fs::path(folder) / name).string();
-        if (!mayExportTo(doc, path))
+    const std::vector<std::string> replaced = ownedEntries(folderLocation(folder), files);
+    for (const std::string& name : replaced)
+        if (!mayExportTo(doc, (fs::path(folder) / name).string()))
             return {};
-        std::error_code error;
-        anyThere = anyThere || fs::exists(fs::symlink_status(path, error));
-    }
-    if (anyThere && AfxMessageBox(AfxFormatString(IDS_EXPORT_REPLACE, {folder, files.front()}),
-                                  MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+    if (!replaced.empty() &&
+        AfxMessageBox(AfxFormatString(IDS_EXPORT_REPLACE, {folder, replaced.front()}),
+                      MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return {};
     return folder;
+}
+
+// What could not be moved back into a folder the export replaced stays beside it, which is said.
+void exportFrames(CSprDoc& doc, const std::string& folder) {
+    for (const KeptEntries& kept : doc.exportFrames(folder))
+        AfxMessageBox(AfxFormatString(IDS_EXPORT_KEPT, {kept.folder, kept.keptIn.string()}),
+                      MB_OK | MB_ICONEXCLAMATION);
 }
 
 } // namespace
@@ -185,7 +190,7 @@ void CSprView::OnExportImages() {
         break;
     case IDC_CHOICE_2:
         if (const std::string folder = chooseFramesFolder(*doc); !folder.empty())
-            doc->exportFrames(folder);
+            exportFrames(*doc, folder);
         break;
     case IDC_CHOICE_3:
         if (const std::string path = choosePng(*doc); !path.empty())

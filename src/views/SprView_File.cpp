@@ -19,9 +19,13 @@ void CSprView::OnSaveSprAs() {
 }
 
 // A file that cannot be read or is no SPR file is reported by the command's caller and changes
-// nothing. The command line and dropped files take the same path.
+// nothing; it is refused before the unsaved-change question, which it would make pointless. The
+// command line and dropped files take the same path.
 void CSprView::OnOpenSpr() {
     const std::string path = chooseSprFile(true);
-    if (!path.empty() && GetDocument()->SaveModified())
+    if (path.empty())
+        return;
+    GetDocument()->CheckDocumentFile(path.c_str());
+    if (GetDocument()->SaveModified())
         GetDocument()->OnOpenDocument(path.c_str());
 }

@@ -119,6 +119,8 @@ void CView2::OnDraw(CDC* dc) {
     dc->GetClipBox(&painted);
     if (!DrawOnionSkin(dc, painted))
         doc->m_dibZoom.Draw(dc, 0, 0);
+    if (doc->m_bPasteMode == 1)
+        DrawPreview(dc);
     DrawGrid(dc);
     DrawCenterMark(dc);
     if (doc->m_nRedraw == REDRAW_REBUILD) {
@@ -145,11 +147,13 @@ void CView2::OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) {
         const CRect onScreen(CPoint(a.left * z, a.top * z) - GetScrollPosition(),
                              CSize(a.Width() * z + 1, a.Height() * z + 1));
         InvalidateRect(&onScreen, false);
-        SavePreviewedPixels(); // the preview, where it still shows, covers the new pixels
+        SavePreviewedPixels(); // the preview, which the repaint draws again, covers the new pixels
     } else {
         // The scroll bars the sprite needs come before the repaint, which would otherwise paint
-        // the pane once more when they appear.
+        // the pane once more when they appear. Another set starts at its top-left cell.
         FitCellScrollSizes();
+        if (hint == HINT_SET_OPENED)
+            ScrollToPosition(CPoint(0, 0));
         CScrollView::OnUpdate(sender, hint, pHint);
         ForgetPreviewedPixels(); // the repaint takes the preview off the screen
     }

@@ -96,6 +96,8 @@ private:
     void MeasureBlockAtZoom();
     void MovePreview(CDC* dc, CPen* previousPen, CPoint cell);
     void ShowPreview(CDC* dc, CPen* previousPen, CPoint cell);
+    // Draws the block where the preview stands, so that a repaint under it keeps it shown.
+    void DrawPreview(CDC* dc) const;
     // The zoom-canvas pixels under the preview, which the next move puts back: taken from the
     // canvas as it is now, or dropped when the preview is no longer on the screen.
     void SavePreviewedPixels();

@@ -189,14 +189,11 @@ void CView2::ShowPreview(CDC* dc, CPen* previousPen, CPoint cell) {
     const SprRecord& rec = doc->currentRecord();
     const BlockPlacement p = placeBlock(sizeOf(doc->m_dibBlock), cell, {rec.width, rec.height});
     const CRect shown(CPoint(p.at.x * z, p.at.y * z), CSize(p.cells.cx * z, p.cells.cy * z));
-    CDib image;
-    image.Create(shown.Width(), shown.Height(), doc->m_palEntries.data());
-    copyPart(doc->m_dibBlockZoom, CRect(CPoint(0, 0), shown.Size()), image, {0, 0});
     doc->m_dibPreview.Create(shown.Width(), shown.Height(), doc->m_palEntries.data());
     doc->m_nPreviewX = shown.left;
     doc->m_nPreviewY = shown.top;
     SavePreviewedPixels();
-    image.Draw(dc, shown.left, shown.top);
+    DrawPreview(dc);
 
     CPen* markPen = dc->SelectObject(previousPen);
     const int mix = dc->SetROP2(R2_COPYPEN);
@@ -212,6 +209,17 @@ void CView2::PasteBlock(CPoint cell) {
         return;
     MeasureBlockAtZoom();
     GetDocument()->stampBlock(cell);
+}
+
+void CView2::DrawPreview(CDC* dc) const {
+    const CSprDoc* doc = GetDocument();
+    const CSize shown = sizeOf(doc->m_dibPreview);
+    if (!hasPixels(doc->m_dibPreview))
+        return;
+    CDib image;
+    image.Create(shown.cx, shown.cy, doc->m_palEntries.data());
+    copyPart(doc->m_dibBlockZoom, CRect(CPoint(0, 0), shown), image, {0, 0});
+    image.Draw(dc, doc->m_nPreviewX, doc->m_nPreviewY);
 }
 
 void CView2::OnRButtonUp(UINT flags, CPoint point) {

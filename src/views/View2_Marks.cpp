@@ -159,8 +159,8 @@ std::optional<CrossMark> centerMark(const CSprDoc& doc) {
 
 } // namespace
 
-// Every pixel of area within the zoom canvas is drawn once: the cells of the current sprite and
-// those a neighbour lands on as the onion skin shows them, the rest in the background colour,
+// Every pixel of area within the zoom canvas is drawn once: the cells of the current sprite as
+// the onion skin shows them, the rest in the background colour,
 // which is what the zoom canvas holds past the current sprite.
 bool CView2::DrawOnionSkin(CDC* dc, const CRect& area) {
     const CSprDoc* doc = GetDocument();
@@ -173,9 +173,10 @@ bool CView2::DrawOnionSkin(CDC* dc, const CRect& area) {
     within.IntersectRect(area, CRect(0, 0, canvas.GetWidth(), canvas.GetHeight()));
     CRect cells(within.left / z, within.top / z, (within.right + z - 1) / z,
                 (within.bottom + z - 1) / z);
+    // The neighbours show only where the current sprite is: past it the pane shows background.
     CRect layered;
-    layered.UnionRect(onion.cells(), CRect(0, 0, doc->m_nCurWidth, doc->m_nCurHeight));
-    layered.IntersectRect(layered, CRect(0, 0, canvas.GetWidth() / z, canvas.GetHeight() / z));
+    layered.IntersectRect(CRect(0, 0, doc->m_nCurWidth, doc->m_nCurHeight),
+                          CRect(0, 0, canvas.GetWidth() / z, canvas.GetHeight() / z));
     cells.IntersectRect(cells, layered);
     const CRect drawn(cells.left * z, cells.top * z, cells.right * z, cells.bottom * z);
     CBrush background(onion.backgroundColor());

@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "document/SheetLayout.h"
 #include "document/SprStore.h"
+#include "exchange/FramesFolder.h"
 #include "platform/File.h"
 
 #include "ProgramRun.h"
@@ -20,13 +21,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -183,6 +186,64 @@ protected:
                 images.push_back(entry.path().string());
         std::sort(images.begin(), images.end());
         return images;
+    }
+
+    // What a folder holds, below it: each entry's path with what it is, a file's bytes, a
+    // link's target.
+    std::map<std::string, std::string> treeOf(const std::string& folder) const {
+        std::map<std::string, std::string> tree;
+        for (const auto& entry : fs::recursive_directory_iterator(file(folder))) {
+            std::string& what = tree[fs::relative(entry.path(), file(folder)).string()];
+            if (entry.is_symlink()) {
+                what = "link to " + fs::read_symlink(entry.path()).string();
+            } else if (entry.is_directory()) {
+                what = "folder";
+            } else {
+                const std::vector<std::uint8_t> bytes = readBytes(entry.path().string());
+                what.assign(bytes.begin(), bytes.end());
+            }
+        }
+        return tree;
+    }
+
+    // What a user keeps in a frames folder beside an export: a note, a sub-folder with a file, a
+    // link and a dangling one, and a frame that no sprites.json there lists.
+    void keepOwnFiles(const std::string& folder) const {
+        writeBytes(file(folder + "/notes.txt"), {'n', 'o', 't', 'e'});
+        fs::create_directory(file(folder + "/art"));
+        writeBytes(file(folder + "/art/hero.xcf"), {'a', 'r', 't'});
+        fs::create_symlink("notes.txt", file(folder + "/notes-link"));
+        fs::create_symlink("nowhere", file(folder + "/dangling"));
+        writeBytes(file(folder + "/050.png"), {5, 0});
+    }
+
+    // words run in a child process after prepare, killed at the step-th step of putting its
+    // frames folder in place; false when the run ended before that step, which it must with 0.
+    bool killedExport(const std::vector<std::string>& words, int step,
+                      const std::function<void()>& prepare) const {
+        prepare();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::dup2(::open("/dev/null", O_WRONLY), STDERR_FILENO);
+            FramesFolder::setStepHook([step, taken = 0]() mutable {
+                if (++taken == step)
+                    ::raise(SIGKILL);
+            });
+            ::_exit(runTool(words));
+        }
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        if (WIFSIGNALED(status))
+            return true;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        return false;
+    }
+
+    // No hidden folder or record of an export is left beside the test's files.
+    bool nothingHiddenLeft() const {
+        const std::vector<std::string> all = names();
+        return std::none_of(all.begin(), all.end(),
+                            [](const std::string& name) { return name.starts_with(".vomra-"); });
     }
 
     SprStore readSet(const std::string& name) const {
@@ -376,7 +437,7 @@ TEST_F(CliTest, BadUsageBadInputAndFailedWritesEndWithTheirStatus) {
         {{"import", "past.bmp", "-o", "o.spr"}, 2, "(2, 1) has index 17"},
         {{"import", "rgb.png", "-o", "o.spr", "--remap"}, 2, "--palette"},
         {{"import", "a.png", "reversed.png", "-o", "o.spr"}, 2, "reversed.png"},
-        {{"import", "a.png", "--palette", "sixteen.bmp", "-o", "o.spr"}, 2, "sixteen.bmp"},
+        {{"import", "a.png", "--palette", "past.bmp", "-o", "o.spr"}, 2, "past.bmp: not a bitmap"},
         {{"import", "a.png", "--palette", "/dev/urandom", "-o", "o.spr"}, 2, "/dev/urandom"},
         {{"import", "a.png", "--meta", "/dev/zero", "-o", "o.spr"}, 2, "/dev/zero"},
         {{"import", "huge.png", "-o", "o.spr"}, 2, "65535"},
@@ -506,6 +567,7 @@ TEST_F(CliTest, ImagesMustMatchTheSpritesOfTheirJson) {
 
 TEST_F(CliTest, NoCommandWritesOverItsInputsEvenWithForce) {
     ASSERT_EQ(run({"palette", "set.spr", "-o", "p.gpl"}).status, 0);
+    ASSERT_EQ(run({"export", "set.spr", "--frames", "f"}).status, 0);
     fs::create_symlink(file("set.spr"), file("link.spr"));
     const std::vector<std::vector<std::string>> commands = {
         {"import", "a.spr", "-o", "a.spr"},
@@ -514,18 +576,20 @@ TEST_F(CliTest, NoCommandWritesOverItsInputsEvenWithForce) {
         {"export", "set.json", "--sheet", "s.png", "--meta", "set.json"},
         {"set-palette", "set.spr", "p.gpl", "-o", "p.gpl"},
         {"set-palette", "set.spr", "p.gpl", "-o", "link.spr"},
-        {"export", "f/in.spr", "--frames", "f"},
+        {"export", "f/007.png", "--frames", "f"}, // a frame the export writes again
         {"export", "in-link.spr", "--frames", "f"},
-        {"export", "set.spr", "--frames", "."},
+        {"export", "f/005.png", "--frames", "f"}, // listed by f/sprites.json, not written again
     };
     fs::copy_file(file("p.gpl"), file("o.spr"));
     // Outputs are named by what they hold, so these inputs take such names.
     fs::copy_file(file("a.png"), file("a.spr"));
     fs::copy_file(file("set.spr"), file("set.png"));
     fs::copy_file(file("set.spr"), file("set.json"));
-    fs::create_directory(file("f"));
-    fs::copy_file(file("set.spr"), file("f/in.spr"));
-    fs::create_symlink(file("f/in.spr"), file("in-link.spr"));
+    SprStore small;
+    small.records[0] = sprite(2, 2, 0, 0, 3);
+    small.Write(file("f/005.png"));
+    fs::copy_file(file("set.spr"), file("f/007.png"), fs::copy_options::overwrite_existing);
+    fs::create_symlink(file("f/007.png"), file("in-link.spr"));
     for (const auto& words : commands) {
         SCOPED_TRACE(testing::PrintToString(words));
         const auto before = contents();
@@ -726,6 +790,10 @@ TEST_F(CliTest, ADryRunEndsWithTheStatusOfTheRealRun) {
          [&] { fs::create_directory(file("f")); },
          {"export", "set.spr", "--frames", "f", "--force"},
          0},
+        {"existing frames folder with a folder of a frame's name, --force",
+         [&] { fs::create_directories(file("f/007.png")); },
+         {"export", "set.spr", "--frames", "f", "--force"},
+         3},
         {"frames in a folder that takes no file",
          closedFolder,
          {"export", "set.spr", "--frames", "closed/f"},
@@ -755,13 +823,16 @@ TEST_F(CliTest, ADryRunEndsWithTheStatusOfTheRealRun) {
     }
 }
 
-// An export of a folder replaces it as a whole, and only with --force: a smaller set leaves no
-// frame of the larger one, and no hidden folder of the run stays beside it.
-TEST_F(CliTest, AFramesExportReplacesTheWholeFolderOnlyWithForce) {
+// A frames export writes into a folder that is there only with --force, and then replaces only
+// what the export owns: its own files and the frames the old sprites.json lists. Everything else
+// stays as it was, the very same files, the folder keeps its mode and owner, and no hidden
+// folder of the run is left beside it.
+TEST_F(CliTest, AFramesExportWithForceReplacesOnlyWhatTheExportOwns) {
     fs::create_directory(file("f"));
     const ProgramRun refused = run({"export", "set.spr", "--frames", "f"});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.err.find("f: already exists (--force replaces it)"), std::string::npos)
+    EXPECT_NE(refused.err.find("f: already exists (--force replaces the export's files in it)"),
+              std::string::npos)
         << refused.err;
     ASSERT_EQ(run({"export", "set.spr", "--frames", "f", "--force"}).status, 0);
     EXPECT_EQ(imagesIn("f").size(), 7u);
@@ -771,20 +842,113 @@ TEST_F(CliTest, AFramesExportReplacesTheWholeFolderOnlyWithForce) {
     small.records[1] = sprite(4, 1, 1, 1, 5);
     small.lastIndex = 1;
     small.Write(file("small.spr"));
-    writeBytes(file("f/notes.txt"), {1});
+    keepOwnFiles("f");
+    std::map<std::string, std::string> kept = treeOf("f");
+    for (const char* owned : {"000.png", "001.png", "003.png", "004.png", "005.png", "006.png",
+                              "007.png", "sprites.json"})
+        kept.erase(owned);
+    struct stat note {};
+    ::stat(file("f/notes.txt").c_str(), &note);
+    fs::permissions(file("f"), fs::perms(0750));
+    const bool root = ::geteuid() == 0; // who may give the folder to another owner
+    if (root) {
+        ASSERT_EQ(::chown(file("f").c_str(), 65534, 65534), 0);
+    }
     const ProgramRun dry = run({"export", "small.spr", "--frames", "f", "--force", "--dry-run"});
-    EXPECT_NE(dry.out.find("would replace folder f\n"), std::string::npos) << dry.out;
+    EXPECT_NE(dry.out.find("would write into folder f\n"), std::string::npos) << dry.out;
+    EXPECT_NE(dry.out.find("would remove f/003.png\n"), std::string::npos) << dry.out;
+    EXPECT_EQ(dry.out.find("would remove f/050.png"), std::string::npos) << dry.out;
+
     ASSERT_EQ(run({"export", "small.spr", "--frames", "f", "--force"}).status, 0);
-    EXPECT_EQ(namesIn(file("f")), (std::vector<std::string>{"000.png", "001.png", "sprites.json"}));
+    std::map<std::string, std::string> after = treeOf("f");
+    for (const char* owned : {"000.png", "001.png", "sprites.json"})
+        EXPECT_EQ(after.erase(owned), 1u) << owned;
+    EXPECT_EQ(after, kept);
+    struct stat noteAfter {};
+    ::stat(file("f/notes.txt").c_str(), &noteAfter);
+    EXPECT_EQ(noteAfter.st_ino, note.st_ino);
+    struct stat folder {};
+    ::stat(file("f").c_str(), &folder);
+    EXPECT_EQ(folder.st_mode & 07777, 0750u);
+    if (root) {
+        EXPECT_EQ(folder.st_uid, 65534u);
+    }
     EXPECT_EQ(
         run({"import", "f/000.png", "f/001.png", "--meta", "f/sprites.json", "-o", "back.spr"})
             .status,
         0);
     EXPECT_EQ(readBytes(file("back.spr")), readBytes(file("small.spr")));
-    EXPECT_EQ(names(), (std::vector<std::string>{
-                           "a.png", "back.spr", "bad.json", "clear.png", "crc.png", "damaged.spr",
-                           "f", "huge.png", "mono.png", "past.bmp", "reversed.png", "rgb.png",
-                           "set.spr", "sixteen.bmp", "small.spr", "wide.spr"}));
+    EXPECT_TRUE(nothingHiddenLeft());
+}
+
+// A run killed at any step of putting the folder in place leaves the export's files all old or
+// all new, and loses nothing of the user's: the next export beside it moves back what the killed
+// one left aside, and ends with the same folder as a run that was never killed.
+TEST_F(CliTest, AKilledFramesExportLosesNothingAndTheNextRunCompletesIt) {
+    SprStore small;
+    small.records[0] = sprite(2, 2, 0, 0, 3);
+    small.Write(file("small.spr"));
+    ASSERT_EQ(run({"export", "small.spr", "--frames", "new"}).status, 0);
+    const auto frames = [](std::map<std::string, std::string> tree) {
+        std::erase_if(tree, [](const auto& entry) {
+            return entry.first != "sprites.json" && !entry.first.ends_with(".png");
+        });
+        tree.erase("050.png");
+        return tree;
+    };
+    const std::map<std::string, std::string> newFrames = frames(treeOf("new"));
+    const auto oldExport = [&] {
+        fs::remove_all(file("f"));
+        EXPECT_EQ(run({"export", "set.spr", "--frames", "f"}).status, 0);
+        keepOwnFiles("f");
+    };
+    oldExport();
+    const std::map<std::string, std::string> before = treeOf("f");
+    std::map<std::string, std::string> expected = before;
+    std::erase_if(expected,
+                  [&](const auto& entry) { return frames(before).contains(entry.first); });
+    expected.insert(newFrames.begin(), newFrames.end());
+
+    bool conflictTried = false;
+    int step = 1;
+    for (; killedExport({"export", file("small.spr"), "--frames", file("f"), "--force"}, step,
+                        oldExport);
+         ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        const std::map<std::string, std::string> left = frames(treeOf("f"));
+        EXPECT_TRUE(left == frames(before) || left == newFrames);
+        if (left == newFrames && !conflictTried) {
+            // The user puts another note in the folder before the next run: the old one cannot
+            // go back, so it stays where the killed run left it, and the next run says where.
+            conflictTried = true;
+            fs::remove(file("f/notes.txt"));
+            writeBytes(file("f/notes.txt"), {'n', 'e', 'w'});
+            const ProgramRun next = run({"export", "small.spr", "--frames", "f", "--force"});
+            EXPECT_EQ(next.status, 0);
+            const std::vector<std::string> all = names();
+            const auto aside = std::find_if(all.begin(), all.end(), [](const std::string& name) {
+                return name.starts_with(".vomra-old-");
+            });
+            ASSERT_NE(aside, all.end());
+            EXPECT_NE(next.err.find("/f: what could not be moved back into it is kept in "),
+                      std::string::npos)
+                << next.err;
+            EXPECT_NE(next.err.find(*aside), std::string::npos) << next.err;
+            EXPECT_EQ(readBytes(file(*aside + "/notes.txt")),
+                      (std::vector<std::uint8_t>{'n', 'o', 't', 'e'}));
+            for (const std::string& name : all)
+                if (name.starts_with(".vomra-"))
+                    fs::remove_all(file(name));
+            continue;
+        }
+        ASSERT_EQ(run({"export", "small.spr", "--frames", "f", "--force"}).status, 0);
+        EXPECT_EQ(treeOf("f"), expected);
+        EXPECT_TRUE(nothingHiddenLeft());
+    }
+    EXPECT_TRUE(conflictTried);
+    EXPECT_EQ(treeOf("f"), expected);
+    EXPECT_TRUE(nothingHiddenLeft());
+    EXPECT_GT(step, 10); // every step of the commit, and of the old folder's entries, was tried
 }
 
 // A killed export leaves its staged folder behind; the next export beside it removes it, but
@@ -805,11 +969,12 @@ TEST_F(CliTest, AFramesExportRemovesWhatKilledExportsLeftButNothingInUse) {
 }
 
 // Wherever a frames export fails, at any write, at the flush or rename of a file, or with the
-// disk full, the folder that was there stays as it was, names and bytes, and nothing of the run
-// is left: neither a hidden folder nor the folders made for a new one.
+// disk full, the folder that was there stays as it was, names and bytes, the user's own files,
+// folders and links too, and nothing of the run is left: neither a hidden folder nor the folders
+// made for a new one.
 TEST_F(CliTest, AFramesExportThatFailsLeavesEverythingAsItWas) {
     ASSERT_EQ(run({"export", "set.spr", "--frames", "f"}).status, 0);
-    writeBytes(file("f/notes.txt"), {1, 2, 3});
+    keepOwnFiles("f");
     const FileFaults faults[] = {
         {.failWriteNumber = 1},
         {.failWriteNumber = 2},
@@ -826,6 +991,7 @@ TEST_F(CliTest, AFramesExportThatFailsLeavesEverythingAsItWas) {
                          << fault.failFlush << ", rename " << fault.failRename);
             const auto before = contents();
             const std::vector<std::string> namesBefore = names();
+            const std::map<std::string, std::string> treeBefore = treeOf("f");
             const ScopedFileFaults scoped(fault);
             const ProgramRun result =
                 runInProcess({"export", file("set.spr"), "--frames", file(folder), "--force"});
@@ -834,6 +1000,7 @@ TEST_F(CliTest, AFramesExportThatFailsLeavesEverythingAsItWas) {
             EXPECT_EQ(result.err.find(".vomra-"), std::string::npos) << result.err;
             EXPECT_EQ(contents(), before);
             EXPECT_EQ(names(), namesBefore);
+            EXPECT_EQ(treeOf("f"), treeBefore);
         }
     }
 }

@@ -26,6 +26,28 @@ ExitStatus refusalOf(const std::string& path) {
     return ExitStatus::done;
 }
 
+void put32(std::string& out, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8)
+        out += char(value >> shift);
+}
+
+// A 1 x 1 BMP of bits a pixel whose colour table holds colours entries, entry i of red i + 1;
+// a BMP of 24 bits has no table.
+std::string smallBmp(int bits, int colours) {
+    const std::uint32_t tableBytes = std::uint32_t(colours) * 4, offset = 14 + 40 + tableBytes;
+    std::string out = "BM";
+    put32(out, offset + 4);
+    put32(out, 0);
+    put32(out, offset);
+    for (std::uint32_t field : {40u, 1u, 1u, 0x10000u * std::uint32_t(bits) + 1, 0u, 4u, 2835u,
+                                2835u, std::uint32_t(colours), 0u})
+        put32(out, field);
+    for (int i = 0; i < colours; ++i)
+        out += {char(3), char(2), char(i + 1), char(0)};
+    out.append(4, '\0'); // the pixel, its row padded
+    return out;
+}
+
 } // namespace
 
 TEST(PaletteFileTest, EveryFormatGivesBackTheColoursItWrote) {
@@ -62,6 +84,7 @@ TEST(PaletteFileTest, FilesOfOtherKindsOrSizesAreRefused) {
         {"count.pal", "JASC-PAL\n0100\n256\n1 2 3\n"},         // header counts more colours
         {"text.pal", "hello\n"},                               // no format at all
         {"bad.bmp", "BM not really a bitmap"},                 // a broken bitmap
+        {"rgb.bmp", smallBmp(24, 0)},                          // colours but no table
         {"three.gpl", gimpHeader + "Channels: RGBA\n1 2 3\n"}, // an RGBA colour of three
         {"alpha.gpl", gimpHeader + "Channels: RGBA\n1 2 3 256\n"}, // an alpha past 255
         {"cmyk.gpl", gimpHeader + "Channels: CMYK\n1 2 3 4\n"},    // channels of another kind
@@ -184,6 +207,8 @@ TEST(PaletteFileTest, AShortTextPaletteIsPaddedWithBlackAndNoted) {
         {"sixteen.gpl", sixteen, 16},
         {"three.pal", "JASC-PAL\r\n0100\r\n3\r\n1 2 3\r\n2 5 6\r\n3 8 9\r\n", 3},
         {"none.gpl", "GIMP Palette\n", 0},
+        {"sixteen.bmp", smallBmp(8, 16), 16},
+        {"four-bit.bmp", smallBmp(4, 5), 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -335,6 +335,10 @@ std::vector<DamagedFile> damagedFiles() {
     poke16(patched, 6, 65535);
     poke16(patched, 8, 65535);
     files.push_back({"sprite 0 claims 65535 x 65535", patched, CFileException::endOfFile});
+    // An image whose first two bytes read as a count no set can have.
+    const Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                       0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    files.push_back({"a PNG image", png, CFileException::invalidFile});
     patched = whole;
     poke16(patched, 0, 2);
     files.push_back({"a third sprite read from the palette", patched, CFileException::endOfFile});
@@ -379,6 +383,7 @@ TEST(SprStoreTest, DamagedFilesAreRefusedAndLeaveTheStoreAsItWas) {
             {"Parse", [&](SprStore& store, Images&) { store.Parse(file.bytes, path); }},
             {"Read into images",
              [&](SprStore& store, Images& images) { store.Read(path, images); }},
+            {"Read fields", [&](SprStore& store, Images&) { store.ReadFields(path); }},
         };
         std::vector<std::string> details;
         for (const auto& [name, read] : ways) {
@@ -399,9 +404,9 @@ TEST(SprStoreTest, DamagedFilesAreRefusedAndLeaveTheStoreAsItWas) {
             for (std::size_t i = 0; i < images.size(); ++i)
                 EXPECT_EQ(rowsOf(images[i]), rowsOf(untouched[i])) << "image " << i;
         }
-        ASSERT_EQ(details.size(), 3u);
-        EXPECT_EQ(details[0], details[1]);
-        EXPECT_EQ(details[0], details[2]);
+        ASSERT_EQ(details.size(), 4u);
+        for (const std::string& detail : details)
+            EXPECT_EQ(detail, details[0]);
     }
 }
 
@@ -438,6 +443,24 @@ TEST(SprStoreTest, ReadingIntoImagesGivesEverySpriteItsPixelsAndColours) {
     }
     EXPECT_EQ(images[70].GetBits(), nullptr);
     expected.records[60] = store.records[60]; // records past the set keep what they held
+    EXPECT_EQ(store, expected);
+}
+
+// The fields alone: every record's size and centre and the palette, as Read gives them, and no
+// pixels.
+TEST(SprStoreTest, ReadingTheFieldsGivesTheRecordsWithoutPixels) {
+    TempDir dir;
+    const std::string path = dir.file("fields.spr");
+    const SprStore written =
+        storeOf({sprite(3, 2, 1, 1), sprite(0, 0, 0, 0), sprite(7, 400, -3, 3, 200)});
+    written.Write(path);
+    SprStore store = occupiedStore();
+    store.ReadFields(path);
+    SprStore expected = written;
+    for (int i = 0; i <= written.lastIndex; ++i)
+        expected.records[std::size_t(i)].pixels = {};
+    for (std::size_t i = std::size_t(written.lastIndex) + 1; i < SPR_MAX_SPRITES; ++i)
+        expected.records[i] = store.records[i]; // records past the set keep what they held
     EXPECT_EQ(store, expected);
 }
 

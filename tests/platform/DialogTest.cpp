@@ -378,7 +378,7 @@ public:
     }
     void MeasureItem(MEASUREITEMSTRUCT* measure) override {
         ++measures;
-        measure->itemHeight = 20;
+        measure->itemHeight = 16;
     }
     std::map<UINT, DRAWITEMSTRUCT> drawn;
     int measures = 0;
@@ -395,6 +395,7 @@ public:
         CDialog::OnInitDialog();
         for (int i = 0; i < 256; ++i)
             m_list.AddItemData(cellColor(i));
+        m_list.SetColumnWidth(16);
         m_list.SetCurSel(m_nIndex);
         return true;
     }
@@ -416,7 +417,8 @@ BEGIN_MESSAGE_MAP(CellDialog, CDialog)
         {ON_LBN_DBLCLK, IDC_LIST, &CellDialog::OnDoubleClick},
 END_MESSAGE_MAP()
 
-TEST(PaletteList, OwnerDrawnCellsFlowInColumnsOfTwentyPixels) {
+// All 256 cells are in view, 16 to a row: row r, column c is entry 16r + c.
+TEST(PaletteList, OwnerDrawnCellsFillSixteenRowsOfSixteen) {
     CellDialog dialog;
     ASSERT_TRUE(dialog.Create(IDD_PALETTE));
     dialog.ShowWindow(SW_SHOW);
@@ -424,11 +426,12 @@ TEST(PaletteList, OwnerDrawnCellsFlowInColumnsOfTwentyPixels) {
     const QImage shown = list->viewport()->grab().toImage();
 
     EXPECT_EQ(dialog.m_list.measures, 1);
-    const int rows = list->contentsRect().height() / 20; // whole cells within the border
-    EXPECT_EQ(rows, 13);
-    for (int i : {0, 1, rows - 1, rows, rows + 1, 37, 2 * rows + 3}) {
+    constexpr int CELL = 16;
+    EXPECT_GE(list->viewport()->width(), 16 * CELL);
+    EXPECT_GE(list->viewport()->height(), 16 * CELL);
+    for (int i : {0, 1, 15, 16, 17, 37, 255}) {
         SCOPED_TRACE(i);
-        const QRect cell((i / rows) * 20, (i % rows) * 20, 20, 20);
+        const QRect cell((i % 16) * CELL, (i / 16) * CELL, CELL, CELL);
         EXPECT_EQ(list->visualItemRect(list->item(i)), cell);
         ASSERT_EQ(dialog.m_list.drawn.count(UINT(i)), 1u);
         const DRAWITEMSTRUCT& item = dialog.m_list.drawn[UINT(i)];

@@ -5,12 +5,14 @@
 // holds what the desktop needs.
 
 #include "EditorFixture.h"
+#include "FileDialogResponder.h"
 #include "PermissionChecks.h"
 #include "ProgramRun.h"
 
 #include "document/SprDoc.h"
 #include "platform/App.h"
 #include "platform/Ids.h"
+#include "res/resource.h"
 #include "shell/MainFrm.h"
 #include "shell/SprApp.h"
 #include "views/SprView.h"
@@ -187,6 +189,31 @@ TEST_F(CommandLine, ADroppedFileOpensAndADamagedOneChangesNothing) {
     ASSERT_EQ(m_messages.texts.size(), 1u);
     EXPECT_NE(m_messages.texts[0].find("damaged.spr"), std::string::npos);
     expectTwoSpritesOpened();
+}
+
+// An image dropped (or opened) as a set is refused as no SPR file before the unsaved-change
+// question: there is nothing to save the changes for.
+TEST_F(CommandLine, AFileThatIsNoSetIsRefusedBeforeTheQuestion) {
+    ASSERT_TRUE(startEditor());
+    doc()->addSprite(8, 8);
+    ASSERT_TRUE(doc()->IsModified());
+    const std::string png = m_dir.file("picture.png.spr");
+    writeBytes(png, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'});
+    for (bool dropped : {true, false}) {
+        SCOPED_TRACE(dropped ? "dropped" : "opened");
+        m_messages.texts.clear();
+        if (dropped) {
+            drop(png);
+        } else {
+            answerNextFileDialog(png);
+            frame()->OnCommand(ID_OPEN_SPR);
+        }
+        EXPECT_EQ(m_questions, std::vector<std::string>{});
+        ASSERT_EQ(m_messages.texts.size(), 1u);
+        EXPECT_TRUE(m_messages.texts[0].starts_with("'" + png + "'")) << m_messages.texts[0];
+        EXPECT_NE(m_messages.texts[0].find("SPR 파일이 아닙니다"), std::string::npos);
+        EXPECT_TRUE(doc()->IsModified());
+    }
 }
 
 TEST_F(CommandLine, PrintToAPdfFileWritesOnePageAndEndsTheProgram) {

@@ -84,6 +84,10 @@ TEST_F(Language, CommandLineOverStoredChoiceOverKoreanWhateverTheLocale) {
         storeLanguage(row.stored);
         ASSERT_TRUE(startEditor(row.arguments));
         EXPECT_EQ(menuBar(), row.english ? ENGLISH_MENUS : KOREAN_MENUS);
+        // The menu's check is the stored choice, the language of the next start.
+        const bool storedEnglish = row.stored == 1;
+        EXPECT_EQ(frame()->QueryCommandState(ID_LANGUAGE_ENGLISH).m_nCheck, storedEnglish ? 1 : 0);
+        EXPECT_EQ(frame()->QueryCommandState(ID_LANGUAGE_KOREAN).m_nCheck, storedEnglish ? 0 : 1);
         EXPECT_EQ(aboutBox(),
                   row.english
                       ? QStringList({"OK", " Vomra 1.0 Beta2", "8-bit sprite editor"})

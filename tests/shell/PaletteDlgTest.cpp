@@ -88,8 +88,8 @@ bool crossedOut(QListWidget& list, int i) {
     list.scrollToItem(list.item(i));
     const QImage shown = list.viewport()->grab().toImage();
     const QPoint at = list.visualItemRect(list.item(i)).topLeft();
-    // The stroke passes (10, 9) of the cell; (5, 5) is only ever its fill.
-    return shown.pixel(at + QPoint(10, 9)) != shown.pixel(at + QPoint(5, 5));
+    // The stroke passes (8, 7) of the cell; (4, 4) is only ever its fill.
+    return shown.pixel(at + QPoint(8, 7)) != shown.pixel(at + QPoint(4, 4));
 }
 
 } // namespace
@@ -367,7 +367,8 @@ TEST_F(PaletteDialog, AFileThatHoldsNoPaletteOfAtMost256ColoursIsRefused) {
         {"none.gpl", "GIMP Palette\nName: none\n#\n", "색이 하나도 없습니다."},
         {"long.gpl", tooMany, "색이 257개입니다."},
         {"line.pal", "JASC-PAL\n0100\n1\n1 2\n", "4번째 줄이 0~255의 수 세 개로 된 색이"},
-        {"bad.bmp", "BM not really a bitmap", "256색 8비트 BMP 파일이 아닙니다."},
+        {"bad.bmp", "BM not really a bitmap",
+         "읽을 수 있는 BMP 파일이 아닙니다: 파일이 22바이트에서 끝나 잘려 있습니다."},
         {"text.gpl", "hello\n", "팔레트 파일(8비트 BMP, GIMP .gpl, JASC .pal)이 아닙니다."},
         {"huge.gpl", "GIMP Palette\n", "8388609바이트로, 팔레트 파일로는 너무 큽니다.",
          (std::uintmax_t(8) << 20) + 1},

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QLabel>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -37,12 +38,29 @@ protected:
     }
 };
 
+// Whether control has its dialog's keyboard focus (an edit with an up-down has it in its text
+// part).
+bool hasFocus(const QWidget* control) {
+    const QWidget* focus = control->window()->focusWidget();
+    return focus != nullptr && (focus == control || control->isAncestorOf(focus));
+}
+
+// Tab pressed in dialog.
+void pressTab(const DialogDriver& dialog) {
+    QTest::keyClick(dialog.window()->focusWidget(), Qt::Key_Tab);
+}
+
 } // namespace
 
 TEST_F(SpriteCommand, AddOpensAtThirtyTwoAndAppendsABlankSprite) {
     answerNextDialog([](DialogDriver& dialog) {
         EXPECT_EQ(dialog.text(IDC_WIDTH), "32");
         EXPECT_EQ(dialog.text(IDC_HEIGHT), "32");
+        // The width has the focus, so that digits typed at once go there, and Tab goes on to
+        // the height before the buttons.
+        EXPECT_TRUE(hasFocus(dialog.control(IDC_WIDTH)));
+        pressTab(dialog);
+        EXPECT_TRUE(hasFocus(dialog.control(IDC_HEIGHT)));
         dialog.press(IDOK);
     });
     frame()->OnCommand(ID_ADD_SPRITE);
@@ -104,25 +122,35 @@ TEST_F(SpriteCommand, TheHundredAndFirstSpriteIsRefused) {
     EXPECT_EQ(doc()->m_nLastSprite, SPR_MAX_SPRITES - 1);
 }
 
-TEST_F(SpriteCommand, CentreDialogReachesTheSpriteSizeButAcceptsAtMostEighty) {
-    appendSprite(120, 40, [](int, int) { return 1; });
+// The centre dialog opens on the current centre with the focus in its X field, Tab goes to Y
+// before the buttons, and it takes what its up-down controls reach: 0 to the sprite's size.
+TEST_F(SpriteCommand, CentreDialogOpensOnTheCentreAndTakesWhatItsUpDownsReach) {
+    appendSprite(200, 120, [](int, int) { return 1; });
+    doc()->m_store.records[0].centerX = 7;
+    doc()->m_store.records[0].centerY = 9;
     answerNextDialog([](DialogDriver& dialog) {
-        EXPECT_EQ(dialog.text(IDC_WIDTH), "0"); // not the current centre
-        dialog.stepUpDown(IDC_WIDTH, -1);     // wraps to the top of 0..120
-        EXPECT_EQ(dialog.text(IDC_WIDTH), "120");
+        EXPECT_EQ(dialog.text(IDC_WIDTH), "7");
+        EXPECT_EQ(dialog.text(IDC_HEIGHT), "9");
+        EXPECT_TRUE(hasFocus(dialog.control(IDC_WIDTH)));
+        pressTab(dialog);
+        EXPECT_TRUE(hasFocus(dialog.control(IDC_HEIGHT)));
+        dialog.type(IDC_WIDTH, "0");
+        dialog.stepUpDown(IDC_WIDTH, -1); // wraps to the top of 0..200
+        EXPECT_EQ(dialog.text(IDC_WIDTH), "200");
+        dialog.type(IDC_HEIGHT, "121");
         dialog.press(IDOK);
         EXPECT_TRUE(dialog.isOpen());
-        dialog.type(IDC_WIDTH, "10");
-        dialog.type(IDC_HEIGHT, "12");
+        dialog.type(IDC_WIDTH, "100");
+        dialog.type(IDC_HEIGHT, "120");
         dialog.press(IDOK);
     });
     frame()->OnCommand(ID_SET_CENTER);
     ASSERT_EQ(m_messages.texts.size(), 1u);
-    EXPECT_EQ(m_messages.texts[0], "0와(과) 80 사이의 정수를 입력하십시오.");
-    EXPECT_EQ(doc()->m_store.records[0].centerX, 10);
-    EXPECT_EQ(doc()->m_store.records[0].centerY, 12);
-    EXPECT_EQ(readout(IDC_CENTER_X), "10");
-    EXPECT_EQ(readout(IDC_CENTER_Y), "12");
+    EXPECT_EQ(m_messages.texts[0], "0와(과) 120 사이의 정수를 입력하십시오.");
+    EXPECT_EQ(doc()->m_store.records[0].centerX, 100);
+    EXPECT_EQ(doc()->m_store.records[0].centerY, 120);
+    EXPECT_EQ(readout(IDC_CENTER_X), "100");
+    EXPECT_EQ(readout(IDC_CENTER_Y), "120");
 }
 
 TEST_F(SpriteCommand, CentreOnAnEmptySetShowsTheMessage) {

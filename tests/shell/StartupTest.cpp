@@ -8,6 +8,7 @@
 #include "document/SprDoc.h"
 #include "document/SprStore.h"
 #include "platform/App.h"
+#include "platform/Wnd.h"
 #include "shell/MainFrm.h"
 #include "shell/SprApp.h"
 #include "views/SprView.h"
@@ -149,6 +150,40 @@ TEST_F(Startup, StoredRectangleAndStateComeBackAsTheyWere) {
     }
 }
 
+// A rectangle stored on a larger screen, or another screen that is gone, is moved onto this one
+// as little as keeps its title bar and 100 x 100 pixels of it there; its size stays.
+TEST_F(Startup, AStoredRectangleOffTheScreenIsMovedBackOntoIt) {
+    const CRect area = GetScreenWorkArea(CRect(0, 0, 1, 1));
+    ASSERT_FALSE(area.IsRectEmpty());
+    const struct {
+        CRect stored;
+        CPoint placed; // its top-left corner once started
+    } rows[] = {
+        {{1100, 10, 1740, 490}, {area.right - 100, 10}},    // right of the screen
+        {{100, -200, 740, 280}, {100, area.top}},           // title bar above it
+        {{100, 2000, 740, 2480}, {100, area.bottom - 100}}, // below it
+        {{1100, 2000, 1740, 2480}, {area.right - 100, area.bottom - 100}},
+        {{area.right - 150, 30, area.right + 490, 510}, {area.right - 150, 30}}, // enough shows
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.stored.left << ", " << row.stored.top);
+        storeWindow({row.stored, 0});
+        ASSERT_TRUE(startEditor());
+        WINDOWPLACEMENT placement;
+        ASSERT_TRUE(frame()->GetWindowPlacement(&placement));
+        EXPECT_EQ(placement.rcNormalPosition, CRect(row.placed, row.stored.Size()));
+        closeEditor();
+    }
+    // Left of the screen: the window's right part shows.
+    storeWindow({{-900, 10, -260, 490}, 0});
+    ASSERT_TRUE(startEditor());
+    CRect rect;
+    frame()->GetWindowRect(&rect);
+    EXPECT_GE(rect.right, area.left + 100);
+    EXPECT_LT(rect.left, area.left);
+    EXPECT_EQ(rect.Size(), CSize(640, 480));
+}
+
 // A print job's window never shows: the stored rectangle and state stay as they were.
 TEST_F(Startup, APrintJobLeavesTheStoredWindowAsItWas) {
     const StoredWindow stored{{100, 50, 900, 650}, 1};
@@ -164,9 +199,7 @@ TEST_F(Startup, APrintJobLeavesTheStoredWindowAsItWas) {
 TEST_F(Startup, PaletteBitmapThatIsNoBitmapEndsStartUp) {
     writeBytes("kelbrix.bmp", {'X', 'Y', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_FALSE(startEditor());
-    ASSERT_EQ(m_messages.texts.size(), 2u);
-    EXPECT_EQ(m_messages.texts[0], "Not a bitmap file");
-    EXPECT_EQ(m_messages.texts[1], "빈 문서 작성 실패.");
+    EXPECT_EQ(m_messages.texts, std::vector<std::string>{"Not a bitmap file"});
 }
 
 TEST_F(Startup, APrintJobWhosePaletteBitmapIsNoBitmapSaysSoOnStandardErrorAndFails) {
@@ -174,9 +207,8 @@ TEST_F(Startup, APrintJobWhosePaletteBitmapIsNoBitmapSaysSoOnStandardErrorAndFai
     const std::string pdf = m_dir.file("sheet.pdf");
     const PrintJob job = runPrintJob({"--print-to", pdf, m_dir.file("any.spr")});
     EXPECT_EQ(job.status, 1);
-    for (const char* report : {"Not a bitmap file", "빈 문서 작성 실패."})
-        EXPECT_NE(job.err.find(std::string("Vomra 1.0 Beta: ") + report), std::string::npos)
-            << job.err;
+    EXPECT_NE(job.err.find("Vomra 1.0 Beta: Not a bitmap file"), std::string::npos) << job.err;
+    EXPECT_EQ(job.err.find("빈 문서 작성 실패."), std::string::npos) << "one report";
     EXPECT_EQ(job.shownWindows, std::vector<std::string>{});
     EXPECT_TRUE(m_messages.texts.empty()); // no message box waits for an answer
     EXPECT_FALSE(std::filesystem::exists(pdf));
@@ -187,7 +219,11 @@ TEST_F(Startup, MissingPaletteBitmapEndsStartUp) {
     if (paletteBitmapPath() != "kelbrix.bmp")
         GTEST_SKIP() << "a palette bitmap is installed at " << paletteBitmapPath();
     EXPECT_FALSE(startEditor());
-    ASSERT_FALSE(m_messages.texts.empty());
-    EXPECT_NE(m_messages.texts.front().find("kelbrix.bmp"), std::string::npos);
-    EXPECT_EQ(m_messages.texts.back(), "빈 문서 작성 실패.");
+    // One message, which lists every place looked in, the current folder first.
+    ASSERT_EQ(m_messages.texts.size(), 1u);
+    const std::string& text = m_messages.texts[0];
+    EXPECT_TRUE(text.starts_with("'kelbrix.bmp': 파일을 찾을 수 없습니다.\n찾아본 곳:\n" +
+                                 (std::filesystem::current_path() / "kelbrix.bmp").string() + "\n"))
+        << text;
+    EXPECT_TRUE(text.ends_with("/share/vomra/kelbrix.bmp")) << "the configured data folder last";
 }

@@ -259,6 +259,63 @@ TEST_F(Block, PasteModeStartsWithShiftHeldAndEndsOnTheRightRelease) {
     EXPECT_EQ(pixel(sprite(0), 20, 20), 99);
 }
 
+// Another set leaves paste mode: its preview no longer follows the pointer, a click paints, and
+// Copy takes the current sprite; an opened set starts at the editor's top-left cell.
+TEST_F(Block, NewAndOpenLeavePasteMode) {
+    showSprite(120, 120); // larger than the pane, which scrolls
+    const std::string path = m_dir.file("other.spr");
+    doc()->withStore([&](const SprStore& store) { store.Write(path); });
+    for (const char* command : {"New", "Open"}) {
+        SCOPED_TRACE(command);
+        capture({2, 2}, {4, 4});
+        ASSERT_EQ(doc()->m_bPasteMode, 1);
+        editor()->ScrollToPosition(CPoint(40, 40));
+        ASSERT_EQ(editor()->GetScrollPosition(), CPoint(40, 40));
+        if (std::string(command) == "New") {
+            frame()->OnCommand(ID_FILE_NEW);
+            showSprite(120, 120);
+        } else {
+            ASSERT_TRUE(doc()->OnOpenDocument(path.c_str()));
+            flushPendingPaints();
+        }
+        EXPECT_EQ(doc()->m_bPasteMode, 0);
+        EXPECT_EQ(editor()->GetScrollPosition(), CPoint(0, 0));
+        const CSurface clean = repainted();
+        move(editor(), at(20, 20), 0);
+        doc()->m_nColor1 = 99;
+        press(editor(), at(20, 20), MK_LBUTTON);
+        release(editor(), at(20, 20), 0);
+        EXPECT_EQ(pixel(sprite(doc()->m_nCurSprite), 20, 20), 99);
+        doc()->OnEditUndo();
+        flushPendingPaints();
+        for (int y = 0; y < clean.Height(); ++y)
+            for (int x = 0; x < clean.Width(); ++x)
+                ASSERT_EQ(editor()->GetScreen().Pixel(x, y), clean.Pixel(x, y)) << x << "," << y;
+    }
+}
+
+// Undoing a stamp in paste mode leaves the screen as the pointer's next move would: the
+// sprite's pixels with the preview at the pointer, and nothing of the stamp's preview elsewhere.
+TEST_F(Block, UndoInPasteModeLeavesNoPreviewBehind) {
+    showSprite(40, 40);
+    capture({2, 2}, {9, 9});
+    move(editor(), at(20, 20), 0);
+    press(editor(), at(20, 20), MK_LBUTTON);
+    release(editor(), at(20, 20), 0);
+    move(editor(), at(23, 22), 0);
+    flushPendingPaints();
+    QTest::keyClick(frame()->GetSafeHwnd(), Qt::Key_Z, Qt::ControlModifier);
+    flushPendingPaints();
+    const CSurface afterUndo = editor()->GetScreen();
+    move(editor(), at(30, 30), 0);
+    move(editor(), at(23, 22), 0);
+    flushPendingPaints();
+    const CSurface& settled = editor()->GetScreen();
+    for (int y = 0; y < settled.Height(); ++y)
+        for (int x = 0; x < settled.Width(); ++x)
+            ASSERT_EQ(afterUndo.Pixel(x, y), settled.Pixel(x, y)) << x << "," << y;
+}
+
 // A block taken from a larger sprite is stamped into a smaller one cut to it, wherever it lands.
 TEST_F(Block, BlockLargerThanTheSpriteIsCutToIt) {
     showSprite(60, 60);

@@ -87,8 +87,10 @@ TEST_F(ImageExchange, ImportThenExportGivesTheBytesOfVomraSpr) {
     ASSERT_EQ(doc()->spriteCount(), 3);
     EXPECT_EQ(doc()->m_palEntries, set.filePalette);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(doc()->m_store.records[std::size_t(i)].centerX, set.records[std::size_t(i)].centerX);
-        EXPECT_EQ(doc()->m_store.records[std::size_t(i)].centerY, set.records[std::size_t(i)].centerY);
+        EXPECT_EQ(doc()->m_store.records[std::size_t(i)].centerX,
+                  set.records[std::size_t(i)].centerX);
+        EXPECT_EQ(doc()->m_store.records[std::size_t(i)].centerY,
+                  set.records[std::size_t(i)].centerY);
         const SprPixels& written = set.records[std::size_t(i)].pixels;
         EXPECT_EQ(spritePixels(i), std::vector<BYTE>(written.begin(), written.end()));
     }
@@ -112,8 +114,8 @@ TEST_F(ImageExchange, ThePaletteChoicesOverATableOfImages) {
     writePng(m_dir.file("same.png"), 2, 2, set, {0, 1, 2, 255});
     writePng(m_dir.file("other.png"), 2, 2, reversed(set), {0, 1, 2, 255});
     QImage rgb(2, 1, QImage::Format_RGB32);
-    rgb.setPixel(0, 0, qRgb(5, 250, 15));   // entry 5
-    rgb.setPixel(1, 0, qRgb(201, 54, 90));  // nearest entry 201 (201, 54, 603 mod 256 = 91)
+    rgb.setPixel(0, 0, qRgb(5, 250, 15));  // entry 5
+    rgb.setPixel(1, 0, qRgb(201, 54, 90)); // nearest entry 201 (201, 54, 603 mod 256 = 91)
     rgb.save(QString::fromStdString(m_dir.file("rgb.png")));
     Palette taken = reversed(set);
     for (std::size_t i = 0; i < taken.size(); ++i)
@@ -166,7 +168,8 @@ TEST_F(ImageExchange, ARefusedFileAddsNothingAndIsOneMessage) {
                {std::begin(R"({"sprites": [{"width": 3, "height": 2, "centre": [0, 0],
                                "file": "000.png"}]})"),
                 std::end(R"({"sprites": [{"width": 3, "height": 2, "centre": [0, 0],
-                               "file": "000.png"}]})") - 1});
+                               "file": "000.png"}]})") -
+                    1});
     fs::create_directory(m_dir.file("damaged"));
     writePng(m_dir.file("damaged/000.png"), 2, 2, set, {0, 1, 2, 3});
     writeBytes(m_dir.file("damaged/sprites.json"), {'{', '"'});
@@ -203,7 +206,8 @@ TEST_F(ImageExchange, NoMoreThanAHundredSprites) {
 }
 
 // Export as the user meets it: which of the three is asked first, the set's own file is never
-// written over, and files of the same names in the folder are replaced only when the user says so.
+// written over, and files of the same names in the folder are replaced only when the user says
+// so, the user's other files kept.
 TEST_F(ImageExchange, ExportAsksWhatAndNeverWritesOverTheSet) {
     const auto exportAs = [this](int choice, const std::string& path) {
         answerNextDialog([choice, path](DialogDriver& dialog) {
@@ -222,21 +226,58 @@ TEST_F(ImageExchange, ExportAsksWhatAndNeverWritesOverTheSet) {
 
     exportAs(IDC_CHOICE_1, m_dir.file("set.png"));
     EXPECT_EQ(readBytes(m_dir.file("set.png")), setBytes);
+    EXPECT_EQ(m_questions, std::vector<std::string>{}); // refused before "replace?" is asked
     ASSERT_EQ(m_messages.texts.size(), 1u);
     EXPECT_NE(m_messages.texts[0].find("set.png"), std::string::npos);
 
     fs::create_directory(m_dir.file("out"));
     writeBytes(m_dir.file("out/001.png"), {1});
+    writeBytes(m_dir.file("out/notes.txt"), {2});
     m_answers = {IDNO};
     exportAs(IDC_CHOICE_2, m_dir.file("out"));
-    EXPECT_EQ(namesIn(m_dir.file("out")), std::vector<std::string>{"001.png"});
+    EXPECT_EQ(namesIn(m_dir.file("out")), (std::vector<std::string>{"001.png", "notes.txt"}));
     m_answers = {IDYES};
     exportAs(IDC_CHOICE_2, m_dir.file("out"));
     EXPECT_EQ(namesIn(m_dir.file("out")),
-              (std::vector<std::string>{"000.png", "001.png", "sprites.json"}));
+              (std::vector<std::string>{"000.png", "001.png", "notes.txt", "sprites.json"}));
 
     exportAs(IDC_CHOICE_3, m_dir.file("sheet.png"));
     EXPECT_TRUE(fs::exists(m_dir.file("sheet.png")));
+}
+
+// Every sprite exported into the editor's working folder, which holds the user's own files (the
+// set's file among them) and an earlier export: only the export's files and the frames the old
+// sprites.json lists are replaced, and paths relative to the working folder still lead into it.
+TEST_F(ImageExchange, AFramesExportKeepsWhatItDoesNotOwn) {
+    SprStore three;
+    for (std::size_t i = 0; i < 3; ++i)
+        three.records[i] = {1, 2, 1, 0, 0, {BYTE(i), 7}};
+    three.lastIndex = 2;
+    three.Write(m_dir.file("three.spr"));
+    SprStore one;
+    one.records[0] = {1, 1, 1, 0, 0, {9}};
+    one.Write(m_dir.file("one.spr"));
+    ASSERT_TRUE(doc()->OnOpenDocument(m_dir.file("three.spr").c_str()));
+    ASSERT_TRUE(doc()->exportFrames(m_dir.path().string()).empty());
+    writeBytes(m_dir.file("notes.txt"), {'n'});
+    fs::create_directory(m_dir.file("art"));
+    writeBytes(m_dir.file("art/hero.xcf"), {'a'});
+    fs::create_symlink("notes.txt", m_dir.file("notes-link"));
+    writeBytes(m_dir.file("050.png"), {5}); // no sprites.json lists it
+    std::vector<std::string> kept = namesIn(m_dir.path());
+    std::erase_if(kept,
+                  [](const std::string& name) { return name == "001.png" || name == "002.png"; });
+
+    ASSERT_TRUE(doc()->OnOpenDocument(m_dir.file("one.spr").c_str()));
+    EXPECT_TRUE(doc()->exportFrames(m_dir.path().string()).empty());
+    EXPECT_EQ(namesIn(m_dir.path()), kept);
+    EXPECT_EQ(readBytes(m_dir.file("art/hero.xcf")), std::vector<std::uint8_t>{'a'});
+    EXPECT_EQ(fs::read_symlink(m_dir.file("notes-link")), "notes.txt");
+    EXPECT_EQ(readBytes(m_dir.file("050.png")), std::vector<std::uint8_t>{5});
+    const std::vector<std::uint8_t> json = readBytes(m_dir.file("sprites.json"));
+    EXPECT_EQ(std::string(json.begin(), json.end()).find("001.png"), std::string::npos);
+    writeBytes("relative.txt", {1});
+    EXPECT_TRUE(fs::exists(m_dir.file("relative.txt")));
 }
 
 // Images dropped on the sheet are imported; a set dropped there is opened.

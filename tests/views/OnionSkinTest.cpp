@@ -38,7 +38,7 @@ class OnionSkin : public EditorFixture {
 protected:
     // Four blank 20 x 20 sprites with a few pixels, the second current. With the centres met,
     // sprite 0's pixels land on the current sprite's cells (6, 4) and (21, 2), past its right
-    // edge; sprite 2's on (8, 12) and (9, 5), under the current sprite's own pixel; sprite 3's,
+    // edge, where the onion skin shows nothing; sprite 2's on (8, 12) and (9, 5), under the current sprite's own pixel; sprite 3's,
     // no neighbour in the set, on (3, 15).
     void SetUp() override {
         ASSERT_TRUE(startEditor());
@@ -100,7 +100,7 @@ TEST_F(OnionSkin, NeighboursShowFaintlyUnderTheBackgroundWithTheirCentresMet) {
     expectOnion({}, {}, {{6, 4}, {21, 2}, {8, 12}, {3, 15}});
     QTest::keyClick(frame()->GetSafeHwnd(), Qt::Key_O);
     ASSERT_EQ(doc()->m_bOnionSkin, 1);
-    expectOnion({{6, 4}, {21, 2}}, {{8, 12}}, {{3, 15}, {4, 4}, {30, 25}});
+    expectOnion({{6, 4}}, {{8, 12}}, {{3, 15}, {4, 4}, {21, 2}, {30, 25}});
     EXPECT_EQ(screenPixel(editor(), 6 * ZOOM + ZOOM / 2, 4 * ZOOM), 0u); // the grid stays on top
 }
 
@@ -142,5 +142,5 @@ TEST_F(OnionSkin, FollowsPaintingTheCentresAndThePreviewSequence) {
     driver.clickItem(IDC_LIST, 1);
     expectOnion({}, {{3, 15}}, {{6, 4}, {21, 2}, {8, 12}});
     driver.press(IDC_CLOSE);
-    expectOnion({{6, 4}, {21, 2}}, {{8, 12}}, {{3, 15}});
+    expectOnion({{6, 4}}, {{8, 12}}, {{3, 15}, {21, 2}});
 }
