@@ -28,6 +28,9 @@ public:
     // The rectangle of the sprite's pixels the step changed, for a step that changed nothing
     // else; empty for every other step.
     virtual CRect PixelArea() const { return {}; }
+    // Whether the step inserts, removes or moves sprites, and so gives sprite numbers to other
+    // sprites; such a step puts back the current sprite of its other side itself.
+    virtual bool Renumbers() const { return false; }
 
     // The sprite the step changed: it becomes current when the step is undone or redone.
     int Sprite() const { return m_nSprite; }

@@ -25,6 +25,10 @@ struct SetChange {
     ChangeKind kind;
     int sprite; // the sprite changed (Layout: the current one; Current: the one before)
     CRect area; // Cells and Area: the pixels changed, in sprite pixels
+    // Layout: sprites were inserted, removed or moved, so that sprite numbers now name other
+    // sprites. The document has renumbered what it keeps (the current sprite, the previews'
+    // sequences); whoever keeps numbers of its own takes them anew.
+    bool renumbered = false;
 };
 
 // Told of every change through the exit, after the views. A listener registers with the

@@ -51,6 +51,13 @@ BEGIN_MESSAGE_MAP(CSprDoc, CDocument)
     {ON_UPDATE_COMMAND_UI, ID_EDIT_COPY, &CSprDoc::OnUpdateEditCopy},
     {ON_COMMAND, ID_EDIT_PASTE, &CSprDoc::OnEditPaste},
     {ON_UPDATE_COMMAND_UI, ID_EDIT_PASTE, &CSprDoc::OnUpdateEditPaste},
+    {ON_COMMAND, ID_INSERT_SPRITE, &CSprDoc::OnInsertSprite},
+    {ON_COMMAND, ID_DUPLICATE_SPRITE, &CSprDoc::OnDuplicateSprite},
+    {ON_UPDATE_COMMAND_UI, ID_DUPLICATE_SPRITE, &CSprDoc::OnUpdateSetCenter},
+    {ON_COMMAND, ID_MOVE_SPRITE_EARLIER, &CSprDoc::OnMoveSpriteEarlier},
+    {ON_UPDATE_COMMAND_UI, ID_MOVE_SPRITE_EARLIER, &CSprDoc::OnUpdateSetCenter},
+    {ON_COMMAND, ID_MOVE_SPRITE_LATER, &CSprDoc::OnMoveSpriteLater},
+    {ON_UPDATE_COMMAND_UI, ID_MOVE_SPRITE_LATER, &CSprDoc::OnUpdateSetCenter},
 END_MESSAGE_MAP()
 
 // The history keeps as many steps as fit the budget of the settings, in MiB.
@@ -100,13 +107,10 @@ void CSprDoc::OnFileNew() {
     changed({ChangeKind::Set});
 }
 
+// The table holds SPR_MAX_SPRITES sprites; a full set takes no more.
 void CSprDoc::OnAddSprite() {
-    // The table holds SPR_MAX_SPRITES sprites; a full set takes no more.
-    const bool hasSprites = m_store.records[0].width != 0 && m_store.records[0].height != 0;
-    if (hasSprites && m_nLastSprite == SPR_MAX_SPRITES - 1) {
-        AfxMessageBox(AfxLoadString(IDS_TOO_MANY_SPRITES), MB_OK | MB_ICONEXCLAMATION);
+    if (!hasRoomFor(1))
         return;
-    }
     CSpriteSizeDlg dlg;
     if (dlg.DoModal() == IDOK)
         addSprite(dlg.m_nWidth, dlg.m_nHeight);
@@ -150,18 +154,25 @@ void CSprDoc::OnOnionSkin() {
 void CSprDoc::OnUpdateOnionSkin(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bOnionSkin == 1); }
 
 void CSprDoc::setPreviewSequence(const void* preview, std::span<const int> sprites) {
+    std::erase_if(m_previewSequences, [preview](const auto& s) { return s.preview == preview; });
+    if (!sprites.empty())
+        m_previewSequences.push_back({preview, {sprites.begin(), sprites.end()}});
     if (sprites.empty() && preview != m_pFollowedPreview)
         return;
     m_pFollowedPreview = sprites.empty() ? nullptr : preview;
-    m_previewSequence.assign(sprites.begin(), sprites.end());
     if (m_bOnionSkin == 1)
         UpdateAllViews(nullptr, HINT_ONION_CHANGED);
+}
+
+std::span<const int> CSprDoc::previewSequence(const void* preview) const {
+    const auto found = std::ranges::find(m_previewSequences, preview, &PreviewSequence::preview);
+    return found == m_previewSequences.end() ? std::span<const int>() : found->sprites;
 }
 
 // Entries whose sprite has left the set since they were picked are passed over.
 std::array<int, 2> CSprDoc::onionNeighbours(int index) const {
     std::array<int, 2> around{index - 1, index < m_nLastSprite ? index + 1 : -1};
-    const std::vector<int>& sequence = m_previewSequence;
+    const std::span<const int> sequence = previewSequence(m_pFollowedPreview);
     if (const auto at = std::ranges::find(sequence, index); at != sequence.end()) {
         const std::size_t n = sequence.size();
         const std::size_t k = std::size_t(at - sequence.begin());

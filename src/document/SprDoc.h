@@ -139,6 +139,12 @@ public:
     void OnEditPaste();
     void OnUpdateEditCopy(CCmdUI* pCmdUI);
     void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    // The commands that change the set's order (SprDoc_Order.cpp). A set of SPR_MAX_SPRITES
+    // takes no more: the Add command's message, and nothing changes.
+    void OnInsertSprite();
+    void OnDuplicateSprite();
+    void OnMoveSpriteEarlier();
+    void OnMoveSpriteLater();
 
     // Whether the set differs from the file it was last opened from or saved to.
     bool IsModified() const override;
@@ -195,6 +201,26 @@ public:
     void setCenter(int x, int y);
     // Gives every sprite of the set the current sprite's centre.
     void copyCenterToAll();
+    // The operations that change the set's order (SprDoc_Order.cpp), one step each. Whatever
+    // holds sprite numbers follows them: the current sprite, the previews' sequences and with
+    // them the onion skin's neighbours (a removed sprite leaves a sequence, a moved one keeps
+    // its place in it); an undo puts every one back. Each is false, and changes nothing, when
+    // the set would hold more than SPR_MAX_SPRITES or nothing would move.
+    //
+    // A blank sprite of width x height before the current one, which moves one place on; the
+    // new sprite is current.
+    bool insertSprite(int width, int height);
+    // A copy of the current sprite, its pixels, size and centre, right after it; the copy is
+    // current.
+    bool duplicateSprites();
+    // Removes the current sprite; the sprites after it move up, the one that followed it is
+    // current. Removing the last sprite leaves the empty set New makes.
+    bool deleteSprites();
+    // Moves the current sprite one place earlier (by -1) or later (by 1).
+    bool moveSprites(int by);
+    // Moves the current sprite to land before the sprite now at place, or after the last when
+    // place is the count of sprites.
+    bool moveSpritesTo(int place);
     // The exchange with image files (SprDoc_Exchange.cpp). Appends the images as sprites after
     // the last one, in order, as one step, each centred where the JSON beside it says; the last
     // becomes current. With takeImagePalette the set's palette becomes takenPalette's. False,
@@ -245,11 +271,14 @@ public:
     void ApplyStore();
     void ReleaseStorePixels();
 
-    // The onion skin follows the sequence of the preview whose sequence changed last, until that
+    // The sequences of the open previews, kept here so that they follow the set's order. The
+    // onion skin follows the sequence of the preview whose sequence changed last, until that
     // preview closes or its sequence empties, both told as an empty sequence. preview only names
     // the preview (its address), which is never reached through it. A preview that is not
-    // followed is ignored when it empties or closes.
+    // followed is ignored by the onion skin when it empties or closes.
     void setPreviewSequence(const void* preview, std::span<const int> sprites);
+    // The sequence of preview as the set's order has left it; empty for one that has none.
+    std::span<const int> previewSequence(const void* preview) const;
     // The sprites the onion skin shows under sprite index: the ones before and after it in the
     // followed preview sequence, which plays in a loop, when the sprite is in it; otherwise the
     // ones before and after it in the set. -1 where there is none; never index, never twice.
@@ -331,6 +360,11 @@ public:
     std::array<PALETTEENTRY, PALETTE_SIZE> m_palEntries{};
     SprStore m_store;
     EditHistory m_history;
+    struct PreviewSequence {
+        const void* preview;
+        std::vector<int> sprites;
+    };
+    std::vector<PreviewSequence> m_previewSequences; // of the previews that have picked sprites
 
     // Makes sprite index current and copies its size.
     void selectSprite(int index);
@@ -342,6 +376,17 @@ private:
     void changed(const SetChange& change);
     // Records a step that holds the state after it, and swaps it in.
     void commit(std::unique_ptr<EditStep> step);
+    // Shows the message of a full set, unless it has room for count more sprites.
+    bool hasRoomFor(int count);
+    // Records and shows the step that gives the set the order of from: for each place, the
+    // sprite now there, or NEW_SPRITE for each of records and images in turn. current is the
+    // place of the current sprite after it.
+    void commitOrder(std::vector<int> from, std::vector<SprRecord> records,
+                     std::vector<CDib> images, int current);
+    // Commits order, which only moves sprites, unless it leaves every one in place; false then.
+    bool commitMove(std::vector<int> order);
+    // The sprites the order commands work on, in order.
+    std::vector<int> chosenSprites() const;
     // A blank image in the set's colours; std::bad_alloc when memory cannot hold it.
     void createOrThrow(CDib& image, int width, int height) const;
     // Paints area, which lies on the current sprite, into the open stroke.
@@ -374,7 +419,6 @@ private:
     std::optional<Stroke> m_stroke;
 
     const void* m_pFollowedPreview = nullptr;
-    std::vector<int> m_previewSequence;
 
     std::vector<SprDocListener*> m_listeners;
     std::uint64_t m_nChangeCount = 0;

@@ -591,10 +591,13 @@ void CSprDoc::showStep(const EditStep& step) {
     const CRect area = step.PixelArea();
     if (!area.IsRectEmpty() && step.Sprite() == m_nCurSprite && m_nRedraw != REDRAW_EMPTY)
         return changed({ChangeKind::Area, m_nCurSprite, area});
-    // An undone Add has put back the sprite that was current before it.
-    if (step.Sprite() <= m_nLastSprite)
+    // An undone Add has put back the sprite that was current before it, a step that renumbers
+    // the one of its other side.
+    if (!step.Renumbers() && step.Sprite() <= m_nLastSprite)
         m_nCurSprite = step.Sprite();
-    changed({ChangeKind::Layout, m_nCurSprite});
+    SetChange change(ChangeKind::Layout, m_nCurSprite);
+    change.renumbered = step.Renumbers();
+    changed(change);
 }
 
 void CSprDoc::OnEditUndo() { undo(); }

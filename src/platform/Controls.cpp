@@ -610,6 +610,14 @@ int CListBox::GetSel(int index) const {
     return list->item(index)->isSelected() ? 1 : 0;
 }
 
+void CListBox::SetSel(int index, bool select) {
+    auto* list = widgetOf<ListBox>(*this);
+    if (!list || index < 0 || index >= list->count())
+        return;
+    const QSignalBlocker quiet(list);
+    list->item(index)->setSelected(select);
+}
+
 int CListBox::GetCaretIndex() const {
     auto* list = widgetOf<ListBox>(*this);
     return list ? list->currentRow() : LB_ERR;

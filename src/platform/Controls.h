@@ -77,6 +77,7 @@ public:
     int GetCurSel() const;
     int SetCurSel(int index);
     int GetSel(int index) const; // multiple selection: 1 when selected
+    void SetSel(int index, bool select);
     int GetCaretIndex() const;
     void SetColumnWidth(int width);
 

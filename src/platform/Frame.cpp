@@ -209,17 +209,34 @@ void addMenuItems(CFrameWnd* frame, QMenu* menu, std::span<const MenuItem> items
     });
 }
 
+// Letters and digits have the same codes as virtual keys and as Qt keys.
+int qtKey(UINT virtualKey) {
+    if (virtualKey >= VK_F1 && virtualKey < VK_F1 + 24)
+        return Qt::Key_F1 + int(virtualKey - VK_F1);
+    switch (virtualKey) {
+    case VK_ESCAPE:
+        return Qt::Key_Escape;
+    case VK_LEFT:
+        return Qt::Key_Left;
+    case VK_RIGHT:
+        return Qt::Key_Right;
+    case VK_INSERT:
+        return Qt::Key_Insert;
+    case VK_DELETE:
+        return Qt::Key_Delete;
+    }
+    return int(virtualKey);
+}
+
 QKeySequence keySequence(const Accelerator& accelerator) {
-    // Letters and digits have the same codes as virtual keys and as Qt keys.
-    int key = int(accelerator.key);
-    if (accelerator.key >= VK_F1 && accelerator.key < VK_F1 + 24)
-        key = Qt::Key_F1 + int(accelerator.key - VK_F1);
     Qt::KeyboardModifiers modifiers;
     if (accelerator.flags & FSHIFT)
         modifiers |= Qt::ShiftModifier;
     if (accelerator.flags & FCONTROL)
         modifiers |= Qt::ControlModifier;
-    return QKeySequence(QKeyCombination(modifiers, Qt::Key(key)));
+    if (accelerator.flags & FALT)
+        modifiers |= Qt::AltModifier;
+    return QKeySequence(QKeyCombination(modifiers, Qt::Key(qtKey(accelerator.key))));
 }
 
 } // namespace

@@ -32,6 +32,12 @@ struct MenuResource {
 constexpr UINT FVIRTKEY = 0x01;
 constexpr UINT FSHIFT = 0x04;
 constexpr UINT FCONTROL = 0x08;
+constexpr UINT FALT = 0x10;
+constexpr UINT VK_ESCAPE = 0x1B;
+constexpr UINT VK_LEFT = 0x25;
+constexpr UINT VK_RIGHT = 0x27;
+constexpr UINT VK_INSERT = 0x2D;
+constexpr UINT VK_DELETE = 0x2E;
 constexpr UINT VK_F1 = 0x70;
 constexpr UINT VK_F6 = 0x75;
 

@@ -38,6 +38,13 @@ template <const ResourceTexts& t> struct MainMenu {
         SEPARATOR,
         {MF_STRING, ID_CENTER_TO_MIDDLE, t.spriteCenterToMiddle.text},
         {MF_STRING, ID_COPY_CENTER_TO_ALL, t.spriteCopyCenterToAll.text},
+        SEPARATOR,
+        {MF_STRING, ID_INSERT_SPRITE, t.spriteInsert.text},
+        {MF_STRING, ID_DUPLICATE_SPRITE, t.spriteDuplicate.text},
+        {MF_STRING, ID_DELETE_SPRITE, t.spriteDelete.text},
+        SEPARATOR,
+        {MF_STRING, ID_MOVE_SPRITE_EARLIER, t.spriteMoveEarlier.text},
+        {MF_STRING, ID_MOVE_SPRITE_LATER, t.spriteMoveLater.text},
     };
 
     // Each language is named in its own words, in either menu.

@@ -46,6 +46,11 @@ template <const ResourceTexts& t> struct StringTable {
         {ID_COPY_CENTER_TO_ALL, t.promptCopyCenterToAll.text},
         {ID_SHOW_CENTER, t.promptShowCenter.text},
         {ID_ONION_SKIN, t.promptOnionSkin.text},
+        {ID_INSERT_SPRITE, t.promptInsert.text},
+        {ID_DUPLICATE_SPRITE, t.promptDuplicate.text},
+        {ID_DELETE_SPRITE, t.promptDelete.text},
+        {ID_MOVE_SPRITE_EARLIER, t.promptMoveEarlier.text},
+        {ID_MOVE_SPRITE_LATER, t.promptMoveLater.text},
         {ID_LANGUAGE_KOREAN, t.promptLanguageKorean.text},
         {ID_LANGUAGE_ENGLISH, t.promptLanguageEnglish.text},
 

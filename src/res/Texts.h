@@ -17,6 +17,7 @@ struct ResourceTexts {
     Text fileNew, fileOpen, fileSave, fileSaveAs, fileImport, fileExport, fileExit;
     Text editUndo, editRedo, editCopy, editPaste;
     Text spriteAdd, spriteSetCenter, spriteResize, spriteCenterToMiddle, spriteCopyCenterToAll;
+    Text spriteInsert, spriteDuplicate, spriteDelete, spriteMoveEarlier, spriteMoveLater;
     Text viewToolbar, viewStatusBar, viewGrid, viewShowCenter, viewOnionSkin;
 
     // The string table: the idle prompt, then each command's "status prompt\ntooltip".
@@ -26,6 +27,7 @@ struct ResourceTexts {
     Text promptToolbar, promptStatusBar, promptAbout, promptResize, promptPlay, promptFlip;
     Text promptMirror, promptMoveLeft, promptMoveRight, promptMoveDown, promptMoveUp;
     Text promptCenterToMiddle, promptCopyCenterToAll, promptShowCenter, promptOnionSkin;
+    Text promptInsert, promptDuplicate, promptDelete, promptMoveEarlier, promptMoveLater;
     Text promptLanguageKorean, promptLanguageEnglish;
 
     // The string table: the program's messages ("%1", "%2", ... where values go).

@@ -26,6 +26,13 @@ constexpr UINT ID_CENTER_TO_MIDDLE = 32800;
 constexpr UINT ID_COPY_CENTER_TO_ALL = 32801;
 constexpr UINT ID_SHOW_CENTER = 32802;
 constexpr UINT ID_ONION_SKIN = 32803;
+// The commands that change the set's order. Esc gives up a sprite's drag on the sheet.
+constexpr UINT ID_INSERT_SPRITE = 32830;
+constexpr UINT ID_DUPLICATE_SPRITE = 32831;
+constexpr UINT ID_DELETE_SPRITE = 32832;
+constexpr UINT ID_MOVE_SPRITE_EARLIER = 32833;
+constexpr UINT ID_MOVE_SPRITE_LATER = 32834;
+constexpr UINT ID_CANCEL_DRAG = 32835;
 // The language of the editor's texts from the next start on, stored in the settings.
 constexpr UINT ID_LANGUAGE_KOREAN = 32820;
 constexpr UINT ID_LANGUAGE_ENGLISH = 32821;

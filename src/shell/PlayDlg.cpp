@@ -49,9 +49,12 @@ BEGIN_MESSAGE_MAP(CPlayDlg, CDialog)
 END_MESSAGE_MAP()
 
 CPlayDlg::CPlayDlg(CSprDoc& doc) : CDialog(IDD_PLAY), m_doc(doc) {
+    m_doc.addListener(this);
     Create(IDD_PLAY);
     ShowWindow(SW_SHOW);
 }
+
+CPlayDlg::~CPlayDlg() { m_doc.removeListener(this); }
 
 void CPlayDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
@@ -64,8 +67,7 @@ void CPlayDlg::DoDataExchange(CDataExchange* pDX) {
 
 bool CPlayDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    for (int i = 0; i <= m_doc.m_nLastSprite; ++i)
-        m_list.AddString(std::to_string(i));
+    FillList();
     m_list.SetColumnWidth(LIST_COLUMN_WIDTH);
     m_slider.SetRange(1, SLOWEST);
     m_slider.SetPos(START_SPEED);
@@ -95,6 +97,27 @@ void CPlayDlg::OnSelChangeList() {
         ++m_nCount;
     }
     m_doc.setPreviewSequence(this, std::span(m_nSeq).first(std::size_t(m_nCount)));
+}
+
+void CPlayDlg::FillList() {
+    m_list.ResetContent();
+    for (int i = 0; i <= m_doc.m_nLastSprite; ++i)
+        m_list.AddString(std::to_string(i));
+    for (int entry = 0; entry < m_nCount; ++entry)
+        m_list.SetSel(m_nSeq[std::size_t(entry)], true);
+}
+
+// Playback goes on; it starts again from the first entry when the one it was at has left.
+void CPlayDlg::OnSetChanged(const SetChange& change) {
+    if (!change.renumbered || !GetSafeHwnd())
+        return;
+    const std::span<const int> sequence = m_doc.previewSequence(this);
+    m_nSeq.fill(0);
+    std::ranges::copy(sequence, m_nSeq.begin());
+    m_nCount = int(sequence.size());
+    if (m_nPos >= m_nCount)
+        m_nPos = 0;
+    FillList();
 }
 
 // Play after Stop goes on from the frame after the last one shown.

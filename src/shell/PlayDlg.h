@@ -4,8 +4,10 @@
 // number of previews may be open, each with its own sequence and timer; one goes away, object
 // and all, when its Close button is pressed. Its options can keep every frame's hot-spot at one
 // point of the preview frame, magnify the frames and play the sequence back and forth. A preview
-// plays the sprites of the document it was opened for.
+// plays the sprites of the document it was opened for, and its sequence follows them when they
+// are inserted, removed or moved.
 
+#include "document/SetChange.h"
 #include "document/SprStore.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
@@ -14,11 +16,12 @@
 
 class CSprDoc;
 
-class CPlayDlg : public CDialog {
+class CPlayDlg : public CDialog, public SprDocListener {
 public:
     // Makes the window from its template and shows it. Make the preview with new: it deletes
     // itself when its window goes (Close, or the main window closing).
     explicit CPlayDlg(CSprDoc& doc);
+    ~CPlayDlg() override;
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -29,6 +32,9 @@ public:
     void OnClose();
     void OnDrawingChanged();
     void PostNcDestroy() override;
+    // Sprites inserted, removed or moved: the sequence as the document has renumbered it, and
+    // the list of the set's sprites with it picked.
+    void OnSetChanged(const SetChange& change) override;
 
     CRect m_rcPreview; // the preview frame, in client coordinates
     int m_bPlaying = 0;
@@ -48,6 +54,7 @@ public:
 private:
     CSprDoc& m_doc;
 
+    void FillList();
     void ShowNextFrame();
     void advance();
     int zoom() const;

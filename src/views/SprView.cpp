@@ -22,6 +22,9 @@ BEGIN_MESSAGE_MAP(CSprView, CScrollView)
     {ON_COMMAND, ID_MOVE_LEFT, &CSprView::OnMoveLeft},
     {ON_COMMAND, ID_MIRROR, &CSprView::OnMirror},
     {ON_COMMAND, ID_FLIP, &CSprView::OnFlip},
+    {ON_COMMAND, ID_DELETE_SPRITE, &CSprView::OnDeleteSprite},
+    {ON_UPDATE_COMMAND_UI, ID_DELETE_SPRITE, &CSprView::OnUpdateSpriteCommand},
+    {ON_COMMAND, ID_CANCEL_DRAG, &CSprView::OnCancelDrag},
     {ON_UPDATE_COMMAND_UI, ID_FLIP, &CSprView::OnUpdateSpriteCommand},
     {ON_UPDATE_COMMAND_UI, ID_MOVE_DOWN, &CSprView::OnUpdateSpriteCommand},
     {ON_UPDATE_COMMAND_UI, ID_MOVE_LEFT, &CSprView::OnUpdateSpriteCommand},
@@ -171,6 +174,7 @@ void CSprView::OnDraw(CDC* dc) {
         DrawSpritesBeyondCanvas(dc);
         DrawOutlines(dc);
         DrawCenterDots(dc);
+        DrawLandingMark(dc);
     }
 }
 

@@ -38,7 +38,11 @@ public:
     // Shows palette index nIndex at sheet pixel (x, y) on the screen only.
     void SetSheetPixel(int x, int y, int nIndex);
 
+    // A left press selects the sprite under the pointer; dragging it on moves it to where the
+    // button is released, a mark showing where it will land; Esc gives the drag up.
     void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnCancelDrag();
     void OnRButtonDown(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
@@ -54,6 +58,8 @@ public:
     void OnMoveLeft();
     void OnMirror();
     void OnFlip();
+    // Delete, which belongs to the sheet: the editor pane passes it on to no one.
+    void OnDeleteSprite();
     void OnUpdateSpriteCommand(CCmdUI* pCmdUI);
     void OnGrid();
     void OnUpdateGrid(CCmdUI* pCmdUI);
@@ -71,6 +77,12 @@ public:
     int m_nDragOver = 0;
     int m_nGrabX = 0;
     int m_nGrabY = 0;
+    // The left drag: the sprite pressed while the button is down, and the place it would land
+    // before and the mark that shows it (sheet pixels), while the pointer is where a drop would
+    // move it.
+    int m_nMovePressed = -1;
+    int m_nLanding = -1;
+    CRect m_rcLanding;
 
 private:
     void ShowInfoPanel();
@@ -88,11 +100,14 @@ private:
     };
     DropPlace PlaceOver(int t, CPoint p) const;
     std::optional<DropPlace> MoveDragImage(CPoint p);
+    void TrackLanding(CPoint p);
+    void ShowLanding(int place, const CRect& mark);
     void DrawSpritesBeyondCanvas(CDC* dc);
     void DrawOutlines(CDC* dc);
     // The centres' dots, drawn on the screen only while the centres are shown.
     std::optional<CPoint> CenterDot(int sprite) const;
     void DrawCenterDots(CDC* dc);
+    void DrawLandingMark(CDC* dc);
     void RepaintCenterDotOver(int sprite, const CRect& area);
 
     DECLARE_MESSAGE_MAP()

@@ -1,13 +1,21 @@
-// The sheet pane's mouse: a left click selects a sprite, a right-button drag copies one sprite
-// into another, a right double click copies a sprite onto the current one.
+// The sheet pane's mouse: a left click selects a sprite and a left drag moves it to another
+// place of the set, a right-button drag copies one sprite into another, a right double click
+// copies a sprite onto the current one.
 
 #include "views/SprView.h"
 
 #include "document/SprDoc.h"
+#include "platform/Gdi.h"
 
 #include <algorithm>
 #include <optional>
 
+namespace {
+
+// The mark of the place a dragged sprite lands, filled into the gap beside a sprite.
+constexpr COLORREF LANDING_COLOR = RGB(255, 0, 0);
+
+} // namespace
 
 CPoint CSprView::SheetPoint(CPoint client) const { return client + GetScrollPosition(); }
 
@@ -52,12 +60,63 @@ std::optional<CSprView::DropPlace> CSprView::MoveDragImage(CPoint p) {
     return place;
 }
 
-void CSprView::OnLButtonDown(UINT, CPoint point) {
+void CSprView::OnLButtonDown(UINT flags, CPoint point) {
     CSprDoc* doc = GetDocument();
     const CPoint p = SheetPoint(point);
     const int i = doc->SheetHitTest(p.x, p.y);
-    if (i != -1)
-        doc->chooseSprite(i);
+    if (i == -1)
+        return;
+    doc->chooseSprite(i);
+    m_nMovePressed = flags == MK_LBUTTON ? i : -1;
+}
+
+// The sprite under the pointer decides: the pressed sprite lands before it when the pointer is
+// over its left half, after it over its right half. Over a gap the mark stays where it was, and
+// where the drop would leave the pressed sprite in its place there is none.
+void CSprView::TrackLanding(CPoint p) {
+    const CSprDoc* doc = GetDocument();
+    const int t = doc->SheetHitTest(p.x, p.y);
+    if (t == -1)
+        return;
+    const SprRecord& rec = doc->m_store.records[std::size_t(t)];
+    const CPoint at = doc->GetSheetPos(t);
+    const bool after = p.x >= at.x + rec.width / 2;
+    const int place = after ? t + 1 : t;
+    if (place == m_nMovePressed || place == m_nMovePressed + 1)
+        return ShowLanding(-1, CRect());
+    const int x = after ? at.x + rec.width + 1 : at.x - SHEET_GAP + 1;
+    ShowLanding(place, CRect(x, at.y - 1, x + SHEET_GAP - 2, at.y + rec.height + 1));
+}
+
+void CSprView::ShowLanding(int place, const CRect& mark) {
+    m_nLanding = place;
+    if (mark == m_rcLanding)
+        return;
+    for (const CRect& shown : {m_rcLanding, mark}) {
+        const CRect onScreen(shown.TopLeft() - GetScrollPosition(), shown.Size());
+        InvalidateRect(&onScreen, false);
+    }
+    m_rcLanding = mark;
+}
+
+void CSprView::DrawLandingMark(CDC* dc) {
+    if (m_rcLanding.IsRectEmpty())
+        return;
+    CBrush brush(LANDING_COLOR);
+    dc->FillRect(m_rcLanding, &brush);
+}
+
+// A release with the mark shown moves the sprite there; the mark goes either way.
+void CSprView::OnLButtonUp(UINT, CPoint) {
+    const int place = m_nLanding;
+    OnCancelDrag();
+    if (place != -1)
+        GetDocument()->moveSpritesTo(place);
+}
+
+void CSprView::OnCancelDrag() {
+    m_nMovePressed = -1;
+    ShowLanding(-1, CRect());
 }
 
 void CSprView::OnRButtonDown(UINT, CPoint point) {
@@ -77,6 +136,8 @@ void CSprView::OnRButtonDown(UINT, CPoint point) {
 }
 
 void CSprView::OnMouseMove(UINT flags, CPoint point) {
+    if (flags == MK_LBUTTON && m_nMovePressed != -1)
+        return TrackLanding(SheetPoint(point));
     if (flags != MK_RBUTTON || !DragArmed())
         return;
     const std::optional<DropPlace> place = MoveDragImage(SheetPoint(point));

@@ -1,5 +1,5 @@
 // Whole-sprite transforms of the current sprite: one-pixel shifts with wrap-around, flip, mirror
-// and resize. The document carries them out.
+// and resize; and Delete. The document carries them out.
 
 #include "views/SprView.h"
 
@@ -18,6 +18,8 @@ void CSprView::OnMoveLeft() { GetDocument()->transformSprite(SpriteTransform::Mo
 void CSprView::OnFlip() { GetDocument()->transformSprite(SpriteTransform::Flip); }
 
 void CSprView::OnMirror() { GetDocument()->transformSprite(SpriteTransform::Mirror); }
+
+void CSprView::OnDeleteSprite() { GetDocument()->deleteSprites(); }
 
 void CSprView::OnResize() {
     CSprDoc* doc = GetDocument();

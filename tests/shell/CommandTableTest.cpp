@@ -23,8 +23,9 @@
 
 namespace {
 
-// WithClipboardImage: with sprites, and an image on the clipboard.
-enum class Enabled { Always, WithSprites, WithSteps, WithClipboardImage };
+// WithClipboardImage: with sprites, and an image on the clipboard. The Sheet ones only while the
+// sheet pane is active.
+enum class Enabled { Always, WithSprites, WithSteps, WithClipboardImage, Sheet, SheetWithSprites };
 
 struct CommandRow {
     UINT id;
@@ -56,6 +57,11 @@ const CommandRow commands[] = {
     {32783, "스프라이트", 2, "크 기    변 경",        4, nullptr, "크기 변경", nullptr, Enabled::WithSprites},
     {32800, "스프라이트", 3, "중심을 가운데로",       0, nullptr, nullptr, "현재 스프라이트의 중심을 가운데 점으로 지정", Enabled::WithSprites},
     {32801, "스프라이트", 4, "모든 스프라이트에 중심 복사", 0, nullptr, nullptr, "현재 스프라이트의 중심좌표를 모든 스프라이트에 복사", Enabled::WithSprites},
+    {32830, "스프라이트", 5, "스프라이트 삽입...\tIns", 0, "Ins",    nullptr, "현재 스프라이트 앞에 빈 스프라이트 삽입", Enabled::Always},
+    {32831, "스프라이트", 6, "스프라이트 복제\tCtrl+D", 0, "Ctrl+D", nullptr, "현재 스프라이트나 선택한 스프라이트를 바로 뒤에 복제", Enabled::WithSprites},
+    {32832, "스프라이트", 7, "스프라이트 삭제\tDel",    0, "Del",    nullptr, "현재 스프라이트나 선택한 스프라이트 삭제", Enabled::SheetWithSprites},
+    {32833, "스프라이트", 8, "앞으로 이동\tAlt+Left",   0, "Alt+Left", nullptr, "현재 스프라이트나 선택한 스프라이트를 한 자리 앞으로 이동", Enabled::WithSprites},
+    {32834, "스프라이트", 9, "뒤로 이동\tAlt+Right",    0, "Alt+Right", nullptr, "현재 스프라이트나 선택한 스프라이트를 한 자리 뒤로 이동", Enabled::WithSprites},
     {59392, "보기(&V)",   0, "도구모음줄(&T)",        0, nullptr, nullptr, "도구모음줄 보이기 또는 감추기", Enabled::Always},
     {59393, "보기(&V)",   1, "상태표시줄(&S)",        0, nullptr, nullptr, "상태 표시줄 보이기 또는 감추기", Enabled::Always},
     {32798, "보기(&V)",   2, "경   계   선",          0, nullptr, nullptr, nullptr, Enabled::Always},
@@ -71,6 +77,7 @@ const CommandRow commands[] = {
     {32791, nullptr,      0, nullptr,                 12, nullptr, "위로 이동", nullptr, Enabled::WithSprites},
     {57680, nullptr,      0, nullptr,                 0, "F6",     nullptr, nullptr, Enabled::Always},
     {57681, nullptr,      0, nullptr,                 0, "Shift+F6", nullptr, nullptr, Enabled::Always},
+    {32835, nullptr,      0, nullptr,                 0, "Esc",    nullptr, nullptr, Enabled::Sheet},
 };
 // clang-format on
 
@@ -104,9 +111,21 @@ protected:
 
 std::string keyName(const Accelerator& key) {
     std::string name = std::string((key.flags & FCONTROL) ? "Ctrl+" : "") +
-                       ((key.flags & FSHIFT) ? "Shift+" : "");
+                       ((key.flags & FALT) ? "Alt+" : "") + ((key.flags & FSHIFT) ? "Shift+" : "");
     if (key.key >= VK_F1 && key.key < VK_F1 + 12)
         return name + "F" + std::to_string(key.key - VK_F1 + 1);
+    switch (key.key) {
+    case VK_INSERT:
+        return name + "Ins";
+    case VK_DELETE:
+        return name + "Del";
+    case VK_LEFT:
+        return name + "Left";
+    case VK_RIGHT:
+        return name + "Right";
+    case VK_ESCAPE:
+        return name + "Esc";
+    }
     return name + char(key.key);
 }
 
@@ -123,7 +142,7 @@ TEST_F(CommandTable, MenuBarHasItsPopupsInOrder) {
 TEST_F(CommandTable, EveryCommandIsWhereTheTableSays) {
     const AcceleratorResource* keys = findAcceleratorResource(IDR_MAINFRAME);
     ASSERT_NE(keys, nullptr);
-    EXPECT_EQ(keys->keys.size(), 12u);
+    EXPECT_EQ(keys->keys.size(), 18u);
     const std::vector<QAction*> buttons = toolbarButtons();
     ASSERT_EQ(buttons.size(), 13u);
     std::vector<UINT> buttonIds;
@@ -165,8 +184,12 @@ TEST_F(CommandTable, EnablingFollowsTheSetFromEitherPane) {
                                                   << " sprites " << hasSprites);
                 // Nothing has been done yet that could be undone or redone, and nothing has
                 // been put on the clipboard.
-                const bool expected = row.enabled == Enabled::Always ||
-                                      (row.enabled == Enabled::WithSprites && hasSprites);
+                const bool inSheet = pane == sheet();
+                const bool expected =
+                    row.enabled == Enabled::Always ||
+                    (row.enabled == Enabled::WithSprites && hasSprites) ||
+                    (row.enabled == Enabled::Sheet && inSheet) ||
+                    (row.enabled == Enabled::SheetWithSprites && hasSprites && inSheet);
                 EXPECT_EQ(frame()->QueryCommandState(row.id).m_bEnabled, expected);
             }
         }

@@ -308,6 +308,27 @@ TEST_F(PlayDlgTest, EntriesWhoseSpriteLeftTheSetShowSpriteZero) {
     EXPECT_EQ(nextFrames(preview, 2), Frames({-1, -1})); // the empty sprite 0 shows nothing
 }
 
+// The sequence follows the sprites it names when they move or one of them goes, the list picks
+// them at their new numbers, and an undo puts the sequence back.
+TEST_F(PlayDlgTest, TheSequenceFollowsItsSpritesThroughDeleteMoveAndUndo) {
+    CPlayDlg* preview = playing({1, 3, 4});
+    ASSERT_NE(preview, nullptr);
+    doc()->selectSprite(1);
+    frame()->SetActiveView(sheet());
+    frame()->OnCommand(ID_DELETE_SPRITE);
+    EXPECT_EQ(nextFrames(preview, 3), Frames({3, 4, 3}));
+    EXPECT_EQ(preview->m_list.GetCount(), SPRITES - 1);
+    EXPECT_EQ(preview->m_list.GetSel(1), 0);
+    EXPECT_EQ(preview->m_list.GetSel(2), 1);  // sprite 3, now the third
+    frame()->OnCommand(ID_MOVE_SPRITE_LATER); // the sprite that followed the deleted one
+    EXPECT_EQ(nextFrames(preview, 2), Frames({4, 3})); // playback goes on where it was
+    frame()->OnCommand(ID_EDIT_UNDO);
+    frame()->OnCommand(ID_EDIT_UNDO);
+    preview->m_nPos = 0;
+    EXPECT_EQ(nextFrames(preview, 3), Frames({1, 3, 4}));
+    EXPECT_EQ(preview->m_list.GetSel(1), 1);
+}
+
 // Unticked and at 1x the preview draws as it always did: each frame at its own size with its
 // top-left corner 85 right of and 40 below the preview frame's, over what the frames before it
 // left and over the dialog beyond the preview frame. A change of the drawing erases all that.

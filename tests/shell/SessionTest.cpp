@@ -59,6 +59,8 @@ constexpr UINT COMMANDS[] = {
     ID_APP_ABOUT,  ID_PLAY_SEQUENCE, ID_FLIP,         ID_MIRROR,          ID_MOVE_LEFT,
     ID_MOVE_RIGHT, ID_MOVE_DOWN,     ID_MOVE_UP,      ID_NEXT_PANE,       ID_PREV_PANE,
     ID_EDIT_UNDO,  ID_EDIT_REDO,
+    ID_INSERT_SPRITE, ID_DUPLICATE_SPRITE, ID_DELETE_SPRITE, ID_MOVE_SPRITE_EARLIER,
+    ID_MOVE_SPRITE_LATER,
 };
 
 // The set as a file holds it.
@@ -436,6 +438,7 @@ void Session::armDialogFor(UINT id) {
     const bool hasSprites = d->m_store.records[0].width != 0 && d->m_store.records[0].height != 0;
     switch (id) {
     case ID_ADD_SPRITE:
+    case ID_INSERT_SPRITE:
         if (!(hasSprites && d->m_nLastSprite == SPR_MAX_SPRITES - 1))
             answerSizeDialog();
         break;
@@ -487,6 +490,16 @@ const char* commandName(UINT id) {
         return "Save As";
     case ID_ADD_SPRITE:
         return "Add";
+    case ID_INSERT_SPRITE:
+        return "Insert";
+    case ID_DUPLICATE_SPRITE:
+        return "Duplicate";
+    case ID_DELETE_SPRITE:
+        return "Delete";
+    case ID_MOVE_SPRITE_EARLIER:
+        return "Move earlier";
+    case ID_MOVE_SPRITE_LATER:
+        return "Move later";
     case ID_SET_CENTER:
         return "Set centre";
     case ID_RESIZE:

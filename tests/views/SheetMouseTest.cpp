@@ -1,10 +1,13 @@
 // The sheet pane's mouse: selecting, drag-copying and copying a sprite over the current one,
-// with real mouse events.
+// with real mouse events; moving one with a left drag.
 
 #include "EditorFixture.h"
 
 #include "document/SprDoc.h"
+#include "shell/MainFrm.h"
 #include "views/SprView.h"
+
+#include <QTest>
 
 namespace {
 
@@ -168,4 +171,37 @@ TEST_F(SheetMouse, RightDoubleClickCopiesOverTheCurrentSpriteAndMovesLaterOnes) 
 
     doubleClick(sheet(), sheetClient({10, 10}), MK_RBUTTON); // on the current sprite itself
     EXPECT_EQ(pixel(0, 29, 29), 4);
+}
+
+// A left drag moves the pressed sprite to where the mark shows it lands, beside the sprite under
+// the pointer; Esc gives the drag up, and a drop where the sprite already is shows no mark.
+TEST_F(SheetMouse, ALeftDragMovesTheSpriteToTheMarkedPlaceAndEscGivesItUp) {
+    for (int value : {3, 4, 5})
+        addFilled(20, 20, value); // at (5, 5), (30, 5) and (55, 5)
+    const CPoint afterLast(77, 15);     // in the gap right of sprite 2
+    const CPoint afterSecond(52, 15);   // in the gap right of sprite 1
+    const std::uint32_t red = 0xFF0000; // the mark
+    const auto drag = [this](CPoint to) {
+        press(sheet(), sheetClient({10, 10}), MK_LBUTTON);
+        move(sheet(), sheetClient(to), MK_LBUTTON);
+    };
+
+    drag({70, 10}); // the right half of sprite 2
+    EXPECT_EQ(screenPixel(sheet(), sheetClient(afterLast).x, sheetClient(afterLast).y), red);
+    QTest::keyClick(frame()->GetSafeHwnd(), Qt::Key_Escape);
+    EXPECT_NE(screenPixel(sheet(), sheetClient(afterLast).x, sheetClient(afterLast).y), red);
+    release(sheet(), sheetClient({70, 10}), MK_LBUTTON);
+    EXPECT_EQ(pixel(0, 0, 0), 3);
+    EXPECT_FALSE(doc()->m_history.CanUndo());
+
+    drag({32, 10}); // the left half of sprite 1: sprite 0 would stay where it is
+    EXPECT_NE(screenPixel(sheet(), sheetClient({27, 15}).x, sheetClient({27, 15}).y), red);
+    move(sheet(), sheetClient({45, 10}), MK_LBUTTON); // the right half of sprite 1
+    EXPECT_EQ(screenPixel(sheet(), sheetClient(afterSecond).x, sheetClient(afterSecond).y), red);
+    release(sheet(), sheetClient({45, 10}), MK_LBUTTON);
+    EXPECT_EQ(pixel(0, 0, 0), 4);
+    EXPECT_EQ(pixel(1, 0, 0), 3);
+    EXPECT_EQ(pixel(2, 0, 0), 5);
+    EXPECT_EQ(doc()->m_nCurSprite, 1);
+    EXPECT_NE(screenPixel(sheet(), sheetClient(afterSecond).x, sheetClient(afterSecond).y), red);
 }

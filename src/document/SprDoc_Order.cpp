@@ -1,0 +1,279 @@
+// The commands that change the order of the set: insert, duplicate, delete and move, and the one
+// step they all record. The step keeps only what it brings in or takes out (a blank or copied
+// sprite, a deleted one) and where the others go, never a copy of the whole set.
+
+#include "document/SprDoc.h"
+
+#include "platform/MessageBox.h"
+#include "platform/Resource.h"
+#include "res/resource.h"
+#include "shell/SpriteSizeDlg.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+namespace {
+
+// In an order, the place of a sprite that the step holds rather than the set.
+constexpr int NEW_SPRITE = -1;
+
+std::vector<int> unchangedOrder(int count) {
+    std::vector<int> order(static_cast<std::size_t>(count));
+    std::iota(order.begin(), order.end(), 0);
+    return order;
+}
+
+} // namespace
+
+// A new order of the set's sprites. The step holds the order its next swap gives the set (for
+// each place, the sprite now there or NEW_SPRITE), the sprites that swap brings in, in order,
+// and the other side of the current sprite, whether the set has sprites and the previews'
+// sequences. A swap takes out the sprites it does not place and holds them for the next swap,
+// which puts them back where they were.
+class OrderStep final : public EditStep {
+public:
+    OrderStep(int sprite, std::vector<int> from, std::vector<SprRecord> records,
+              std::vector<CDib> images, int current)
+        : EditStep(sprite), m_from(std::move(from)), m_records(std::move(records)),
+          m_images(std::move(images)), m_nCurSprite(current), m_bHasSprites(!m_from.empty()) {}
+
+    void Swap(CSprDoc& doc) override {
+        std::vector<int> to = rearrange(doc);
+        doc.m_nLastSprite = std::max(int(m_from.size()) - 1, 0);
+        if (m_from.empty())
+            doc.m_store.records[0] = SprRecord{1, 0, 0, 0, 0, {}}; // the empty set's
+        std::swap(doc.m_nCurSprite, m_nCurSprite);
+        std::swap(doc.m_bHasSprites, m_bHasSprites);
+        renumberSequences(doc.m_previewSequences, to);
+        m_from = std::move(to);
+    }
+
+    std::size_t Bytes() const override {
+        std::size_t bytes = sizeof *this + m_from.capacity() * sizeof(int) +
+                            m_records.capacity() * sizeof(SprRecord);
+        for (const CDib& image : m_images)
+            bytes += std::size_t(image.GetWidth()) * image.GetHeight();
+        for (const HeldSequence& held : m_sequences)
+            bytes += (held.shown.capacity() + held.other.capacity()) * sizeof(int);
+        return bytes;
+    }
+
+    bool Renumbers() const override { return true; }
+
+private:
+    // Puts the sprites in the order of m_from and holds the ones it leaves out instead of the
+    // ones it brought in; where each sprite went, NEW_SPRITE for the ones left out.
+    std::vector<int> rearrange(CSprDoc& doc) {
+        const std::size_t after = m_from.size();
+        std::vector<SprRecord> records(after);
+        std::vector<CDib> images(after);
+        std::vector<int> to(std::size_t(doc.spriteCount()), NEW_SPRITE);
+        for (std::size_t i = 0, brought = 0; i < after; ++i) {
+            const int from = m_from[i];
+            if (from == NEW_SPRITE) {
+                records[i] = std::move(m_records[brought]);
+                swap(images[i], m_images[brought++]);
+                continue;
+            }
+            records[i] = doc.m_store.records[std::size_t(from)];
+            swap(images[i], doc.m_dibSprite[std::size_t(from)]);
+            to[std::size_t(from)] = int(i);
+        }
+        const auto left = std::size_t(std::ranges::count(to, NEW_SPRITE));
+        m_records = std::vector<SprRecord>(left);
+        m_images = std::vector<CDib>(left);
+        for (std::size_t j = 0, k = 0; j < to.size(); ++j)
+            if (to[j] == NEW_SPRITE) {
+                m_records[k] = doc.m_store.records[j];
+                swap(m_images[k++], doc.m_dibSprite[j]);
+            }
+        for (std::size_t i = 0; i < after; ++i) {
+            doc.m_store.records[i] = std::move(records[i]);
+            swap(doc.m_dibSprite[i], images[i]);
+        }
+        return to;
+    }
+
+    // A preview's sequence as a swap left it, and as it was before that swap.
+    struct HeldSequence {
+        const void* preview;
+        std::vector<int> shown;
+        std::vector<int> other;
+    };
+
+    // Every entry goes where its sprite went; one whose sprite was taken out, or that names no
+    // sprite of the set, leaves. A sequence that nothing changed since the last swap gets back
+    // what it was before it, the entries that left included.
+    void renumberSequences(std::vector<CSprDoc::PreviewSequence>& sequences,
+                           const std::vector<int>& to) {
+        std::vector<HeldSequence> held;
+        for (CSprDoc::PreviewSequence& sequence : sequences) {
+            const auto same = std::ranges::find_if(m_sequences, [&](const HeldSequence& h) {
+                return h.preview == sequence.preview && h.shown == sequence.sprites;
+            });
+            std::vector<int> renumbered;
+            if (same != m_sequences.end())
+                renumbered = same->other;
+            else
+                for (int sprite : sequence.sprites)
+                    if (sprite >= 0 && std::size_t(sprite) < to.size() &&
+                        to[std::size_t(sprite)] != NEW_SPRITE)
+                        renumbered.push_back(to[std::size_t(sprite)]);
+            held.push_back({sequence.preview, renumbered, std::move(sequence.sprites)});
+            sequence.sprites = std::move(renumbered);
+        }
+        m_sequences = std::move(held);
+    }
+
+    std::vector<int> m_from;
+    std::vector<SprRecord> m_records;
+    std::vector<CDib> m_images;
+    int m_nCurSprite;
+    int m_bHasSprites;
+    std::vector<HeldSequence> m_sequences;
+};
+
+bool CSprDoc::hasRoomFor(int count) {
+    if (spriteCount() + count <= SPR_MAX_SPRITES)
+        return true;
+    AfxMessageBox(AfxLoadString(IDS_TOO_MANY_SPRITES), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+void CSprDoc::commitOrder(std::vector<int> from, std::vector<SprRecord> records,
+                          std::vector<CDib> images, int current) {
+    endStroke();
+    commit(std::make_unique<OrderStep>(m_nCurSprite, std::move(from), std::move(records),
+                                       std::move(images), current));
+    SetChange change(ChangeKind::Layout, m_nCurSprite);
+    change.renumbered = true;
+    changed(change);
+}
+
+bool CSprDoc::insertSprite(int width, int height) {
+    const int count = spriteCount();
+    if (count >= SPR_MAX_SPRITES)
+        return false;
+    const int at = std::min(m_nCurSprite, count);
+    std::vector<int> order = unchangedOrder(count);
+    order.insert(order.begin() + at, NEW_SPRITE);
+    std::vector<CDib> images(1);
+    createOrThrow(images[0], width, height);
+    const SprRecord blank{1, std::uint16_t(width), std::uint16_t(height), 0, 0, {}};
+    commitOrder(std::move(order), {blank}, std::move(images), at);
+    return true;
+}
+
+// Each copy comes right after its sprite; the copy of the current sprite is current.
+bool CSprDoc::duplicateSprites() {
+    const int count = spriteCount();
+    const std::vector<int> chosen = chosenSprites();
+    if (count == 0 || count + int(chosen.size()) > SPR_MAX_SPRITES)
+        return false;
+    std::vector<int> order;
+    std::vector<SprRecord> records;
+    std::vector<CDib> images(chosen.size());
+    int current = 0;
+    for (int sprite = 0, k = 0; sprite < count; ++sprite) {
+        order.push_back(sprite);
+        if (sprite == m_nCurSprite)
+            current = int(order.size()) - 1;
+        if (k == int(chosen.size()) || chosen[std::size_t(k)] != sprite)
+            continue;
+        const SprRecord& record = m_store.records[std::size_t(sprite)];
+        const CDib& image = m_dibSprite[std::size_t(sprite)];
+        CDib& copy = images[std::size_t(k++)];
+        createOrThrow(copy, record.width, record.height);
+        if (fitsInside(image, CRect(0, 0, record.width, record.height)))
+            image.CopyTo(copy, 0, 0, record.width, record.height, 0, 0, BLIT_OPAQUE);
+        records.push_back(record);
+        order.push_back(NEW_SPRITE);
+        if (sprite == m_nCurSprite)
+            current = int(order.size()) - 1;
+    }
+    commitOrder(std::move(order), std::move(records), std::move(images), current);
+    return true;
+}
+
+// The sprite that followed the current one is current, or the last one when none did.
+bool CSprDoc::deleteSprites() {
+    const int count = spriteCount();
+    if (count == 0)
+        return false;
+    const std::vector<int> chosen = chosenSprites();
+    std::vector<int> order;
+    for (int sprite = 0; sprite < count; ++sprite)
+        if (!std::ranges::binary_search(chosen, sprite))
+            order.push_back(sprite);
+    const auto before = std::ranges::lower_bound(order, m_nCurSprite) - order.begin();
+    const int current = std::min(int(before), std::max(int(order.size()) - 1, 0));
+    commitOrder(std::move(order), {}, {}, current);
+    return true;
+}
+
+// Each chosen sprite changes places with the one beside it, unless that one is chosen too and
+// cannot move: chosen sprites at the end the move goes to stay where they are.
+bool CSprDoc::moveSprites(int by) {
+    const int count = spriteCount();
+    const std::vector<int> chosen = chosenSprites();
+    const auto isChosen = [&](int sprite) { return std::ranges::binary_search(chosen, sprite); };
+    std::vector<int> order = unchangedOrder(count);
+    if (by < 0) {
+        for (std::size_t i = 1; i < order.size(); ++i)
+            if (isChosen(order[i]) && !isChosen(order[i - 1]))
+                std::swap(order[i], order[i - 1]);
+    } else {
+        for (std::size_t i = order.size(); i-- > 1;)
+            if (isChosen(order[i - 1]) && !isChosen(order[i]))
+                std::swap(order[i], order[i - 1]);
+    }
+    return commitMove(std::move(order));
+}
+
+// The chosen sprites, in their order, land together before the first sprite at or after place
+// that is not chosen.
+bool CSprDoc::moveSpritesTo(int place) {
+    const int count = spriteCount();
+    const std::vector<int> chosen = chosenSprites();
+    std::vector<int> order;
+    for (int sprite = 0; sprite < count; ++sprite)
+        if (!std::ranges::binary_search(chosen, sprite))
+            order.push_back(sprite);
+    const auto landing = std::ranges::lower_bound(order, place);
+    order.insert(landing, chosen.begin(), chosen.end());
+    return commitMove(std::move(order));
+}
+
+bool CSprDoc::commitMove(std::vector<int> order) {
+    if (std::ranges::is_sorted(order))
+        return false;
+    const int current = int(std::ranges::find(order, m_nCurSprite) - order.begin());
+    commitOrder(std::move(order), {}, {}, current);
+    return true;
+}
+
+std::vector<int> CSprDoc::chosenSprites() const {
+    return {m_nCurSprite};
+}
+
+void CSprDoc::OnInsertSprite() {
+    if (!hasRoomFor(1))
+        return;
+    CSpriteSizeDlg dlg;
+    if (dlg.DoModal() == IDOK)
+        insertSprite(dlg.m_nWidth, dlg.m_nHeight);
+}
+
+void CSprDoc::OnDuplicateSprite() {
+    if (hasRoomFor(1))
+        duplicateSprites();
+}
+
+void CSprDoc::OnMoveSpriteEarlier() {
+    moveSprites(-1);
+}
+
+void CSprDoc::OnMoveSpriteLater() {
+    moveSprites(1);
+}
