@@ -74,6 +74,11 @@ TEST(Package, TheDebianPackageHoldsTheInstalledTreeUnderUsrAndNamesWhatItNeeds) 
     // Where bash-completion looks for the completion of a command by its name.
     EXPECT_TRUE(
         filesOfPackage(listing.out).contains("./usr/share/bash-completion/completions/vomra-spr"));
+    // The licence, where Debian keeps a package's, in its machine-readable form.
+    const std::vector<std::uint8_t> copyright = readBytes(prefix.file("share/doc/vomra/copyright"));
+    EXPECT_TRUE(std::string(copyright.begin(), copyright.end())
+                    .starts_with("Format: https://www.debian.org/doc/packaging-manuals/"
+                                 "copyright-format/1.0/\n"));
 
     const struct {
         const char* field;
