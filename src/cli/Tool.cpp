@@ -5,7 +5,9 @@
 #include "cli/Notes.h"
 #include "platform/Version.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 namespace {
@@ -154,19 +156,28 @@ void runCommand(std::span<const std::string> words) {
     command->run(line);
 }
 
+void runWords(std::span<const std::string> words) {
+    if (!words.empty() && (words[0] == "--help" || words[0] == "-h" || words[0] == "help"))
+        std::fputs(TOOL_HELP, stdout);
+    else if (!words.empty() && words[0] == "--version")
+        std::printf("vomra-spr (%s)\n", VOMRA_VERSION);
+    else
+        runCommand(words);
+}
+
+// What the run printed reaches standard output before the run says it is done; otherwise it
+// ends as a write that failed (a full disk, /dev/full, a closed pipe).
+void flushStandardOutput() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        failWrite("standard output", std::strerror(errno));
+}
+
 } // namespace
 
 int runTool(std::span<const std::string> words) {
-    if (!words.empty() && (words[0] == "--help" || words[0] == "-h" || words[0] == "help")) {
-        std::fputs(TOOL_HELP, stdout);
-        return int(ExitStatus::done);
-    }
-    if (!words.empty() && words[0] == "--version") {
-        std::printf("vomra-spr (%s)\n", VOMRA_VERSION);
-        return int(ExitStatus::done);
-    }
     try {
-        runCommand(words);
+        runWords(words);
+        flushStandardOutput();
         return int(ExitStatus::done);
     } catch (...) {
         return int(reportFailure(std::current_exception()));

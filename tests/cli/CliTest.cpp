@@ -392,6 +392,18 @@ TEST_F(CliTest, ATransparentIndexIsTakenAndNoted) {
     EXPECT_EQ(readSet("out.spr").records[0].pixels[7], 7);
 }
 
+// What a command prints that cannot be written (a full disk) is a failed write, not a success.
+TEST_F(CliTest, OutputThatCannotBeWrittenEndsWithStatus3) {
+    for (const char* words : {"info set.spr", "info set.spr --json", "--help", "--version",
+                              "info --help"}) {
+        SCOPED_TRACE(words);
+        const ProgramRun result = runScript(std::string("$T ") + words + " > /dev/full");
+        EXPECT_EQ(result.status, 3);
+        EXPECT_NE(result.err.find("vomra-spr: standard output: "), std::string::npos)
+            << result.err;
+    }
+}
+
 TEST_F(CliTest, BadUsageBadInputAndFailedWritesEndWithTheirStatus) {
     const std::vector<std::string> tooMany(101, "a.png");
     const struct {
