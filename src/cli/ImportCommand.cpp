@@ -30,9 +30,10 @@ std::string colourText(const PALETTEENTRY& entry) {
            std::to_string(entry.peBlue) + ")";
 }
 
-// Images taken as they stand: 8-bit indices. Every other kind needs --remap.
+// Images taken as they stand: palette images of any depth, whose indices are exact. Every other
+// kind needs --remap.
 bool takenAsItStands(const DecodedImage& image) {
-    return image.model == ColourModel::indexed && image.bitsPerPixel == 8;
+    return image.model == ColourModel::indexed;
 }
 
 std::string kindText(const DecodedImage& image) {
@@ -190,12 +191,12 @@ private:
             spriteRecord(width, height, SprPixels(pixels.begin(), pixels.end()), meta));
     }
 
-    // The image's pixels as indices of the set's palette; an image that is no 8-bit palette
-    // image is refused unless --remap maps its colours.
+    // The image's pixels as indices of the set's palette; an image that is no palette image is
+    // refused unless --remap maps its colours.
     std::vector<BYTE> setIndices(const std::string& name, DecodedImage image) {
         if (!takenAsItStands(image) && !m_remap)
             failInput(name, kindText(image) +
-                                "; only 8-bit indexed images are taken as they stand (--remap "
+                                "; only indexed images are taken as they stand (--remap "
                                 "maps other kinds to the set's palette)");
         noteTransparency(name, image);
         const Palette& colours = palette(name, image);

@@ -77,9 +77,9 @@ constexpr const char* IMPORT_HELP =
        vomra-spr import --sheet SHEET.png --meta OUT.json -o OUT.spr [--palette FILE] [--remap]
        (both also take --force, --dry-run and --quiet)
 
-Makes a set of 8-bit indexed PNG or BMP images (at most 100, none larger than 65535 pixels in
-a side), one sprite per image in the order given, each pixel's index taken as it stands.
-True-colour, grey, 16-bit and 16-colour (4-bit) images are refused without --remap. A
+Makes a set of indexed PNG or BMP images of 1 to 8 bits a pixel (at most 100, none larger than
+65535 pixels in a side), one sprite per image in the order given, each pixel's index taken as
+it stands. True-colour, grey and 16-bit images are refused without --remap. A
 transparent index is taken as opaque, with a note. One input, an IMAGE, SHEET or FILE, may be
 - for standard input.
 

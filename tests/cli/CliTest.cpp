@@ -392,6 +392,23 @@ TEST_F(CliTest, ATransparentIndexIsTakenAndNoted) {
     EXPECT_EQ(readSet("out.spr").records[0].pixels[7], 7);
 }
 
+// Palette images of fewer bits a pixel (1-bit PNG, 4-bit BMP) are taken index for index, as 8-bit
+// ones are, the palette black past their colour table.
+TEST_F(CliTest, PaletteImagesOfFewerBitsAreTakenIndexForIndex) {
+    ASSERT_EQ(run({"import", "sixteen.bmp", "-o", "four.spr"}).status, 0);
+    SprStore four;
+    four.Read(file("four.spr"));
+    EXPECT_EQ(four.records[0].pixels, (SprPixels{4, 5, 6, 7, 0, 1, 2, 3}));
+    EXPECT_EQ(four.filePalette[15], (PALETTEENTRY{0, 0, 240, 0}));
+    EXPECT_EQ(four.filePalette[16], (PALETTEENTRY{0, 0, 0, 0}));
+
+    ASSERT_EQ(run({"import", "mono.png", "-o", "one.spr"}).status, 0);
+    SprStore one;
+    one.Read(file("one.spr"));
+    EXPECT_EQ(one.records[0].pixels, SprPixels(64, 1));
+    EXPECT_EQ(one.filePalette[2], (PALETTEENTRY{0, 0, 0, 0}));
+}
+
 // What a command prints that cannot be written (a full disk) is a failed write, not a success.
 TEST_F(CliTest, OutputThatCannotBeWrittenEndsWithStatus3) {
     for (const char* words : {"info set.spr", "info set.spr --json", "--help", "--version",
@@ -443,8 +460,6 @@ TEST_F(CliTest, BadUsageBadInputAndFailedWritesEndWithTheirStatus) {
         {{"info", "missing.spr"}, 2, "missing.spr"},
         {{"info", "-"}, 2, "standard input: the file ends too early"},
         {{"import", "rgb.png", "-o", "o.spr"}, 2, "rgb.png"},
-        {{"import", "sixteen.bmp", "-o", "o.spr"}, 2, "16-colour"},
-        {{"import", "mono.png", "-o", "o.spr"}, 2, "mono.png"},
         {{"import", "crc.png", "-o", "o.spr"}, 2, "damaged PNG"},
         {{"import", "past.bmp", "-o", "o.spr"}, 2, "(2, 1) has index 17"},
         {{"import", "rgb.png", "-o", "o.spr", "--remap"}, 2, "--palette"},
