@@ -260,11 +260,21 @@ void addBmpCases(std::vector<ReadCase>& cases) {
          indexedImage(ImageFormat::bmp, 4, 6, 2, {3, 4, 5, 6, 7, 0, 1, 2, 1, 2, 1, 0}, 8)});
     cases.push_back({"RLE8 ending at once", makeBmp(rle(8, 2, 2, {0, 1})),
                      indexedImage(ImageFormat::bmp, 8, 2, 2, {0, 0, 0, 0}, 8)});
-    cases.push_back(refusedBmp("an RLE8 run past its row", rle(8, 5, 2, {6, 1, 0, 1}),
-                               {Reason::rleRowOverrun, {.x = 0, .y = 1, .width = 5, .value = 6}}));
-    cases.push_back(refusedBmp("an RLE4 literal run past its row",
-                               rle(4, 4, 1, {2, 0x11, 0, 3, 0x12, 0x30, 0, 1}),
-                               {Reason::rleRowOverrun, {.x = 2, .y = 0, .width = 4, .value = 3}}));
+    // A run may reach into the row's padding (3 pixels for 5 of 8 bits, 4 for 4 of 4 bits), as
+    // ImageMagick writes a row whose width is no multiple of 4; those pixels are dropped. One
+    // past the padding is refused.
+    cases.push_back({"an RLE8 run into the row's padding",
+                     makeBmp(rle(8, 5, 2, {8, 4, 0, 0, 2, 7, 0, 1})),
+                     indexedImage(ImageFormat::bmp, 8, 5, 2, {7, 7, 0, 0, 0, 4, 4, 4, 4, 4}, 8)});
+    cases.push_back({"an RLE4 literal run into the row's padding",
+                     makeBmp(rle(4, 4, 1, {2, 0x11, 0, 6, 0x12, 0x34, 0x56, 0, 0, 1})),
+                     indexedImage(ImageFormat::bmp, 4, 4, 1, {1, 1, 1, 2}, 8)});
+    cases.push_back(refusedBmp("an RLE8 run past its row's padding", rle(8, 5, 2, {9, 1, 0, 1}),
+                               {Reason::rleRowOverrun, {.x = 0, .y = 1, .width = 5, .value = 9}}));
+    cases.push_back(
+        refusedBmp("an RLE4 literal run past its row's padding",
+                   rle(4, 4, 1, {2, 0x11, 0, 7, 0x12, 0x34, 0x56, 0x70, 0, 1}),
+                   {Reason::rleRowOverrun, {.x = 2, .y = 0, .width = 4, .value = 7}}));
     cases.push_back(refusedBmp("RLE data after the last row",
                                rle(8, 3, 1, {3, 1, 0, 0, 1, 2, 0, 1}), {Reason::rleImageOverrun}));
     cases.push_back(
