@@ -83,6 +83,16 @@ void checkWritableFolder(const fs::path& folder, const std::string& output) {
     }
 }
 
+// An output that an unfinished save left torn is not written over, --force or not: the copy of
+// what it held before is all that is left of it, and the user decides what becomes of it.
+void checkNoKeptCopy(const std::string& output) {
+    const std::string copy = keptCopyOf(output);
+    if (!copy.empty())
+        failWrite(output, unfinishedSaveText(copy) +
+                              " (copy it over the file to put it back, or remove it, before "
+                              "this file is written)");
+}
+
 std::string byteCount(std::size_t size) {
     return std::to_string(size) + " bytes";
 }
@@ -142,6 +152,7 @@ void OutputPlan::check(const Output& output) const {
     for (const std::string& input : m_inputs)
         if (sameFile(output.path, input))
             failUsage(output.path + ": is an input of this command; it is never written over");
+    checkNoKeptCopy(output.path);
     switch (saveRefusal(output.path, savePolicy())) {
     case CFileException::none:
         return;

@@ -34,6 +34,21 @@ const char* const UNDO_BUDGET_ENTRY = "UndoBudgetMiB";
 constexpr UINT READOUTS[] = {IDC_WIDTH,    IDC_HEIGHT,   IDC_CENTER_X,    IDC_CENTER_Y, IDC_CURSOR_X,
                              IDC_CURSOR_Y, IDC_COLOR_INDEX, IDC_RED,       IDC_GREEN,    IDC_BLUE};
 
+// The copy of its old contents that an unfinished save writing path in place left beside it,
+// if any, and whether the user answers the question about it with Yes: put it back.
+struct KeptCopyAnswer {
+    std::string copy;
+    bool putBack = false;
+};
+
+KeptCopyAnswer askAboutKeptCopy(const std::string& path, UINT question) {
+    KeptCopyAnswer answer{keptCopyOf(path)};
+    answer.putBack =
+        !answer.copy.empty() && AfxMessageBox(AfxFormatString(question, {path, answer.copy}),
+                                              MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+    return answer;
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CSprDoc, CDocument)
@@ -77,6 +92,8 @@ CSprDoc::~CSprDoc() = default;
 // again. The history starts again.
 bool CSprDoc::OnOpenDocument(const char* path) {
     endStroke();
+    if (const KeptCopyAnswer kept = askAboutKeptCopy(path, IDS_KEPT_COPY_OPEN); kept.putBack)
+        restoreKeptCopy(path, kept.copy);
     SprStore incoming;
     incoming.Read(path, m_dibSprite);
     m_store = std::move(incoming);
@@ -84,6 +101,18 @@ bool CSprDoc::OnOpenDocument(const char* path) {
     m_strFileName = path;
     m_history.Clear();
     UpdateAllViews(nullptr, HINT_SET_OPENED);
+    return true;
+}
+
+bool CSprDoc::saveTo(const std::string& path) {
+    const KeptCopyAnswer kept = askAboutKeptCopy(path, IDS_KEPT_COPY_SAVE);
+    if (kept.putBack) {
+        restoreKeptCopy(path, kept.copy);
+        return false;
+    }
+    withStore([&path](const SprStore& store) { store.Write(path); });
+    if (!kept.copy.empty())
+        removeKeptCopy(kept.copy);
     return true;
 }
 

@@ -107,7 +107,9 @@ public:
     ~CSprDoc() override;
 
     // Reads the SPR file at path and makes it the set, as Open does. A file that cannot be read
-    // or is no SPR file throws CFileException and changes nothing.
+    // or is no SPR file throws CFileException and changes nothing. Where an unfinished save left
+    // a copy of the file's old contents beside it (keptCopyOf), the user is asked first whether
+    // to put that back in place of the file and read it; No reads the file as it is.
     bool OnOpenDocument(const char* path) override;
     void OnFileNew();
     void OnAddSprite();
@@ -141,6 +143,11 @@ public:
     bool DoFileSave() override;
     // The set as it is now is the one of its file.
     void markSaved();
+    // Writes the set to path, as Save and Save As do. Where an unfinished save left a copy of
+    // the file's old contents beside it, the user is asked first: Yes puts the copy back in
+    // place of the file and the set is not written (false); No writes the set over the file
+    // and then removes the copy.
+    bool saveTo(const std::string& path);
 
     // The editing operations (SprDoc_Edit.cpp): the only writers of the set. Each changes the
     // sprites, keeps both canvases in step, records one step of the undo history and tells the

@@ -33,6 +33,7 @@ struct ResourceTexts {
     Text pasteTooLarge, pasteLaterVersion, pasteDamagedBlock, pasteUnreadable;
     Text importMapped, importNoPalette, importPaletteDiffers, importDiffering, importNothing;
     Text exportSetFile, exportReplace, exportNoPixels, exportSheetTooLarge;
+    Text keptCopyOpen, keptCopySave;
 
     // The string table: the framework's texts.
     Text createDocumentFailed, askToSave, replaceFile, answerYes, answerNo, answerCancel,

@@ -67,6 +67,10 @@ constexpr UINT IDS_EXPORT_REPLACE = 236;         // %1 the folder, %2 the first 
 constexpr UINT IDS_EXPORT_NO_PIXELS = 237;
 constexpr UINT IDS_EXPORT_SHEET_TOO_LARGE = 238; // %1 x %2 the sheet, %3 the most pixels
 
+// A save that wrote a file in place and did not finish left a copy of its old contents.
+constexpr UINT IDS_KEPT_COPY_OPEN = 240; // %1 the file, %2 the kept copy
+constexpr UINT IDS_KEPT_COPY_SAVE = 241; // %1 the file, %2 the kept copy
+
 // Dialogs
 constexpr UINT IDD_ABOUTBOX = 100;
 constexpr UINT IDD_PALETTE = 130;

@@ -88,7 +88,7 @@ private:
     };
     DropPlace PlaceOver(int t, CPoint p) const;
     std::optional<DropPlace> MoveDragImage(CPoint p);
-    void WriteStore(const std::string& path);
+    bool WriteStore(const std::string& path);
     void DrawSpritesBeyondCanvas(CDC* dc);
     void DrawOutlines(CDC* dc);
     // The centres' dots, drawn on the screen only while the centres are shown.

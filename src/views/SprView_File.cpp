@@ -23,9 +23,9 @@ std::string chooseFile(bool open) {
 
 } // namespace
 
-// Writes the set to path; the store's pixel buffers go again however the write ends.
-void CSprView::WriteStore(const std::string& path) {
-    GetDocument()->withStore([&](const SprStore& store) { store.Write(path); });
+// Writes the set to path; false when it was not written (see CSprDoc::saveTo).
+bool CSprView::WriteStore(const std::string& path) {
+    return GetDocument()->saveTo(path);
 }
 
 // A set that was never saved asks for a name, which it keeps once the set has been written: a
@@ -37,7 +37,8 @@ void CSprView::OnSaveSpr() {
         path = chooseFile(false);
     if (path.empty())
         return;
-    WriteStore(path);
+    if (!WriteStore(path))
+        return;
     doc->m_strFileName = path;
     doc->markSaved();
 }

@@ -3,15 +3,18 @@
 
 #include "platform/File.h"
 
+#include "KilledSave.h"
 #include "PermissionChecks.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -201,6 +204,74 @@ TEST(SavePath, AFailedSaveInPlacePutsTheOldContentsBack) {
         EXPECT_THROW(save(dir.file("a.spr"), bytes), CFileException);
         EXPECT_EQ(readBytes(dir.file("b.spr")), kOld);
         EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.spr", "b.spr"}));
+    }
+}
+
+std::vector<std::uint8_t> contentsOf(std::size_t size, std::uint8_t seed) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = std::uint8_t(i * 13 + seed);
+    return bytes;
+}
+
+// A save in place of a hard-linked file, killed while it writes the new contents aside, while
+// it copies the old ones beside the file, and while it writes the file itself. Only the last
+// leaves the file torn, and only then is a copy of the old contents found beside it: hidden,
+// whole, not while a running save holds it, and gone once the file holds all the save was to
+// write or all the copy holds. Putting it back gives every link the old contents and leaves no
+// other file.
+TEST(SavePath, AKilledSaveInPlaceLeavesACopyOfTheOldContentsWhereTheFileMayBeTorn) {
+    const std::vector<std::uint8_t> oldBytes = contentsOf(CFile::WRITE_CHUNK + 5, 1);
+    const std::vector<std::uint8_t> newBytes = contentsOf(CFile::WRITE_CHUNK + 1, 2);
+    const struct {
+        const char* stage;
+        int killAt; // two writes each: the new contents aside, the old copied, the file
+        bool torn;
+        bool finished; // the rest of the save's writes are made by hand afterwards
+    } stages[] = {
+        {"writing the new contents aside", 2, false, false},
+        {"copying the old contents", 3, false, false},
+        {"about to write the file, the copy named", 5, false, false},
+        {"writing the file", 6, true, false},
+        {"writing the file, the rest written since", 6, true, true},
+    };
+    const std::vector<std::string> bothLinks = {"a.spr", "b.spr"};
+    for (bool named : {false, true}) {
+        for (const auto& stage : stages) {
+            SCOPED_TRACE(std::string(named ? "named, " : "unnamed, ") + stage.stage);
+            TempDir dir;
+            const std::string path = dir.file("a.spr");
+            writeBytes(path, oldBytes);
+            fs::create_hard_link(path, dir.file("b.spr"));
+            ASSERT_TRUE(killSaveAt(path, newBytes, stage.killAt, named));
+            const std::vector<std::uint8_t> left = readBytes(path);
+            if (stage.finished)
+                writeBytes(path, newBytes);
+            const std::string copy = keptCopyOf(path);
+            if (!stage.torn || stage.finished) {
+                EXPECT_EQ(readBytes(path), stage.torn ? newBytes : oldBytes);
+                EXPECT_EQ(copy, "");
+                save(path, oldBytes); // removes what the killed save left
+                EXPECT_EQ(namesIn(dir.path()), bothLinks);
+                continue;
+            }
+            EXPECT_NE(left, oldBytes);
+            EXPECT_NE(left, newBytes);
+            ASSERT_NE(copy, "");
+            EXPECT_EQ(fs::path(copy).parent_path(), dir.path());
+            EXPECT_EQ(fs::path(copy).filename().string().front(), '.');
+            EXPECT_EQ(readBytes(copy), oldBytes);
+            {
+                const int held = ::open(copy.c_str(), O_RDONLY);
+                ::flock(held, LOCK_EX);
+                EXPECT_EQ(keptCopyOf(path), "") << "a running save's copy";
+                ::close(held);
+            }
+            EXPECT_EQ(keptCopyOf(dir.file("b.spr")), "") << "tied to the name saved";
+            restoreKeptCopy(path, copy);
+            EXPECT_EQ(readBytes(dir.file("b.spr")), oldBytes);
+            EXPECT_EQ(namesIn(dir.path()), bothLinks);
+        }
     }
 }
 

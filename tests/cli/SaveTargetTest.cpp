@@ -1,0 +1,100 @@
+// vomra-spr where its outputs need care: a file that an unfinished save left torn.
+
+#include "document/SprStore.h"
+#include "platform/File.h"
+
+#include "KilledSave.h"
+#include "ProgramRun.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A set of one sprite of a little more than a write chunk, its pixels drawn from seed: two sets
+// of different seeds have the same layout, so a file that is part one and part the other reads
+// as a set.
+std::vector<std::uint8_t> largeSetBytes(const TempDir& dir, int seed) {
+    SprStore store;
+    store.records[0] = {1, 1100, 1000, 0, 0, {}};
+    store.records[0].pixels.resize(1100 * 1000);
+    for (std::size_t i = 0; i < store.records[0].pixels.size(); ++i)
+        store.records[0].pixels[i] = BYTE(i * seed);
+    const std::string path = dir.file("large.spr");
+    store.Write(path);
+    std::vector<std::uint8_t> bytes = readBytes(path);
+    fs::remove(path);
+    return bytes;
+}
+
+class SaveTargetCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeBytes(file("set.spr"), largeSetBytes(m_dir, 3));
+        ASSERT_EQ(run({"palette", "set.spr", "-o", "p.gpl"}).status, 0);
+    }
+
+    std::string file(const std::string& name) const { return m_dir.file(name); }
+
+    ProgramRun run(const std::vector<std::string>& words) const {
+        return runProgram(VOMRA_SPR_TOOL, words, m_dir.path());
+    }
+
+    TempDir m_dir;
+};
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+} // namespace
+
+// A set that a save writing it in place was killed part way through still reads as a set. As
+// an input it is read with a warning that names the copy of its old contents, quiet or not; as
+// an output it is not written, --force or not, and the copy stays. Once the copy is put back as
+// the message says, the output is written in place again.
+TEST_F(SaveTargetCli, ATornSetIsToldWithItsKeptCopyAndNeverWrittenOver) {
+    const std::vector<std::uint8_t> oldBytes = largeSetBytes(m_dir, 1);
+    writeBytes(file("o.spr"), oldBytes);
+    fs::create_hard_link(file("o.spr"), file("link.spr"));
+    // Two writes each: the new contents aside, the old ones copied, the file.
+    ASSERT_TRUE(killSaveAt(file("o.spr"), largeSetBytes(m_dir, 2), 6));
+    const std::vector<std::uint8_t> torn = readBytes(file("o.spr"));
+    const std::string copy = fs::path(keptCopyOf(file("o.spr"))).filename().string();
+    ASSERT_NE(copy, "");
+
+    for (const char* quiet : {"--json", "--quiet"}) {
+        const ProgramRun info = run({"info", "o.spr", quiet});
+        EXPECT_EQ(info.status, 0) << info.err;
+        EXPECT_NE(info.err.find("vomra-spr: warning: o.spr: an earlier save did not finish"),
+                  std::string::npos)
+            << info.err;
+        EXPECT_NE(info.err.find(copy), std::string::npos) << info.err;
+    }
+    const std::vector<std::string> setPalette = {"set-palette", "set.spr", "p.gpl", "-o", "o.spr"};
+    for (const std::vector<std::string>& words :
+         {setPalette, setPalette + std::vector<std::string>{"--force"},
+          setPalette + std::vector<std::string>{"--force", "--dry-run"}}) {
+        SCOPED_TRACE(testing::PrintToString(words));
+        const ProgramRun result = run(words);
+        EXPECT_EQ(result.status, 3);
+        EXPECT_EQ(result.err.find("vomra-spr: o.spr: an earlier save did not finish"), 0u)
+            << result.err;
+        EXPECT_NE(result.err.find(copy), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_EQ(readBytes(file("o.spr")), torn);
+        EXPECT_EQ(readBytes(file(copy)), oldBytes);
+    }
+
+    writeBytes(file("o.spr"), readBytes(file(copy))); // copied over it, as cp does
+    const ProgramRun result = run(setPalette + std::vector<std::string>{"--force"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_FALSE(fs::exists(file(copy)));
+    EXPECT_EQ(readBytes(file("link.spr")), readBytes(file("o.spr")));
+}
