@@ -100,6 +100,25 @@ bool faultFailsRename() {
     return true;
 }
 
+// Flushes the names in folder to disk, so that a name made or removed there survives a power
+// cut. A folder that cannot be opened to be flushed (no read permission) is left to the system,
+// as is one on a file system whose folders take no flush.
+int syncFolder(const std::string& folder) {
+    if (activeFaults.failFolderFlush) {
+        errno = activeFaults.error;
+        return -1;
+    }
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    const int result = ::fsync(fd) == 0 || errno == EINVAL || errno == EOPNOTSUPP ? 0 : -1;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return result;
+}
+
 // Moves from over to; without replace it fails with EEXIST when to is there, in one step, so
 // that of two saves racing for a new name exactly one succeeds.
 int renameFile(const std::string& from, const std::string& to, bool replace) {
@@ -597,8 +616,10 @@ void restoreKeptCopy(const std::string& path, const std::string& copy) {
     removeKeptCopy(copy);
 }
 
+// The folder is flushed so that the copy stays removed.
 void removeKeptCopy(const std::string& copy) {
-    ::unlink(copy.c_str());
+    if (::unlink(copy.c_str()) == 0)
+        syncFolder(folderOf(copy));
 }
 
 CFile::CFile(const std::string& path, UINT openFlags) {
@@ -757,7 +778,7 @@ void CMirrorFile::OpenInPlace() {
 
 // The target's old contents, copied to a temporary beside it and flushed, then named as a kept
 // copy whose name records the length and checksum of the new contents, so that it has that name
-// only once it is whole.
+// only once it is whole; the name too is flushed to disk before the target changes.
 void CMirrorFile::KeepOldContents(std::uint64_t newSize) {
     const std::optional<std::uint64_t> checksum = checksumOf(m_fd, newSize);
     struct stat old {};
@@ -778,6 +799,8 @@ void CMirrorFile::KeepOldContents(std::uint64_t newSize) {
             ::unlink(temporary.c_str());
         Fail(error);
     }
+    if (syncFolder(folderOf(m_strTarget)) != 0)
+        Fail(errno);
 }
 
 // True when the old contents are back on disk.
@@ -850,7 +873,8 @@ void CMirrorFile::CommitInPlace() {
 }
 
 // An unnamed temporary is given a hidden name to be renamed over the target; one that must
-// replace nothing is linked as the target itself.
+// replace nothing is linked as the target itself. Either way the folder is flushed, so that
+// the new name is on disk too.
 void CMirrorFile::CommitTemporary() {
     if (syncData(m_fd) != 0)
         Fail(errno);
@@ -858,11 +882,13 @@ void CMirrorFile::CommitTemporary() {
     if (m_strTempName.empty() && !replace) {
         if (faultFailsRename() || linkUnnamed(m_fd, m_strTarget) != 0)
             Fail(errno);
-        return;
+    } else {
+        if (m_strTempName.empty())
+            m_strTempName = nameUnnamed(m_fd, temporaryStem(m_strTarget));
+        if (m_strTempName.empty() || renameFile(m_strTempName, m_strTarget, replace) != 0)
+            Fail(errno);
+        m_strTempName.clear();
     }
-    if (m_strTempName.empty())
-        m_strTempName = nameUnnamed(m_fd, temporaryStem(m_strTarget));
-    if (m_strTempName.empty() || renameFile(m_strTempName, m_strTarget, replace) != 0)
+    if (syncFolder(folderOf(m_strTarget)) != 0)
         Fail(errno);
-    m_strTempName.clear();
 }

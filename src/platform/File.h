@@ -75,6 +75,7 @@ struct FileFaults {
     int failWriteNumber = 0; // the n-th system write from when the faults were set fails; 0: none
     bool killAtFailure = false; // the failing write kills the process instead, as a crash would
     bool failFlush = false;  // a mirror file's flush to disk fails
+    bool failFolderFlush = false; // the flush of a mirror file's folder after a name is made fails
     bool failRename = false; // a mirror file's rename over its target fails
     bool noUnnamedTemporary = false; // the folder takes no O_TMPFILE, as some file systems
     int error = EIO;
@@ -181,7 +182,8 @@ void removeKeptCopy(const std::string& copy);
 // then the new contents are copied over the file and flushed, and then the copy is removed; a
 // failure puts the old contents back. A file that the folder takes no new file beside is written
 // in place as it is written, its old contents kept in memory only. A file destroyed without
-// Close, or whose Close fails, leaves the target as it was.
+// Close, or whose Close fails, leaves the target as it was. The folder is flushed after each
+// name the save makes or removes, so that the name is on disk too.
 class CMirrorFile : public CFile {
 public:
     // throws CFileException

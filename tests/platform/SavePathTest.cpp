@@ -275,6 +275,34 @@ TEST(SavePath, AKilledSaveInPlaceLeavesACopyOfTheOldContentsWhereTheFileMayBeTor
     }
 }
 
+// A save makes its names last: the folder is flushed after the rename, and a save in place
+// flushes the name of its copy of the old contents before it writes the file. Where that flush
+// fails the save says so, and a save in place leaves the file as it was.
+TEST(SavePath, ASaveWhoseFolderCannotBeFlushedSaysSo) {
+    for (bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "renamed");
+        TempDir dir;
+        const std::string path = dir.file("a.spr");
+        writeBytes(path, kOld);
+        std::vector<std::string> names = {"a.spr"};
+        if (inPlace) {
+            fs::create_hard_link(path, dir.file("b.spr"));
+            names.push_back("b.spr");
+        }
+        const ScopedFileFaults faults({.failFolderFlush = true});
+        try {
+            save(path, kNew);
+            ADD_FAILURE() << "saved";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, CFileException::hardIO);
+        }
+        if (inPlace) {
+            EXPECT_EQ(readBytes(path), kOld);
+        }
+        EXPECT_EQ(namesIn(dir.path()), names);
+    }
+}
+
 std::vector<std::uint8_t> bigContents(std::uint8_t seed) {
     std::vector<std::uint8_t> bytes(6 * CFile::WRITE_CHUNK);
     for (std::size_t i = 0; i < bytes.size(); ++i)
