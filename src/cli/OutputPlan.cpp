@@ -153,7 +153,7 @@ void OutputPlan::check(const Output& output) const {
         if (sameFile(output.path, input))
             failUsage(output.path + ": is an input of this command; it is never written over");
     checkNoKeptCopy(output.path);
-    switch (saveRefusal(output.path, savePolicy())) {
+    switch (const CFileException::Cause refusal = saveRefusal(output.path, savePolicy())) {
     case CFileException::none:
         return;
     case CFileException::alreadyExists:
@@ -161,7 +161,8 @@ void OutputPlan::check(const Output& output) const {
     case CFileException::readOnly:
         failWrite(output.path, "read-only file (--force replaces it)");
     default:
-        failWrite(output.path, "not a regular file");
+        throw CliError(ExitStatus::writeFailed,
+                       describeFileError(CFileException(refusal, output.path)));
     }
 }
 

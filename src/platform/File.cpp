@@ -41,8 +41,9 @@ CFileException::Cause causeOf(int error, bool writing) {
     case ENOTDIR:
         return writing ? CFileException::folderNotFound : CFileException::badPath;
     case ENAMETOOLONG:
-    case ELOOP:
         return CFileException::badPath;
+    case ELOOP:
+        return CFileException::tooManyLinks;
     case EISDIR:
     case ENXIO: // a FIFO with no reader, or a socket
         return CFileException::notRegularFile;
@@ -138,22 +139,35 @@ int renameFile(const std::string& from, const std::string& to, bool replace) {
 
 thread_local SavePolicy currentPolicy = SavePolicy::replace;
 
-// The file a save of path writes: its symbolic links followed to the file they name, which
-// need not exist.
-std::string resolveLinks(const std::string& path) {
-    std::string target = path;
-    for (int hops = 0; hops < 40; ++hops) {
+// As many links in a row as the system follows in one path.
+constexpr int MAX_LINKS = 40;
+
+// The file a save of path writes, its symbolic links followed to the file they name, which need
+// not exist; the cause that refuses the save, or none.
+CFileException::Cause followLinks(const std::string& path, std::string& target) {
+    target = path;
+    for (int followed = 0;; ++followed) {
         struct stat info {};
         if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return target;
+            return CFileException::none;
+        if (followed == MAX_LINKS)
+            return CFileException::tooManyLinks;
         std::string link(PATH_MAX, '\0');
         const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
-        if (length < 0)
-            return target;
+        if (length <= 0)
+            return CFileException::none; // the link itself, which is no regular file
         link.resize(std::size_t(length));
         target = link.front() == '/' ? link : folderOf(target) + link;
     }
-    throw CFileException(CFileException::badPath, path, ELOOP);
+}
+
+// The same, throwing the refusal.
+std::string savedFile(const std::string& path) {
+    std::string target;
+    const CFileException::Cause refusal = followLinks(path, target);
+    if (refusal != CFileException::none)
+        throw CFileException(refusal, path, refusal == CFileException::tooManyLinks ? ELOOP : 0);
+    return target;
 }
 
 // A file the user may not write, or, where permissions do not bind (root), one without any w bit.
@@ -495,6 +509,8 @@ constexpr CauseTexts CAUSE_TEXTS[] = {
     {CFileException::readOnlyFileSystem, "읽기 전용 파일 시스템입니다.", "read-only file system"},
     {CFileException::alreadyExists, "같은 이름의 파일이 이미 있습니다.", "already exists"},
     {CFileException::outOfMemory, "메모리가 부족합니다.", "out of memory"},
+    {CFileException::tooManyLinks, "심볼릭 링크가 너무 많이 이어집니다.",
+     "too many levels of symbolic links"},
     {CFileException::genericException, "파일을 처리하는 중 오류가 발생했습니다.",
      "cannot be read or written"},
 };
@@ -559,7 +575,10 @@ SavePolicy ScopedSavePolicy::current() {
 }
 
 CFileException::Cause saveRefusal(const std::string& path, SavePolicy policy) {
-    const std::string target = resolveLinks(path);
+    std::string target;
+    if (const CFileException::Cause refusal = followLinks(path, target);
+        refusal != CFileException::none)
+        return refusal;
     struct stat info {};
     return ::lstat(target.c_str(), &info) == 0 ? refusalOf(target, info, policy)
                                                : CFileException::none;
@@ -569,7 +588,9 @@ CFileException::Cause saveRefusal(const std::string& path, SavePolicy policy) {
 // all that its save was to write (the save was killed before it could remove the copy), or
 // what the copy holds (killed before it changed the file, or put back since).
 std::string keptCopyOf(const std::string& path) {
-    const std::string target = resolveLinks(path);
+    std::string target;
+    if (followLinks(path, target) != CFileException::none)
+        return {};
     const std::string stem = fileNameOf(temporaryStem(target)) + KEPT_MARK;
     const std::string folder = folderOf(target);
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
@@ -731,7 +752,7 @@ void CFile::Close() {
 CMirrorFile::CMirrorFile(const std::string& path, SavePolicy policy) : m_policy(policy) {
     m_strFileName = path;
     m_bWriting = true;
-    m_strTarget = resolveLinks(path);
+    m_strTarget = savedFile(path);
     struct stat existing {};
     const bool exists = ::lstat(m_strTarget.c_str(), &existing) == 0;
     if (exists) {

@@ -1,4 +1,5 @@
-// vomra-spr where its outputs need care: a file that an unfinished save left torn.
+// vomra-spr where its outputs need care: a file that an unfinished save left torn, and links
+// that go round or further than the system follows.
 
 #include "document/SprStore.h"
 #include "platform/File.h"
@@ -97,4 +98,43 @@ TEST_F(SaveTargetCli, ATornSetIsToldWithItsKeptCopyAndNeverWrittenOver) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_FALSE(fs::exists(file(copy)));
     EXPECT_EQ(readBytes(file("link.spr")), readBytes(file("o.spr")));
+}
+
+// An output that is a loop of links, or a chain of more than the 40 the system follows, is
+// refused as a write that failed, in one line of English saying why, whatever command writes
+// it and in a dry run too; 40 links in a row are followed.
+TEST_F(SaveTargetCli, AnOutputThroughTooManyLinksIsRefusedWithTheCause) {
+    for (const char* name : {"loop.spr", "loop.gpl", "loop.png", "loop.json"})
+        fs::create_symlink(name, file(name));
+    std::string next = "set-copy.spr";
+    writeBytes(file(next), readBytes(file("set.spr")));
+    for (int i = 1; i <= 41; ++i) {
+        const std::string link = "link" + std::to_string(i) + ".spr";
+        fs::create_symlink(next, file(link));
+        next = link;
+    }
+    const struct {
+        std::vector<std::string> words;
+        const char* refused; // the output refused, or none
+    } cases[] = {
+        {{"set-palette", "set.spr", "p.gpl", "-o", "loop.spr"}, "loop.spr"},
+        {{"set-palette", "set.spr", "p.gpl", "-o", "loop.spr", "--force", "--dry-run"}, "loop.spr"},
+        {{"palette", "set.spr", "-o", "loop.gpl"}, "loop.gpl"},
+        {{"export", "set.spr", "--sheet", "loop.png"}, "loop.png"},
+        {{"export", "set.spr", "--sheet", "s.png", "--meta", "loop.json"}, "loop.json"},
+        {{"set-palette", "set.spr", "p.gpl", "-o", "link41.spr", "--force"}, "link41.spr"},
+        {{"set-palette", "set.spr", "p.gpl", "-o", "link40.spr", "--force"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        const ProgramRun result = run(c.words);
+        if (!c.refused) {
+            EXPECT_EQ(result.status, 0) << result.err;
+            continue;
+        }
+        EXPECT_EQ(result.status, 3);
+        EXPECT_EQ(result.err,
+                  std::string("vomra-spr: ") + c.refused + ": too many levels of symbolic links\n");
+        EXPECT_FALSE(fs::exists(file("s.png")));
+    }
 }

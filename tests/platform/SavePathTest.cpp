@@ -41,6 +41,17 @@ struct stat statOf(const std::string& path) {
     return info;
 }
 
+// name.spr reaching a.spr through count links in a row: name.spr -> ... -> link1 -> a.spr.
+void makeLinkChain(const TempDir& dir, const std::string& name, int count) {
+    std::string next = "a.spr";
+    for (int i = 1; i < count; ++i) {
+        const std::string link = "link" + std::to_string(i);
+        fs::create_symlink(next, dir.file(link));
+        next = link;
+    }
+    fs::create_symlink(next, dir.file(name));
+}
+
 void makeSocket(const std::string& path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -116,6 +127,21 @@ TEST(SavePath, EachKindOfPathIsSavedOrRefusedAndKeepsWhatItIs) {
          CFileException::none, "new.spr"},
         {"existing file, must not replace", "a.spr", regular("a.spr", 0644),
          SavePolicy::keepExisting, CFileException::alreadyExists, ""},
+        {"link to itself", "loop.spr",
+         [](const TempDir& dir) { fs::create_symlink("loop.spr", dir.file("loop.spr")); },
+         SavePolicy::replace, CFileException::tooManyLinks, ""},
+        {"40 links in a row, as many as the system follows", "chain.spr",
+         [&](const TempDir& dir) {
+             regular("a.spr", 0644)(dir);
+             makeLinkChain(dir, "chain.spr", 40);
+         },
+         SavePolicy::replace, CFileException::none, "a.spr"},
+        {"41 links in a row", "chain.spr",
+         [&](const TempDir& dir) {
+             regular("a.spr", 0644)(dir);
+             makeLinkChain(dir, "chain.spr", 41);
+         },
+         SavePolicy::replace, CFileException::tooManyLinks, ""},
     };
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,6 +159,7 @@ TEST(SavePath, EachKindOfPathIsSavedOrRefusedAndKeepsWhatItIs) {
                 ::chmod(dir.path().c_str(), 0555);
                 checks.emplace();
             }
+            EXPECT_EQ(saveRefusal(path, c.policy), c.cause) << "refused before the save";
             save(path, kNew, c.policy);
         } catch (const CFileException& e) {
             cause = e.m_cause;
