@@ -142,6 +142,18 @@ thread_local SavePolicy currentPolicy = SavePolicy::replace;
 // As many links in a row as the system follows in one path.
 constexpr int MAX_LINKS = 40;
 
+// A link in a shared folder (sticky and writable by all, as /tmp) is followed only when it
+// belongs to the user saving or to the folder's owner, whatever the system's own rule for such
+// links is set to: anyone may plant a link there to make a save write where it points.
+bool mayFollow(const std::string& link, const struct stat& info) {
+    const std::string folder = folderOf(link);
+    struct stat shared {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &shared) != 0 ||
+        (shared.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH))
+        return true;
+    return info.st_uid == ::geteuid() || info.st_uid == shared.st_uid;
+}
+
 // The file a save of path writes, its symbolic links followed to the file they name, which need
 // not exist; the cause that refuses the save, or none.
 CFileException::Cause followLinks(const std::string& path, std::string& target) {
@@ -152,6 +164,8 @@ CFileException::Cause followLinks(const std::string& path, std::string& target) 
             return CFileException::none;
         if (followed == MAX_LINKS)
             return CFileException::tooManyLinks;
+        if (!mayFollow(target, info))
+            return CFileException::untrustedLink;
         std::string link(PATH_MAX, '\0');
         const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
         if (length <= 0)
@@ -511,6 +525,9 @@ constexpr CauseTexts CAUSE_TEXTS[] = {
     {CFileException::outOfMemory, "메모리가 부족합니다.", "out of memory"},
     {CFileException::tooManyLinks, "심볼릭 링크가 너무 많이 이어집니다.",
      "too many levels of symbolic links"},
+    {CFileException::untrustedLink,
+     "다른 사용자가 공유 폴더에 만든 심볼릭 링크이므로 따라가지 않습니다.",
+     "a symbolic link another user made in a shared folder, which is not followed"},
     {CFileException::genericException, "파일을 처리하는 중 오류가 발생했습니다.",
      "cannot be read or written"},
 };

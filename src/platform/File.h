@@ -37,7 +37,8 @@ public:
         readOnlyFileSystem,
         alreadyExists, // a save that must not replace found a file at its path
         outOfMemory,
-        tooManyLinks, // more symbolic links in a row than the system follows, or a loop of them
+        tooManyLinks,  // more symbolic links in a row than the system follows, or a loop of them
+        untrustedLink, // a link of another user in a shared folder, which a save does not follow
     };
 
     // detail: an optional sentence that says more than the cause, such as what in a file's
@@ -157,9 +158,9 @@ private:
     SavePolicy m_previous;
 };
 
-// Why a save of path under policy is refused before anything is written: tooManyLinks,
-// notRegularFile, readOnly or alreadyExists; none when it may go ahead. A symbolic link counts
-// as the file it names.
+// Why a save of path under policy is refused before anything is written: tooManyLinks or
+// untrustedLink, notRegularFile, readOnly or alreadyExists; none when it may go ahead. A
+// symbolic link counts as the file it names.
 CFileException::Cause saveRefusal(const std::string& path, SavePolicy policy);
 
 // The copy that an unfinished save writing the file at path in place (links followed) kept of

@@ -330,6 +330,51 @@ TEST(SavePath, ASaveWhoseFolderCannotBeFlushedSaysSo) {
     }
 }
 
+// A link in a shared folder (sticky and writable by all, as /tmp) is followed only when it
+// belongs to the user saving or to the folder's owner, whatever the system's own rule says;
+// another user's link there is refused before anything is written where it points.
+TEST(SavePath, AnotherUsersLinkInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user takes root";
+    constexpr uid_t FOLDER_OWNER = 4321, OTHER_USER = 1234;
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        uid_t linkOwner;
+        CFileException::Cause cause;
+    } cases[] = {
+        {"another user's link", 01777, OTHER_USER, CFileException::untrustedLink},
+        {"the folder owner's link", 01777, FOLDER_OWNER, CFileException::none},
+        {"the saving user's link", 01777, ::geteuid(), CFileException::none},
+        {"another user's link, folder not writable by all", 01775, OTHER_USER,
+         CFileException::none},
+        {"another user's link, folder not sticky", 0777, OTHER_USER, CFileException::none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path shared = dir.path() / "shared";
+        fs::create_directory(shared);
+        ::chown(shared.c_str(), FOLDER_OWNER, FOLDER_OWNER);
+        ::chmod(shared.c_str(), c.folderMode);
+        writeBytes(dir.file("a.spr"), kOld);
+        const std::string link = (shared / "link.spr").string();
+        fs::create_symlink(dir.file("a.spr"), link);
+        ::lchown(link.c_str(), c.linkOwner, c.linkOwner);
+        EXPECT_EQ(saveRefusal(link, SavePolicy::replace), c.cause);
+        CFileException::Cause cause = CFileException::none;
+        try {
+            save(link, kNew);
+        } catch (const CFileException& e) {
+            cause = e.m_cause;
+            EXPECT_EQ(e.m_strFileName, link);
+        }
+        EXPECT_EQ(cause, c.cause);
+        EXPECT_EQ(readBytes(dir.file("a.spr")), c.cause == CFileException::none ? kNew : kOld);
+        EXPECT_TRUE(fs::is_symlink(link));
+    }
+}
+
 std::vector<std::uint8_t> bigContents(std::uint8_t seed) {
     std::vector<std::uint8_t> bytes(6 * CFile::WRITE_CHUNK);
     for (std::size_t i = 0; i < bytes.size(); ++i)
