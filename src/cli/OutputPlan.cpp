@@ -145,14 +145,15 @@ void OutputPlan::addSet(const std::string& path, const SprStore& store) {
         [&store](const std::string& target) { store.Write(target); });
 }
 
+// What the save would do, as CMirrorFile decides it: the links followed, and a file that is
+// there written in place where its folder takes no new file.
 void OutputPlan::check(const Output& output) const {
-    checkWritableFolder(folderOf(output.path), output.path);
-    if (!isPresent(output.path))
-        return;
-    for (const std::string& input : m_inputs)
-        if (sameFile(output.path, input))
-            failUsage(output.path + ": is an input of this command; it is never written over");
-    checkNoKeptCopy(output.path);
+    if (isPresent(output.path)) {
+        for (const std::string& input : m_inputs)
+            if (sameFile(output.path, input))
+                failUsage(output.path + ": is an input of this command; it is never written over");
+        checkNoKeptCopy(output.path);
+    }
     switch (const CFileException::Cause refusal = saveRefusal(output.path, savePolicy())) {
     case CFileException::none:
         return;

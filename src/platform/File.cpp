@@ -184,6 +184,13 @@ std::string savedFile(const std::string& path) {
     return target;
 }
 
+// Whether the folder of target takes new files; errno says why not.
+bool folderTakesFiles(const std::string& target) {
+    const std::string folder = folderOf(target);
+    const char* const name = folder.empty() ? "." : folder.c_str();
+    return ::faccessat(AT_FDCWD, name, W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 // A file the user may not write, or, where permissions do not bind (root), one without any w bit.
 bool isReadOnly(const std::string& path, const struct stat& info) {
     return (info.st_mode & 0222) == 0 ||
@@ -596,9 +603,17 @@ CFileException::Cause saveRefusal(const std::string& path, SavePolicy policy) {
     if (const CFileException::Cause refusal = followLinks(path, target);
         refusal != CFileException::none)
         return refusal;
+    const bool takesFiles = folderTakesFiles(target);
+    const int folderError = errno;
     struct stat info {};
-    return ::lstat(target.c_str(), &info) == 0 ? refusalOf(target, info, policy)
-                                               : CFileException::none;
+    if (::lstat(target.c_str(), &info) != 0)
+        return takesFiles ? CFileException::none : writeFailureCause(folderError, target);
+    const CFileException::Cause refusal = refusalOf(target, info, policy);
+    if (refusal != CFileException::none || takesFiles)
+        return refusal;
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0
+               ? CFileException::none
+               : writeFailureCause(errno, target);
 }
 
 // A copy that a running save holds locked is passed over. One is removed where the file holds

@@ -159,8 +159,10 @@ private:
 };
 
 // Why a save of path under policy is refused before anything is written: tooManyLinks or
-// untrustedLink, notRegularFile, readOnly or alreadyExists; none when it may go ahead. A
-// symbolic link counts as the file it names.
+// untrustedLink, notRegularFile, readOnly or alreadyExists, or, for the folder of a file the save
+// would make, the cause of a write there that cannot be done (folderNotFound, accessDenied, ...);
+// none when it may go ahead. A symbolic link counts as the file it names, and a file that is
+// there in a folder that takes no new file is written in place when it may be written.
 CFileException::Cause saveRefusal(const std::string& path, SavePolicy policy);
 
 // The copy that an unfinished save writing the file at path in place (links followed) kept of

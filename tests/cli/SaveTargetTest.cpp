@@ -1,17 +1,22 @@
-// vomra-spr where its outputs need care: a file that an unfinished save left torn, and links
-// that go round or further than the system follows.
+// vomra-spr where its outputs need care: a file that an unfinished save left torn, links that
+// go round or further than the system follows, and files in folders that take no new file.
 
+#include "cli/Commands.h"
 #include "document/SprStore.h"
 #include "platform/File.h"
 
 #include "KilledSave.h"
+#include "PermissionChecks.h"
 #include "ProgramRun.h"
+#include "StderrCapture.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -48,6 +53,16 @@ protected:
 
     TempDir m_dir;
 };
+
+// The tool run in this process, so that folder permissions bind it as they bind the test
+// (PermissionChecksApply); the words name files by their full paths.
+ProgramRun runInProcess(const std::vector<std::string>& words) {
+    const StderrCapture err;
+    ProgramRun result;
+    result.status = runTool(words);
+    result.err = err.text();
+    return result;
+}
 
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -136,5 +151,55 @@ TEST_F(SaveTargetCli, AnOutputThroughTooManyLinksIsRefusedWithTheCause) {
         EXPECT_EQ(result.err,
                   std::string("vomra-spr: ") + c.refused + ": too many levels of symbolic links\n");
         EXPECT_FALSE(fs::exists(file("s.png")));
+    }
+}
+
+// Whether an output may be written is judged as the save writes it: in the folder of the file a
+// link names, and, for a file there that may be written in a folder that takes no new file, in
+// place, as the editor saves. A dry run ends as the real run.
+TEST_F(SaveTargetCli, AWritableFileInAClosedFolderIsWrittenInPlace) {
+    const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
+    fs::create_directory(file("closed"));
+    writeBytes(file("closed/o.gpl"), old);
+    writeBytes(file("t.gpl"), old);
+    fs::create_symlink(file("t.gpl"), file("closed/link.gpl"));
+    fs::create_symlink(file("closed/new.gpl"), file("to-closed.gpl"));
+    fs::permissions(file("closed"), fs::perms(0555));
+    const std::vector<std::string> palette = {"palette", file("set.spr"), "-o"};
+    const struct {
+        const char* name;
+        std::string output;
+        bool force;
+        int status;
+        const char* written; // the file the palette goes to, or none
+        bool inPlace;
+    } cases[] = {
+        {"file in a closed folder", file("closed/o.gpl"), false, 1, nullptr, false},
+        {"file in a closed folder, --force", file("closed/o.gpl"), true, 0, "closed/o.gpl", true},
+        {"link in a closed folder to a file in an open one", file("closed/link.gpl"), true, 0,
+         "t.gpl", false},
+        {"link to a new file in a closed folder", file("to-closed.gpl"), false, 3, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> words = palette + std::vector<std::string>{c.output};
+        if (c.force)
+            words.push_back("--force");
+        const PermissionChecksApply checks;
+        const ProgramRun dry = runInProcess(words + std::vector<std::string>{"--dry-run"});
+        EXPECT_EQ(dry.status, c.status) << dry.err;
+        struct stat before {};
+        ::stat(c.output.c_str(), &before);
+        const ProgramRun result = runInProcess(words);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        if (c.written) {
+            EXPECT_EQ(readBytes(file(c.written)), readBytes(file("p.gpl")));
+        }
+        if (c.inPlace) {
+            struct stat after {};
+            ::stat(c.output.c_str(), &after);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+        }
+        EXPECT_FALSE(fs::exists(file("closed/new.gpl")));
     }
 }
