@@ -2,6 +2,7 @@
 
 #include "cli/CliError.h"
 #include "cli/InputFile.h"
+#include "cli/Notes.h"
 #include "imageio/ImageError.h"
 #include "imageio/ImageReader.h"
 #include "platform/File.h"
@@ -13,6 +14,7 @@ DecodedImage readImageFile(const std::string& path) {
             const std::vector<BYTE> bytes = readInputFile(path, MAX_IMAGE_FILE_BYTES, "an image");
             return readImage(bytes, inputName(path), MAX_IMAGE_PIXELS);
         }
+        warnOfUnfinishedSave(path);
         CFile file(path, CFile::modeRead);
         checkInputLength(file, MAX_IMAGE_FILE_BYTES, "an image");
         return readImage(file, MAX_IMAGE_PIXELS);

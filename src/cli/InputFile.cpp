@@ -1,6 +1,7 @@
 #include "cli/InputFile.h"
 
 #include "cli/CliError.h"
+#include "cli/Notes.h"
 #include "exchange/ExchangeError.h"
 #include "platform/File.h"
 
@@ -102,6 +103,7 @@ std::vector<BYTE> readInputFile(const std::string& path, std::uint64_t limit,
         return readStream(STDIN_FILENO, inputName(path), limit, kind);
     if (isFifo(path))
         return readFifo(path, limit, kind);
+    warnOfUnfinishedSave(path);
     return readRegularFile(path, limit, kind);
 }
 

@@ -79,6 +79,8 @@ CSprDoc::~CSprDoc() = default;
 // again. The history starts again.
 bool CSprDoc::OnOpenDocument(const char* path) {
     endStroke();
+    if (const KeptCopyAnswer kept = askAboutKeptCopy(path, IDS_KEPT_COPY_OPEN); kept.putBack)
+        restoreKeptCopy(path, kept.copy);
     SprStore incoming;
     incoming.Read(path, m_dibSprite);
     m_store = std::move(incoming);
@@ -90,7 +92,12 @@ bool CSprDoc::OnOpenDocument(const char* path) {
     return true;
 }
 
-void CSprDoc::CheckDocumentFile(const char* path) { SprStore().ReadFields(path); }
+// A file that an unfinished save may have torn is left to Open, which offers the copy of its old
+// contents before it reads it.
+void CSprDoc::CheckDocumentFile(const char* path) {
+    if (keptCopyOf(path).empty())
+        SprStore().ReadFields(path);
+}
 
 void CSprDoc::OnFileNew() {
     if (!SaveModified())

@@ -110,7 +110,9 @@ public:
     ~CSprDoc() override;
 
     // Reads the SPR file at path and makes it the set, as Open does. A file that cannot be read
-    // or is no SPR file throws CFileException and changes nothing.
+    // or is no SPR file throws CFileException and changes nothing. Where an unfinished save left
+    // a copy of the file's old contents beside it (keptCopyOf), the user is asked first whether
+    // to put that back in place of the file and read it; No reads the file as it is.
     bool OnOpenDocument(const char* path) override;
     // Reads the fields of the file at path: one that is no SPR file throws as Open would.
     void CheckDocumentFile(const char* path) override;
@@ -151,7 +153,9 @@ public:
     // The set's file (SprDoc_File.cpp). Writes the set to path, which becomes the set's file
     // once it is written: later Saves write it and the unsaved-change question saves there. A
     // failed write throws CFileException (a lack of memory too, as the file's) and leaves the
-    // name as it was.
+    // name as it was. Where an unfinished save left a copy of the file's old contents beside it,
+    // the user is asked first: Yes puts the copy back in place of the file and the set is not
+    // written; No writes the set over the file and then removes the copy.
     void saveTo(const std::string& path);
     // The Save command: saves the set to its file, asking for one when it has none.
     void save();
@@ -425,6 +429,14 @@ private:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// The copy of its old contents that an unfinished in-place save of path left beside it, if any,
+// and whether the user answers question (%1 the file, %2 the copy) with Yes: put it back.
+struct KeptCopyAnswer {
+    std::string copy;
+    bool putBack = false;
+};
+KeptCopyAnswer askAboutKeptCopy(const std::string& path, UINT question);
 
 // The path chosen in the SPR file chooser's open or save form, or empty when it was cancelled.
 // The save form refuses what no save may write, then asks before it names a file that exists.

@@ -91,6 +91,12 @@ inline constexpr ResourceTexts ENGLISH_TEXTS = {
     .exportNoPixels = "The current sprite has no pixels, so it cannot be exported as an image.",
     .exportSheetTooLarge = "The sheet (%1 x %2 pixels) is larger than the %3 pixels an image may have. Export every sprite instead.",
     .exportKept = "What of the old '%1' could not be moved back into it is kept in '%2'.",
+    .keptCopyOpen = "An earlier save did not finish writing '%1' in place, so the file may be torn. "
+                    "What it held before that save is kept in '%2'.\nPut that back and open it? "
+                    "(No opens the file as it is.)",
+    .keptCopySave = "An earlier save did not finish writing '%1' in place, so the file may be torn. "
+                    "What it held before that save is kept in '%2'.\nPut that back instead of "
+                    "saving? (No saves the set over it and removes the kept copy.)",
     .createDocumentFailed = "Failed to create an empty document.",
     .askToSave = "Save the changes?",
     .replaceFile = "%1 already exists. Replace it?",

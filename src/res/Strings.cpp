@@ -72,6 +72,8 @@ template <const ResourceTexts& t> struct StringTable {
         {IDS_EXPORT_NO_PIXELS, t.exportNoPixels.text},
         {IDS_EXPORT_SHEET_TOO_LARGE, t.exportSheetTooLarge.text},
         {IDS_EXPORT_KEPT, t.exportKept.text},
+        {IDS_KEPT_COPY_OPEN, t.keptCopyOpen.text},
+        {IDS_KEPT_COPY_SAVE, t.keptCopySave.text},
 
         {IDS_PALETTE_FILTER, t.paletteFilter.text},
         {IDS_PALETTE_NAME_REFUSED, t.paletteNameRefused.text},

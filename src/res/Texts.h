@@ -36,6 +36,7 @@ struct ResourceTexts {
     Text importMapped, importNoPalette, importPaletteDiffers, importDiffering, importNothing,
         importTakeChanges, importPalettesDisagree;
     Text exportSetFile, exportReplace, exportNoPixels, exportSheetTooLarge, exportKept;
+    Text keptCopyOpen, keptCopySave;
 
     // The string table: the framework's texts.
     Text createDocumentFailed, askToSave, replaceFile, answerYes, answerNo, answerCancel,

@@ -77,6 +77,10 @@ constexpr UINT IDS_EXPORT_KEPT = 239;            // %1 the folder, %2 the old fo
 constexpr UINT IDS_IMPORT_TAKE_CHANGES = 240;    // %1 what taking the image's palette changes
 constexpr UINT IDS_IMPORT_PALETTES_DISAGREE = 241; // %1 the images whose palettes differ
 
+// A save that wrote a file in place and did not finish left a copy of its old contents.
+constexpr UINT IDS_KEPT_COPY_OPEN = 242; // %1 the file, %2 the kept copy
+constexpr UINT IDS_KEPT_COPY_SAVE = 243; // %1 the file, %2 the kept copy
+
 // Dialogs
 constexpr UINT IDD_ABOUTBOX = 100;
 constexpr UINT IDD_PALETTE = 130;
