@@ -271,6 +271,7 @@ void CSprDoc::commit(std::unique_ptr<EditStep> step) {
     EditStep& done = *step;
     m_history.Push(std::move(step));
     done.Swap(*this);
+    m_history.CountNewestAgain();
 }
 
 void CSprDoc::createOrThrow(CDib& image, int width, int height) const {

@@ -534,3 +534,16 @@ TEST_F(Edit, ACopiedCentreOutsideSmallerSpritesIsCopiedAndNamesThem) {
     EXPECT_EQ(messages.texts,
               std::vector<std::string>{AfxFormatString(IDS_CENTER_OUTSIDE, {"35", "45", "0~2"})});
 }
+
+// A delete's step holds the sprite it took out of the set, which the budget counts: the history
+// keeps no more deletes than fit it.
+TEST_F(Edit, TheBudgetCountsTheSpritesADeleteHolds) {
+    m_doc.m_history.SetBudget(3000);
+    m_doc.selectSprite(2); // 64 x 40 = 2560 bytes
+    m_doc.deleteSprites();
+    EXPECT_GE(m_doc.m_history.Bytes(), 2560u);
+    m_doc.deleteSprites(); // 33 x 50 = 1650 more bytes: the first delete goes
+    m_doc.undo();
+    EXPECT_FALSE(m_doc.m_history.CanUndo());
+    EXPECT_EQ(m_doc.spriteCount(), 2);
+}
