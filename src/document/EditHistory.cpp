@@ -16,6 +16,19 @@ void EditHistory::Push(std::unique_ptr<EditStep> step) {
         DropOldest();
 }
 
+void EditHistory::CountNewestAgain() {
+    if (m_steps.empty())
+        return;
+    Entry& newest = m_steps.back();
+    const std::size_t bytes = newest.step->Bytes() + sizeof(Entry);
+    if (bytes <= newest.bytes)
+        return;
+    m_nBytes += bytes - newest.bytes;
+    newest.bytes = bytes;
+    while (m_nBytes > m_nBudget && m_steps.size() > 1)
+        DropOldest();
+}
+
 void EditHistory::DropUndone() {
     while (CanRedo()) {
         m_nBytes -= m_steps.back().bytes;

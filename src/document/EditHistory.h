@@ -48,6 +48,10 @@ public:
     // Adds a step that has just been done. The undone steps go; then the oldest, while the
     // history holds more than its budget.
     void Push(std::unique_ptr<EditStep> step);
+    // Counts the newest step again once it has been swapped in, when it holds more than it did
+    // as it was added (a step that takes sprites out of the set holds them only then), and drops
+    // the oldest steps as Push does.
+    void CountNewestAgain();
     // Forgets the undone steps, as adding a step does: they can no longer be redone.
     void DropUndone();
     // The step to swap now to undo or redo, or null when there is none.

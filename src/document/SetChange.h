@@ -14,8 +14,10 @@ enum class ChangeKind {
     Layout,  // the layout of the set: sprites added, removed, moved or resized, or the pixels
              // of every sprite; the current sprite is shown
     Set,     // another set: New, Open
-    Current, // another sprite was made current; the set is as it was
-    Shown,   // the current sprite is shown afresh (at another zoom, say); the set is as it was
+    Current, // another sprite was made current, or one joined or left the selection; the set is
+             // as it was
+    Shown,   // the current sprite and the selection are shown afresh (at another zoom, after a
+             // selection went, say); the set is as it was
 };
 
 struct SetChange {

@@ -36,6 +36,12 @@ BEGIN_MESSAGE_MAP(CSprDoc, CDocument)
     {ON_UPDATE_COMMAND_UI, ID_SET_CENTER, &CSprDoc::OnUpdateSetCenter},
     {ON_COMMAND, ID_CENTER_TO_MIDDLE, &CSprDoc::OnCenterToMiddle},
     {ON_UPDATE_COMMAND_UI, ID_CENTER_TO_MIDDLE, &CSprDoc::OnUpdateSetCenter},
+    {ON_COMMAND, ID_CENTER_TO_FEET, &CSprDoc::OnCenterToFeet},
+    {ON_UPDATE_COMMAND_UI, ID_CENTER_TO_FEET, &CSprDoc::OnUpdateSetCenter},
+    {ON_COMMAND, ID_COPY_CENTER, &CSprDoc::OnCopyCenter},
+    {ON_UPDATE_COMMAND_UI, ID_COPY_CENTER, &CSprDoc::OnUpdateSetCenter},
+    {ON_COMMAND, ID_PASTE_CENTER, &CSprDoc::OnPasteCenter},
+    {ON_UPDATE_COMMAND_UI, ID_PASTE_CENTER, &CSprDoc::OnUpdatePasteCenter},
     {ON_COMMAND, ID_COPY_CENTER_TO_ALL, &CSprDoc::OnCopyCenterToAll},
     {ON_UPDATE_COMMAND_UI, ID_COPY_CENTER_TO_ALL, &CSprDoc::OnUpdateSetCenter},
     {ON_COMMAND, ID_SHOW_CENTER, &CSprDoc::OnShowCenter},
@@ -85,7 +91,8 @@ bool CSprDoc::OnOpenDocument(const char* path) {
     incoming.Read(path, m_dibSprite);
     m_store = std::move(incoming);
     ApplyStore();
-    m_bPasteMode = 0; // the block belongs to the work of the set before
+    m_bPasteMode = 0; // the block and the selection belong to the work of the set before
+    m_selection.reset();
     m_strFileName = path;
     m_history.Clear();
     changed({ChangeKind::Set});
@@ -105,6 +112,7 @@ void CSprDoc::OnFileNew() {
     endStroke();
     m_history.Clear();
     m_bPasteMode = 0;
+    m_selection.reset();
     m_bHasSprites = 0;
     m_nCurSprite = 0;
     m_nLastSprite = 0;
@@ -133,7 +141,8 @@ void CSprDoc::OnSetCenter() {
         dlg.m_nX = std::clamp(currentRecord().centerX, 0, dlg.m_nMaxX);
         dlg.m_nY = std::clamp(currentRecord().centerY, 0, dlg.m_nMaxY);
         if (dlg.DoModal() == IDOK)
-            setCenter(dlg.m_nX, dlg.m_nY);
+            setCenters(chosenSprites(),
+                       [&dlg](const SprRecord&) { return CPoint(dlg.m_nX, dlg.m_nY); });
     }
 }
 
@@ -141,10 +150,72 @@ void CSprDoc::OnUpdateSetCenter(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bHasSprites !
 
 // The middle cell, rounded down and to the right: w / 2, h / 2.
 void CSprDoc::OnCenterToMiddle() {
-    setCenter(currentRecord().width / 2, currentRecord().height / 2);
+    setCenters(chosenSprites(),
+               [](const SprRecord& r) { return CPoint(r.width / 2, r.height / 2); });
 }
 
-void CSprDoc::OnCopyCenterToAll() { copyCenterToAll(); }
+// The middle cell of the bottom row, where a standing figure's feet are: w / 2, h - 1.
+void CSprDoc::OnCenterToFeet() {
+    setCenters(chosenSprites(),
+               [](const SprRecord& r) { return CPoint(r.width / 2, r.height - 1); });
+}
+
+void CSprDoc::OnCopyCenter() {
+    m_copiedCenter = CPoint(currentRecord().centerX, currentRecord().centerY);
+}
+
+void CSprDoc::OnPasteCenter() {
+    if (const std::optional<CPoint> center = m_copiedCenter)
+        setCenters(chosenSprites(), [center](const SprRecord&) { return *center; });
+}
+
+void CSprDoc::OnUpdatePasteCenter(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_bHasSprites != 0 && m_copiedCenter.has_value());
+}
+
+// A centre outside a sprite is legal, as a file may hold one: it is copied all the same.
+void CSprDoc::OnCopyCenterToAll() {
+    copyCenterToAll();
+    const SprRecord& current = currentRecord();
+    std::vector<int> outside;
+    for (int i = 0; i <= m_nLastSprite; ++i) {
+        const SprRecord& r = m_store.records[std::size_t(i)];
+        if (current.centerX < 0 || current.centerX >= r.width || current.centerY < 0 ||
+            current.centerY >= r.height)
+            outside.push_back(i);
+    }
+    if (!outside.empty())
+        AfxMessageBox(AfxFormatString(IDS_CENTER_OUTSIDE,
+                                      {std::to_string(current.centerX),
+                                       std::to_string(current.centerY), spriteRuns(outside)}),
+                      MB_OK | MB_ICONINFORMATION);
+}
+
+std::string spriteRuns(const std::vector<int>& sprites) {
+    constexpr std::size_t PIECES = 3;
+    constexpr std::size_t MIN_RANGE = 3; // neighbours shown as a range, "4~6"
+    std::string text;
+    std::size_t pieces = 0;
+    std::size_t k = 0;
+    for (; k < sprites.size() && pieces < PIECES; ++pieces) {
+        std::size_t run = 1;
+        while (k + run < sprites.size() && sprites[k + run] == sprites[k] + int(run))
+            ++run;
+        if (pieces)
+            text += ", ";
+        text += std::to_string(sprites[k]);
+        if (run < MIN_RANGE) {
+            ++k;
+            continue;
+        }
+        text += '~';
+        text += std::to_string(sprites[k + run - 1]);
+        k += run;
+    }
+    if (k < sprites.size())
+        text += AfxFormatString(IDS_AND_MORE, {std::to_string(sprites.size() - k)});
+    return text;
+}
 
 void CSprDoc::OnShowCenter() {
     m_bShowCenter = m_bShowCenter == 1 ? 0 : 1;

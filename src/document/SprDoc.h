@@ -17,6 +17,7 @@
 #include "shell/InfoPanel.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -120,7 +121,14 @@ public:
     void OnAddSprite();
     void OnSetCenter();
     void OnUpdateSetCenter(CCmdUI* pCmdUI);
+    // The centre commands work on the current sprite, or on every selected one, as one step.
     void OnCenterToMiddle();
+    void OnCenterToFeet();
+    void OnCopyCenter();
+    void OnPasteCenter();
+    void OnUpdatePasteCenter(CCmdUI* pCmdUI);
+    // Gives every sprite the current sprite's centre, and names in a message the sprites it
+    // falls outside of.
     void OnCopyCenterToAll();
     // The two marks the panes draw over the set on the screen: the centres, the onion skin.
     void OnShowCenter();
@@ -191,6 +199,7 @@ public:
     void endStroke();
     // Stamps the captured block into the current sprite for the cell under the pointer.
     void stampBlock(CPoint cell);
+    // Shifts, flips or mirrors the current sprite, or every selected one.
     void transformSprite(SpriteTransform transform);
     // Gives the current sprite a new size, its picture anchored at the top-left corner.
     void resizeSprite(int width, int height);
@@ -200,9 +209,22 @@ public:
     void dropSprite(int target, CPoint offset, CSize size);
     // Appends a blank sprite of width x height and makes it current.
     void addSprite(int width, int height);
-    // Makes sprite index current, as a click on the sheet does.
-    void chooseSprite(int index);
+    // Makes sprite index current, as a click on the sheet does; the selection goes unless kept.
+    void chooseSprite(int index, bool keepSelection = false);
+    // The selection of Ctrl+click and Shift+click on the sheet: sprite index joins or leaves
+    // it (which holds the current sprite first when it was empty), or it becomes the run of
+    // sprites from the current one to index. It is shown only, never saved.
+    void toggleSelected(int index);
+    void selectRun(int index);
+    bool isSelected(int index) const { return m_selection.test(std::size_t(index)); }
+    // The sprites the commands for several sprites work on, in order: the selected ones, or
+    // the current one while none is.
+    std::vector<int> chosenSprites() const;
+    // Gives the current sprite the centre (x, y), or each of sprites the one centreOf gives for
+    // its record.
     void setCenter(int x, int y);
+    void setCenters(const std::vector<int>& sprites,
+                    const std::function<CPoint(const SprRecord&)>& centreOf);
     // Gives every sprite of the set the current sprite's centre.
     void copyCenterToAll();
     // The operations that change the set's order (SprDoc_Order.cpp), one step each. Whatever
@@ -211,20 +233,26 @@ public:
     // its place in it); an undo puts every one back. Each is false, and changes nothing, when
     // the set would hold more than SPR_MAX_SPRITES or nothing would move.
     //
+    // All but insert work on the chosen sprites (chosenSprites); a selection stays on the
+    // sprites it held, wherever they go.
+    //
     // A blank sprite of width x height before the current one, which moves one place on; the
     // new sprite is current.
     bool insertSprite(int width, int height);
-    // A copy of the current sprite, its pixels, size and centre, right after it; the copy is
-    // current.
+    // A copy of each chosen sprite, its pixels, size and centre, right after it; the copy of
+    // the current sprite is current, and the copies are selected when the originals were.
     bool duplicateSprites();
-    // Removes the current sprite; the sprites after it move up, the one that followed it is
-    // current. Removing the last sprite leaves the empty set New makes.
+    // Removes the chosen sprites; the sprites after them move up, the one that followed the
+    // current sprite is current. Removing the last sprite leaves the empty set New makes.
     bool deleteSprites();
-    // Moves the current sprite one place earlier (by -1) or later (by 1).
+    // Moves each chosen sprite one place earlier (by -1) or later (by 1), as far as the ones
+    // beside it let it.
     bool moveSprites(int by);
-    // Moves the current sprite to land before the sprite now at place, or after the last when
-    // place is the count of sprites.
+    // Moves the chosen sprites, in their order, to land together before the first unchosen
+    // sprite at or after place (after the last when there is none).
     bool moveSpritesTo(int place);
+    // Whether moveSpritesTo(place) would move any sprite.
+    bool wouldMoveTo(int place) const;
     // The exchange with image files (SprDoc_Exchange.cpp). Appends the images as sprites after
     // the last one, in order, as one step, each centred where the JSON beside it says; the last
     // becomes current. With takeImagePalette the set's palette becomes takenPalette's. False,
@@ -369,6 +397,8 @@ public:
         std::vector<int> sprites;
     };
     std::vector<PreviewSequence> m_previewSequences; // of the previews that have picked sprites
+    std::bitset<SPR_MAX_SPRITES> m_selection;
+    std::optional<CPoint> m_copiedCenter; // by the Copy centre command
 
     // Makes sprite index current and copies its size.
     void selectSprite(int index);
@@ -386,11 +416,16 @@ private:
     // sprite now there, or NEW_SPRITE for each of records and images in turn. current is the
     // place of the current sprite after it.
     void commitOrder(std::vector<int> from, std::vector<SprRecord> records,
-                     std::vector<CDib> images, int current);
+                     std::vector<CDib> images, int current,
+                     const std::bitset<SPR_MAX_SPRITES>& selected);
+    // The selection after an order: each selected sprite where it went.
+    std::bitset<SPR_MAX_SPRITES> selectionAfter(const std::vector<int>& order) const;
+    // The order that moves the chosen sprites before place (moveSpritesTo).
+    std::vector<int> orderMovingTo(int place) const;
     // Commits order, which only moves sprites, unless it leaves every one in place; false then.
     bool commitMove(std::vector<int> order);
-    // The sprites the order commands work on, in order.
-    std::vector<int> chosenSprites() const;
+    // The step of the pixels of sprite as transform leaves them; none when it changes nothing.
+    std::unique_ptr<EditStep> transformed(int sprite, SpriteTransform transform) const;
     // A blank image in the set's colours; std::bad_alloc when memory cannot hold it.
     void createOrThrow(CDib& image, int width, int height) const;
     // Paints area, which lies on the current sprite, into the open stroke.
@@ -437,6 +472,10 @@ struct KeptCopyAnswer {
     bool putBack = false;
 };
 KeptCopyAnswer askAboutKeptCopy(const std::string& path, UINT question);
+
+// Sprite numbers, ascending, as messages name them: "0~2, 7, 9" and, past three pieces, how many
+// more; neighbours make a range from three on.
+std::string spriteRuns(const std::vector<int>& sprites);
 
 // The path chosen in the SPR file chooser's open or save form, or empty when it was cancelled.
 // The save form refuses what no save may write, then asks before it names a file that exists.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -209,25 +210,47 @@ private:
     int m_nCurSprite;
 };
 
-// The centre of every sprite of the set.
+// The centres of some sprites.
 class CentersStep final : public EditStep {
 public:
-    CentersStep(int sprite, std::vector<CPoint> centers)
-        : EditStep(sprite), m_centers(std::move(centers)) {}
+    using Centers = std::vector<std::pair<int, CPoint>>; // sprite, centre
+
+    CentersStep(int sprite, Centers centers) : EditStep(sprite), m_centers(std::move(centers)) {}
 
     void Swap(CSprDoc& doc) override {
-        for (std::size_t i = 0; i < m_centers.size(); ++i) {
-            SprRecord& record = doc.m_store.records[i];
-            std::swap(record.centerX, m_centers[i].x);
-            std::swap(record.centerY, m_centers[i].y);
+        for (auto& [sprite, center] : m_centers) {
+            SprRecord& record = doc.m_store.records[std::size_t(sprite)];
+            std::swap(record.centerX, center.x);
+            std::swap(record.centerY, center.y);
         }
     }
     std::size_t Bytes() const override {
-        return sizeof *this + m_centers.size() * sizeof(CPoint);
+        return sizeof *this + m_centers.capacity() * sizeof(m_centers[0]);
     }
 
 private:
-    std::vector<CPoint> m_centers; // sprite i's centre at i
+    Centers m_centers;
+};
+
+// Steps of several sprites done together, as one.
+class StepGroup final : public EditStep {
+public:
+    StepGroup(int sprite, std::vector<std::unique_ptr<EditStep>> steps)
+        : EditStep(sprite), m_steps(std::move(steps)) {}
+
+    void Swap(CSprDoc& doc) override {
+        for (const std::unique_ptr<EditStep>& step : m_steps)
+            step->Swap(doc);
+    }
+    std::size_t Bytes() const override {
+        std::size_t bytes = sizeof *this + m_steps.capacity() * sizeof(m_steps[0]);
+        for (const std::unique_ptr<EditStep>& step : m_steps)
+            bytes += step->Bytes();
+        return bytes;
+    }
+
+private:
+    std::vector<std::unique_ptr<EditStep>> m_steps;
 };
 
 // The set's palette.
@@ -248,6 +271,7 @@ void CSprDoc::commit(std::unique_ptr<EditStep> step) {
     EditStep& done = *step;
     m_history.Push(std::move(step));
     done.Swap(*this);
+    m_history.CountNewestAgain();
 }
 
 void CSprDoc::createOrThrow(CDib& image, int width, int height) const {
@@ -435,21 +459,43 @@ void CSprDoc::stampBlock(CPoint cell) {
         changed({ChangeKind::Area, m_nCurSprite, area});
 }
 
-void CSprDoc::transformSprite(SpriteTransform transform) {
-    const CDib& image = currentImage();
-    const int w = currentRecord().width;
-    const int h = currentRecord().height;
+// The step of one sprite's pixels as transform leaves them, or none when it leaves them as
+// they are.
+std::unique_ptr<EditStep> CSprDoc::transformed(int sprite, SpriteTransform transform) const {
+    const CDib& image = m_dibSprite[std::size_t(sprite)];
+    const SprRecord& record = m_store.records[std::size_t(sprite)];
+    const int w = record.width;
+    const int h = record.height;
     const CRect whole(0, 0, w, h);
-    if (w > 0 && h > 0 && fitsInside(image, whole)) {
-        auto after = std::make_unique<BYTE[]>(areaBytes(whole));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const CPoint from = transformSource(transform, x, y, w, h);
-                after[std::size_t(y) * w + x] = *image.GetPixelAddress(from.x, from.y);
-            }
-        if (commitArea(m_nCurSprite, whole, std::move(after)))
-            changed({ChangeKind::Sprite, m_nCurSprite});
+    if (w == 0 || h == 0 || !fitsInside(image, whole))
+        return nullptr;
+    auto after = std::make_unique<BYTE[]>(areaBytes(whole));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const CPoint from = transformSource(transform, x, y, w, h);
+            after[std::size_t(y) * w + x] = *image.GetPixelAddress(from.x, from.y);
+        }
+    if (areaHolds(image, whole, after.get()))
+        return nullptr;
+    return std::make_unique<AreaStep>(sprite, whole, std::move(after));
+}
+
+// Several sprites changed show on a sheet laid out again.
+void CSprDoc::transformSprite(SpriteTransform transform) {
+    std::vector<std::unique_ptr<EditStep>> steps;
+    for (int sprite : chosenSprites())
+        if (std::unique_ptr<EditStep> step = transformed(sprite, transform))
+            steps.push_back(std::move(step));
+    if (steps.empty())
+        return;
+    endStroke();
+    if (steps.size() == 1) {
+        const int sprite = steps[0]->Sprite();
+        commit(std::move(steps[0]));
+        return changed({ChangeKind::Sprite, sprite});
     }
+    commit(std::make_unique<StepGroup>(m_nCurSprite, std::move(steps)));
+    changed({ChangeKind::Layout, m_nCurSprite});
 }
 
 void CSprDoc::resizeSprite(int width, int height) {
@@ -515,39 +561,74 @@ void CSprDoc::addSprite(int width, int height) {
     step->HasSprites() = 1;
     step->CurSprite() = index;
     commit(std::move(step));
+    m_selection.reset(); // the selection was of the sprites before the new one
     changed({ChangeKind::Layout, index});
 }
 
-void CSprDoc::chooseSprite(int index) {
+// A selection that goes takes its marks off the whole sheet.
+void CSprDoc::chooseSprite(int index, bool keepSelection) {
     const int previous = m_nCurSprite;
+    const bool deselects = !keepSelection && m_selection.any();
+    if (!keepSelection)
+        m_selection.reset();
     m_nCurSprite = index;
-    changed({ChangeKind::Current, previous});
+    changed(deselects ? SetChange(ChangeKind::Shown, index)
+                      : SetChange(ChangeKind::Current, previous));
+}
+
+void CSprDoc::toggleSelected(int index) {
+    if (m_selection.none())
+        m_selection.set(std::size_t(m_nCurSprite));
+    m_selection.flip(std::size_t(index));
+    changed({ChangeKind::Current, index});
+}
+
+void CSprDoc::selectRun(int index) {
+    m_selection.reset();
+    for (int i = std::min(index, m_nCurSprite); i <= std::max(index, m_nCurSprite); ++i)
+        m_selection.set(std::size_t(i));
+    changed({ChangeKind::Shown, m_nCurSprite});
+}
+
+std::vector<int> CSprDoc::chosenSprites() const {
+    std::vector<int> chosen;
+    const int count = spriteCount();
+    for (int sprite = 0; sprite < count; ++sprite)
+        if (m_selection.test(std::size_t(sprite)))
+            chosen.push_back(sprite);
+    if (chosen.empty() && count > 0)
+        chosen.push_back(m_nCurSprite);
+    return chosen;
 }
 
 // The panes show the centres (and align the onion skin on them).
 void CSprDoc::setCenter(int x, int y) {
-    const SprRecord& record = currentRecord();
-    if (record.centerX == x && record.centerY == y)
+    setCenters({m_nCurSprite}, [x, y](const SprRecord&) { return CPoint(x, y); });
+}
+
+// A sprite that has its centre already is left out of the step; the step is none when every
+// one has.
+void CSprDoc::setCenters(const std::vector<int>& sprites,
+                         const std::function<CPoint(const SprRecord&)>& centreOf) {
+    CentersStep::Centers centers;
+    for (int sprite : sprites) {
+        const SprRecord& record = m_store.records[std::size_t(sprite)];
+        const CPoint center = centreOf(record);
+        if (center != CPoint(record.centerX, record.centerY))
+            centers.emplace_back(sprite, center);
+    }
+    if (centers.empty())
         return;
     endStroke();
-    auto step = std::make_unique<SpriteStep>(*this, m_nCurSprite, false);
-    step->Record().centerX = x;
-    step->Record().centerY = y;
-    commit(std::move(step));
+    commit(std::make_unique<CentersStep>(m_nCurSprite, std::move(centers)));
     changed({ChangeKind::Sprite, m_nCurSprite});
 }
 
 void CSprDoc::copyCenterToAll() {
     const CPoint center(currentRecord().centerX, currentRecord().centerY);
-    const auto hasIt = [center](const SprRecord& r) {
-        return r.centerX == center.x && r.centerY == center.y;
-    };
-    if (std::ranges::all_of(sprites(), hasIt))
-        return;
-    endStroke();
-    commit(std::make_unique<CentersStep>(
-        m_nCurSprite, std::vector<CPoint>(std::size_t(m_nLastSprite) + 1, center)));
-    changed({ChangeKind::Sprite, m_nCurSprite});
+    std::vector<int> every(std::size_t(m_nLastSprite) + 1);
+    std::iota(every.begin(), every.end(), 0);
+    setCenters(every, [center](const SprRecord&) { return center; });
 }
 
 // A joined change is applied without a step of its own: the newest step keeps the palette from

@@ -133,6 +133,7 @@ bool CSprDoc::importImages(std::vector<ImportedImage> images, PaletteChoice choi
         step->Record(i) = spriteRecord(width, height, {}, meta);
     }
     commit(std::move(step));
+    m_selection.reset(); // the selection was of the sprites before the new ones
     changed({ChangeKind::Layout, m_nCurSprite});
     return true;
 }

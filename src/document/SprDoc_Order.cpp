@@ -28,15 +28,16 @@ std::vector<int> unchangedOrder(int count) {
 
 // A new order of the set's sprites. The step holds the order its next swap gives the set (for
 // each place, the sprite now there or NEW_SPRITE), the sprites that swap brings in, in order,
-// and the other side of the current sprite, whether the set has sprites and the previews'
-// sequences. A swap takes out the sprites it does not place and holds them for the next swap,
-// which puts them back where they were.
+// and the other side of the current sprite, the selection, whether the set has sprites and the
+// previews' sequences. A swap takes out the sprites it does not place and holds them for the next
+// swap, which puts them back where they were.
 class OrderStep final : public EditStep {
 public:
     OrderStep(int sprite, std::vector<int> from, std::vector<SprRecord> records,
-              std::vector<CDib> images, int current)
+              std::vector<CDib> images, int current, const std::bitset<SPR_MAX_SPRITES>& selected)
         : EditStep(sprite), m_from(std::move(from)), m_records(std::move(records)),
-          m_images(std::move(images)), m_nCurSprite(current), m_bHasSprites(!m_from.empty()) {}
+          m_images(std::move(images)), m_nCurSprite(current), m_selection(selected),
+          m_bHasSprites(!m_from.empty()) {}
 
     void Swap(CSprDoc& doc) override {
         std::vector<int> to = rearrange(doc);
@@ -44,6 +45,7 @@ public:
         if (m_from.empty())
             doc.m_store.records[0] = SprRecord{1, 0, 0, 0, 0, {}}; // the empty set's
         std::swap(doc.m_nCurSprite, m_nCurSprite);
+        std::swap(doc.m_selection, m_selection);
         std::swap(doc.m_bHasSprites, m_bHasSprites);
         renumberSequences(doc.m_previewSequences, to);
         m_from = std::move(to);
@@ -130,6 +132,7 @@ private:
     std::vector<SprRecord> m_records;
     std::vector<CDib> m_images;
     int m_nCurSprite;
+    std::bitset<SPR_MAX_SPRITES> m_selection;
     int m_bHasSprites;
     std::vector<HeldSequence> m_sequences;
 };
@@ -142,10 +145,11 @@ bool CSprDoc::hasRoomFor(int count) {
 }
 
 void CSprDoc::commitOrder(std::vector<int> from, std::vector<SprRecord> records,
-                          std::vector<CDib> images, int current) {
+                          std::vector<CDib> images, int current,
+                          const std::bitset<SPR_MAX_SPRITES>& selected) {
     endStroke();
     commit(std::make_unique<OrderStep>(m_nCurSprite, std::move(from), std::move(records),
-                                       std::move(images), current));
+                                       std::move(images), current, selected));
     SetChange change(ChangeKind::Layout, m_nCurSprite);
     change.renumbered = true;
     changed(change);
@@ -161,7 +165,8 @@ bool CSprDoc::insertSprite(int width, int height) {
     std::vector<CDib> images(1);
     createOrThrow(images[0], width, height);
     const SprRecord blank{1, std::uint16_t(width), std::uint16_t(height), 0, 0, {}};
-    commitOrder(std::move(order), {blank}, std::move(images), at);
+    const std::bitset<SPR_MAX_SPRITES> selected = selectionAfter(order);
+    commitOrder(std::move(order), {blank}, std::move(images), at, selected);
     return true;
 }
 
@@ -174,6 +179,7 @@ bool CSprDoc::duplicateSprites() {
     std::vector<int> order;
     std::vector<SprRecord> records;
     std::vector<CDib> images(chosen.size());
+    std::bitset<SPR_MAX_SPRITES> copies;
     int current = 0;
     for (int sprite = 0, k = 0; sprite < count; ++sprite) {
         order.push_back(sprite);
@@ -189,10 +195,11 @@ bool CSprDoc::duplicateSprites() {
             image.CopyTo(copy, 0, 0, record.width, record.height, 0, 0, BLIT_OPAQUE);
         records.push_back(record);
         order.push_back(NEW_SPRITE);
+        copies.set(order.size() - 1, m_selection.test(std::size_t(sprite)));
         if (sprite == m_nCurSprite)
             current = int(order.size()) - 1;
     }
-    commitOrder(std::move(order), std::move(records), std::move(images), current);
+    commitOrder(std::move(order), std::move(records), std::move(images), current, copies);
     return true;
 }
 
@@ -208,7 +215,8 @@ bool CSprDoc::deleteSprites() {
             order.push_back(sprite);
     const auto before = std::ranges::lower_bound(order, m_nCurSprite) - order.begin();
     const int current = std::min(int(before), std::max(int(order.size()) - 1, 0));
-    commitOrder(std::move(order), {}, {}, current);
+    const std::bitset<SPR_MAX_SPRITES> selected = selectionAfter(order);
+    commitOrder(std::move(order), {}, {}, current, selected);
     return true;
 }
 
@@ -231,9 +239,17 @@ bool CSprDoc::moveSprites(int by) {
     return commitMove(std::move(order));
 }
 
+bool CSprDoc::moveSpritesTo(int place) {
+    return commitMove(orderMovingTo(place));
+}
+
+bool CSprDoc::wouldMoveTo(int place) const {
+    return !std::ranges::is_sorted(orderMovingTo(place));
+}
+
 // The chosen sprites, in their order, land together before the first sprite at or after place
 // that is not chosen.
-bool CSprDoc::moveSpritesTo(int place) {
+std::vector<int> CSprDoc::orderMovingTo(int place) const {
     const int count = spriteCount();
     const std::vector<int> chosen = chosenSprites();
     std::vector<int> order;
@@ -242,19 +258,24 @@ bool CSprDoc::moveSpritesTo(int place) {
             order.push_back(sprite);
     const auto landing = std::ranges::lower_bound(order, place);
     order.insert(landing, chosen.begin(), chosen.end());
-    return commitMove(std::move(order));
+    return order;
 }
 
 bool CSprDoc::commitMove(std::vector<int> order) {
     if (std::ranges::is_sorted(order))
         return false;
     const int current = int(std::ranges::find(order, m_nCurSprite) - order.begin());
-    commitOrder(std::move(order), {}, {}, current);
+    const std::bitset<SPR_MAX_SPRITES> selected = selectionAfter(order);
+    commitOrder(std::move(order), {}, {}, current, selected);
     return true;
 }
 
-std::vector<int> CSprDoc::chosenSprites() const {
-    return {m_nCurSprite};
+std::bitset<SPR_MAX_SPRITES> CSprDoc::selectionAfter(const std::vector<int>& order) const {
+    std::bitset<SPR_MAX_SPRITES> selected;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (order[i] != NEW_SPRITE && m_selection.test(std::size_t(order[i])))
+            selected.set(i);
+    return selected;
 }
 
 void CSprDoc::OnInsertSprite() {
@@ -266,7 +287,7 @@ void CSprDoc::OnInsertSprite() {
 }
 
 void CSprDoc::OnDuplicateSprite() {
-    if (hasRoomFor(1))
+    if (hasRoomFor(int(chosenSprites().size())))
         duplicateSprites();
 }
 

@@ -18,6 +18,7 @@ struct ResourceTexts {
     Text editUndo, editRedo, editCopy, editPaste;
     Text spriteAdd, spriteSetCenter, spriteResize, spriteCenterToMiddle, spriteCopyCenterToAll;
     Text spriteInsert, spriteDuplicate, spriteDelete, spriteMoveEarlier, spriteMoveLater;
+    Text spriteCenterToFeet, spriteCopyCenter, spritePasteCenter;
     Text viewToolbar, viewStatusBar, viewGrid, viewShowCenter, viewOnionSkin;
 
     // The string table: the idle prompt, then each command's "status prompt\ntooltip".
@@ -28,10 +29,11 @@ struct ResourceTexts {
     Text promptMirror, promptMoveLeft, promptMoveRight, promptMoveDown, promptMoveUp;
     Text promptCenterToMiddle, promptCopyCenterToAll, promptShowCenter, promptOnionSkin;
     Text promptInsert, promptDuplicate, promptDelete, promptMoveEarlier, promptMoveLater;
+    Text promptCenterToFeet, promptCopyCenter, promptPasteCenter;
     Text promptLanguageKorean, promptLanguageEnglish;
 
     // The string table: the program's messages ("%1", "%2", ... where values go).
-    Text tooManySprites, noSpriteForCenter;
+    Text tooManySprites, noSpriteForCenter, centerOutside;
     Text pasteTooLarge, pasteLaterVersion, pasteDamagedBlock, pasteUnreadable;
     Text importMapped, importNoPalette, importPaletteDiffers, importDiffering, importNothing,
         importTakeChanges, importPalettesDisagree;

@@ -33,6 +33,10 @@ constexpr UINT ID_DELETE_SPRITE = 32832;
 constexpr UINT ID_MOVE_SPRITE_EARLIER = 32833;
 constexpr UINT ID_MOVE_SPRITE_LATER = 32834;
 constexpr UINT ID_CANCEL_DRAG = 32835;
+// The centre commands for several sprites.
+constexpr UINT ID_CENTER_TO_FEET = 32836;
+constexpr UINT ID_COPY_CENTER = 32837;
+constexpr UINT ID_PASTE_CENTER = 32838;
 // The language of the editor's texts from the next start on, stored in the settings.
 constexpr UINT ID_LANGUAGE_KOREAN = 32820;
 constexpr UINT ID_LANGUAGE_ENGLISH = 32821;
@@ -44,6 +48,7 @@ constexpr UINT IDS_PASTE_TOO_LARGE = 202; // %1 x %2 the picture, %3 the longest
 constexpr UINT IDS_PASTE_LATER_VERSION = 203;
 constexpr UINT IDS_PASTE_DAMAGED_BLOCK = 204;
 constexpr UINT IDS_PASTE_UNREADABLE = 205;
+constexpr UINT IDS_CENTER_OUTSIDE = 206; // (%1, %2) the centre, %3 the sprites
 
 // The palette dialog's texts.
 constexpr UINT IDS_PALETTE_FILTER = 210; // the palette file chooser's filter

@@ -33,9 +33,7 @@ constexpr const char* ALIGNED_READOUT = "NUM:%3d R:%3d G:%3d B:%3d";
 const char* const PALETTE_SECTION = "Palette";
 const char* const MARK_UNUSED_ENTRY = "MarkUnused";
 
-// The sprite numbers shown of a usage, and the merges listed in the merge report.
-constexpr std::size_t USAGE_PIECES = 3;
-constexpr std::size_t MIN_RANGE = 3; // neighbours shown as a range, "4~6"
+// The merges listed in the merge report.
 constexpr std::size_t REPORTED_MERGES = 12;
 
 // A palette file is read by its contents and written by the extension of its name; saving
@@ -129,27 +127,7 @@ std::string usageText(std::uint64_t pixels, const std::vector<int>& sprites) {
     const std::string used = AfxFormatString(IDS_USAGE_PIXELS, {std::to_string(pixels)});
     if (sprites.empty())
         return used;
-    std::string text;
-    std::size_t pieces = 0;
-    std::size_t k = 0;
-    for (; k < sprites.size() && pieces < USAGE_PIECES; ++pieces) {
-        std::size_t run = 1;
-        while (k + run < sprites.size() && sprites[k + run] == sprites[k] + int(run))
-            ++run;
-        if (pieces)
-            text += ", ";
-        text += std::to_string(sprites[k]);
-        if (run < MIN_RANGE) {
-            ++k;
-            continue;
-        }
-        text += '~';
-        text += std::to_string(sprites[k + run - 1]);
-        k += run;
-    }
-    if (k < sprites.size())
-        text += AfxFormatString(IDS_AND_MORE, {std::to_string(sprites.size() - k)});
-    return used + "\n" + AfxFormatString(IDS_USAGE_SPRITES, {text});
+    return used + "\n" + AfxFormatString(IDS_USAGE_SPRITES, {spriteRuns(sprites)});
 }
 
 void CPaletteListBox::DrawItem(DRAWITEMSTRUCT* pDrawItem) {

@@ -8,6 +8,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// The mark of a selected sprite.
+constexpr COLORREF SELECTION_COLOR = RGB(0, 0, 255);
+
+} // namespace
+
 BEGIN_MESSAGE_MAP(CSprView, CScrollView)
     {ON_COMMAND, ID_SAVE_SPR, &CSprView::OnSaveSpr},
     {ON_COMMAND, ID_SAVE_SPR_AS, &CSprView::OnSaveSprAs},
@@ -119,13 +126,13 @@ void CSprView::ScrollIntoView(int sprite) {
                             axis(scroll.y, outlined.top, outlined.bottom, client.Height())));
 }
 
-// The sprite with its outline, on the screen.
+// The sprite with its outline and its selection's mark, on the screen.
 void CSprView::InvalidateOutlined(int sprite) {
     const CSprDoc* doc = GetDocument();
     const SprRecord& rec = doc->m_store.records[std::size_t(sprite)];
     const CPoint at = doc->GetSheetPos(sprite) - GetScrollPosition();
-    const CRect outlined(at.x - 1, at.y - 1, at.x + rec.width + 1, at.y + rec.height + 1);
-    InvalidateRect(&outlined, true);
+    const CRect marked(at.x - 2, at.y - 2, at.x + rec.width + 2, at.y + rec.height + 2);
+    InvalidateRect(&marked, true);
 }
 
 // Printing is the framework's: one page on which the sheet draws itself as on the screen.
@@ -236,13 +243,22 @@ void CSprView::DrawSpritesBeyondCanvas(CDC* dc) {
     }
 }
 
+// A selected sprite has a second, blue outline one pixel further out, in the gap between the
+// outlines.
 void CSprView::DrawOutlines(CDC* dc) {
     CSprDoc* doc = GetDocument();
     dc->SelectStockObject(NULL_BRUSH);
+    CPen blue(PS_SOLID, 1, SELECTION_COLOR);
     for (int i = 0; i <= doc->m_nLastSprite; ++i) {
         const CPoint pos = doc->GetSheetPos(i);
         const SprRecord& rec = doc->m_store.records[std::size_t(i)];
         const CRect outline(pos.x - 1, pos.y - 1, pos.x + rec.width + 1, pos.y + rec.height + 1);
+        if (doc->isSelected(i)) {
+            CPen* previous = dc->SelectObject(&blue);
+            dc->Rectangle(
+                CRect(outline.left - 1, outline.top - 1, outline.right + 1, outline.bottom + 1));
+            dc->SelectObject(previous);
+        }
         if (i != doc->m_nCurSprite) {
             dc->Rectangle(outline);
             continue;

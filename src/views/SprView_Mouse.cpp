@@ -1,6 +1,7 @@
-// The sheet pane's mouse: a left click selects a sprite and a left drag moves it to another
-// place of the set, a right-button drag copies one sprite into another, a right double click
-// copies a sprite onto the current one.
+// The sheet pane's mouse: a left click makes a sprite current, with Ctrl or Shift it selects
+// several, and a left drag moves the sprite (or the selection) to another place of the set; a
+// right-button drag copies one sprite into another, a right double click copies a sprite onto
+// the current one.
 
 #include "views/SprView.h"
 
@@ -60,19 +61,26 @@ std::optional<CSprView::DropPlace> CSprView::MoveDragImage(CPoint p) {
     return place;
 }
 
+// A press on a sprite of the selection keeps the selection, to be dragged; the release keeps the
+// pressed sprite alone selected unless it was dragged.
 void CSprView::OnLButtonDown(UINT flags, CPoint point) {
     CSprDoc* doc = GetDocument();
     const CPoint p = SheetPoint(point);
     const int i = doc->SheetHitTest(p.x, p.y);
+    m_nMovePressed = -1;
     if (i == -1)
         return;
-    doc->chooseSprite(i);
+    if (flags == (MK_LBUTTON | MK_CONTROL))
+        return doc->toggleSelected(i);
+    if (flags == (MK_LBUTTON | MK_SHIFT))
+        return doc->selectRun(i);
+    doc->chooseSprite(i, doc->isSelected(i));
     m_nMovePressed = flags == MK_LBUTTON ? i : -1;
 }
 
-// The sprite under the pointer decides: the pressed sprite lands before it when the pointer is
+// The sprite under the pointer decides: the dragged sprites land before it when the pointer is
 // over its left half, after it over its right half. Over a gap the mark stays where it was, and
-// where the drop would leave the pressed sprite in its place there is none.
+// where the drop would leave every sprite in its place there is none.
 void CSprView::TrackLanding(CPoint p) {
     const CSprDoc* doc = GetDocument();
     const int t = doc->SheetHitTest(p.x, p.y);
@@ -82,7 +90,7 @@ void CSprView::TrackLanding(CPoint p) {
     const CPoint at = doc->GetSheetPos(t);
     const bool after = p.x >= at.x + rec.width / 2;
     const int place = after ? t + 1 : t;
-    if (place == m_nMovePressed || place == m_nMovePressed + 1)
+    if (!doc->wouldMoveTo(place))
         return ShowLanding(-1, CRect());
     const int x = after ? at.x + rec.width + 1 : at.x - SHEET_GAP + 1;
     ShowLanding(place, CRect(x, at.y - 1, x + SHEET_GAP - 2, at.y + rec.height + 1));
@@ -106,12 +114,16 @@ void CSprView::DrawLandingMark(CDC* dc) {
     dc->FillRect(m_rcLanding, &brush);
 }
 
-// A release with the mark shown moves the sprite there; the mark goes either way.
+// A release with the mark shown moves the sprites there; the mark goes either way.
 void CSprView::OnLButtonUp(UINT, CPoint) {
+    const int pressed = m_nMovePressed;
     const int place = m_nLanding;
     OnCancelDrag();
+    CSprDoc* doc = GetDocument();
     if (place != -1)
-        GetDocument()->moveSpritesTo(place);
+        doc->moveSpritesTo(place);
+    else if (pressed != -1 && doc->isSelected(pressed))
+        doc->chooseSprite(pressed);
 }
 
 void CSprView::OnCancelDrag() {

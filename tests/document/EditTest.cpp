@@ -3,10 +3,13 @@
 // in the one exit that its listeners hear; the modified flag and Save; the history's memory
 // budget.
 
+#include "MessageBoxRecorder.h"
 #include "OpenedSet.h"
 #include "TempDir.h"
 
 #include "document/SprDoc.h"
+#include "platform/Resource.h"
+#include "res/resource.h"
 
 #include <gtest/gtest.h>
 
@@ -464,4 +467,84 @@ TEST_F(Edit, PaletteOperationsKeepEveryPictureAndAreOneStepEach) {
     EXPECT_EQ(m_doc.mergeDuplicateColors().pixels, 0u);
     m_doc.undo();
     EXPECT_FALSE(m_doc.m_history.CanUndo());
+}
+
+// The transforms and the centre commands work on every selected sprite as one step, and leave
+// the others as they were.
+TEST_F(Edit, OnASelectionTransformsAndCentresAreOneStepEach) {
+    struct Case {
+        const char* name;
+        std::function<void(CSprDoc&)> command;
+        std::array<CPoint, 2> centers; // of sprites 0 and 2 after it; none for a transform
+    };
+    const Case cases[] = {
+        {"flip", [](CSprDoc& d) { d.transformSprite(SpriteTransform::Flip); }, {}},
+        {"move right", [](CSprDoc& d) { d.transformSprite(SpriteTransform::MoveRight); }, {}},
+        {"centre to the middle", [](CSprDoc& d) { d.OnCenterToMiddle(); }, {{{20, 16}, {32, 20}}}},
+        {"centre to the feet", [](CSprDoc& d) { d.OnCenterToFeet(); }, {{{20, 31}, {32, 39}}}},
+        {"centre pasted", [](CSprDoc& d) { d.OnPasteCenter(); }, {{{4, 7}, {4, 7}}}},
+    };
+    m_doc.selectSprite(1);
+    m_doc.OnCopyCenter(); // (4, 7)
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_doc.m_history.Clear();
+        m_doc.chooseSprite(0);
+        m_doc.toggleSelected(2);
+        const SprRecord middle = m_doc.m_store.records[1];
+        const std::vector<BYTE> middlePixels(m_doc.m_dibSprite[1].GetBits(),
+                                             m_doc.m_dibSprite[1].GetBits() + 33 * 50);
+        const CDib& first = m_doc.m_dibSprite[0];
+        const std::vector<BYTE> firstPixels(first.GetBits(), first.GetBits() + 40 * 32);
+        const Bytes before = sprBytes();
+
+        c.command(m_doc);
+        const Bytes after = sprBytes();
+        ASSERT_NE(after, before);
+        const SprRecord& record = m_doc.m_store.records[1];
+        EXPECT_EQ(CPoint(record.centerX, record.centerY), CPoint(middle.centerX, middle.centerY));
+        EXPECT_TRUE(
+            std::equal(middlePixels.begin(), middlePixels.end(), m_doc.m_dibSprite[1].GetBits()));
+        if (c.centers[0] != CPoint()) {
+            for (int i : {0, 1}) {
+                const SprRecord& changed = m_doc.m_store.records[std::size_t(2 * i)];
+                EXPECT_EQ(CPoint(changed.centerX, changed.centerY), c.centers[std::size_t(i)]);
+            }
+        } else {
+            EXPECT_FALSE(std::equal(firstPixels.begin(), firstPixels.end(), first.GetBits()));
+        }
+        expectCanvasesInStep();
+        m_doc.undo();
+        EXPECT_EQ(sprBytes(), before);
+        EXPECT_FALSE(m_doc.m_history.CanUndo());
+        m_doc.redo();
+        EXPECT_EQ(sprBytes(), after);
+        m_doc.undo();
+    }
+}
+
+// A centre outside a sprite is legal: it is copied, and one message names the sprites it lies
+// outside of.
+TEST_F(Edit, ACopiedCentreOutsideSmallerSpritesIsCopiedAndNamesThem) {
+    m_doc.selectSprite(1); // 33 x 50
+    m_doc.setCenter(35, 45);
+    const MessageBoxRecorder messages;
+    m_doc.OnCopyCenterToAll();
+    for (const SprRecord& record : m_doc.sprites())
+        EXPECT_EQ(CPoint(record.centerX, record.centerY), CPoint(35, 45));
+    EXPECT_EQ(messages.texts,
+              std::vector<std::string>{AfxFormatString(IDS_CENTER_OUTSIDE, {"35", "45", "0~2"})});
+}
+
+// A delete's step holds the sprite it took out of the set, which the budget counts: the history
+// keeps no more deletes than fit it.
+TEST_F(Edit, TheBudgetCountsTheSpritesADeleteHolds) {
+    m_doc.m_history.SetBudget(3000);
+    m_doc.selectSprite(2); // 64 x 40 = 2560 bytes
+    m_doc.deleteSprites();
+    EXPECT_GE(m_doc.m_history.Bytes(), 2560u);
+    m_doc.deleteSprites(); // 33 x 50 = 1650 more bytes: the first delete goes
+    m_doc.undo();
+    EXPECT_FALSE(m_doc.m_history.CanUndo());
+    EXPECT_EQ(m_doc.spriteCount(), 2);
 }

@@ -1,7 +1,8 @@
 // The commands that change the set's order, without the editor: each on a first, middle and
-// last sprite, done, undone and redone, compared by the SPR bytes with a model of the set (a list
-// of sprites the test reorders itself), with the previews' sequences and the onion skin's
-// neighbours following; the limit of the set and the delete of every sprite.
+// last sprite and on a selection of several, done, undone and redone, compared by the SPR bytes
+// with a model of the set (a list of sprites the test reorders itself), with the current sprite,
+// the selection, the previews' sequences and the onion skin's neighbours following; the limit of
+// the set and the delete of every sprite.
 
 #include "MessageBoxRecorder.h"
 #include "OpenedSet.h"
@@ -23,13 +24,95 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // A sprite as the file holds it, with the place it had in the set the test started from (-1 for
-// one a command made).
+// one a command made), and whether it is selected or current.
 struct ModelSprite {
     int origin;
     SprRecord record;
     std::vector<BYTE> pixels;
+    bool selected = false;
+    bool current = false;
 };
 using Model = std::vector<ModelSprite>;
+
+// Whether a command works on sprite: the selected ones, or the current one while none is.
+bool chosen(const Model& model, const ModelSprite& sprite) {
+    return std::ranges::any_of(model, &ModelSprite::selected) ? sprite.selected : sprite.current;
+}
+
+// What the commands do to the model.
+void insertBlank(Model& m, int w, int h) {
+    const auto at = std::ranges::find(m, true, &ModelSprite::current);
+    at->current = false;
+    const SprRecord record{1, std::uint16_t(w), std::uint16_t(h), 0, 0, {}};
+    m.insert(at, {-1, record, std::vector<BYTE>(std::size_t(w * h)), false, true});
+}
+
+// A copy takes the selection and the current sprite from its original.
+void duplicate(Model& m) {
+    Model after;
+    for (ModelSprite sprite : m) {
+        const bool copied = chosen(m, sprite);
+        ModelSprite copy = sprite;
+        copy.origin = -1;
+        if (copied)
+            sprite.selected = sprite.current = false;
+        after.push_back(sprite);
+        if (copied)
+            after.push_back(copy);
+    }
+    m = after;
+}
+
+// The sprite that followed the current one is current, or else the last one.
+void deleteChosen(Model& m) {
+    Model after;
+    bool handOn = false;
+    for (const ModelSprite& sprite : m) {
+        if (chosen(m, sprite)) {
+            handOn = handOn || sprite.current;
+            continue;
+        }
+        after.push_back(sprite);
+        after.back().current = after.back().current || std::exchange(handOn, false);
+    }
+    if (handOn && !after.empty())
+        after.back().current = true;
+    m = after;
+}
+
+void moveBy(Model& m, int by) {
+    std::vector<bool> moving;
+    for (const ModelSprite& sprite : m)
+        moving.push_back(chosen(m, sprite));
+    const auto exchange = [&](std::size_t a, std::size_t b) {
+        std::swap(m[a], m[b]);
+        std::vector<bool>::swap(moving[a], moving[b]);
+    };
+    if (by < 0) {
+        for (std::size_t i = 1; i < m.size(); ++i)
+            if (moving[i] && !moving[i - 1])
+                exchange(i, i - 1);
+    } else {
+        for (std::size_t i = m.size() - 1; i-- > 0;)
+            if (moving[i] && !moving[i + 1])
+                exchange(i, i + 1);
+    }
+}
+
+// The chosen sprites land together before the first unchosen one at or after place.
+void moveTo(Model& m, int place) {
+    Model moved;
+    Model rest;
+    std::size_t landing = 0;
+    for (std::size_t i = 0; i < m.size(); ++i) {
+        const bool taken = chosen(m, m[i]);
+        (taken ? moved : rest).push_back(m[i]);
+        if (int(i) < place && !taken)
+            landing = rest.size();
+    }
+    rest.insert(rest.begin() + std::ptrdiff_t(landing), moved.begin(), moved.end());
+    m = rest;
+}
 
 constexpr int SPRITES = 5;
 
@@ -51,13 +134,13 @@ protected:
                 sprite.pixels.push_back(BYTE(40 * i + k + 1));
             m_start.push_back(sprite);
         }
-        const SprStore set = storeOf(m_start);
-        openShown(m_doc, set, 3);
+        openShown(m_doc, storeOf(m_start), 3);
+        m_start[0].current = true;
         m_doc.setPreviewSequence(FIRST_PREVIEW, FIRST_SEQUENCE);
         m_doc.setPreviewSequence(FOLLOWED_PREVIEW, FOLLOWED_SEQUENCE);
     }
 
-    SprStore storeOf(const Model& model) const {
+    static SprStore storeOf(const Model& model) {
         SprStore store;
         for (int i = 0; i < PALETTE_SIZE; ++i)
             store.filePalette[std::size_t(i)] = {BYTE(i), BYTE(i / 2), BYTE(255 - i), 0};
@@ -99,12 +182,15 @@ protected:
         return {sequence.begin(), sequence.end()};
     }
 
-    // The set is the model's, with current sprite current, and everything that holds sprite
-    // numbers follows; the sheet canvas is what a fresh rebuild makes of the set.
-    void expectSet(const Model& model, int current) {
+    // The set is the model's, with its current sprite and its selection, and everything that
+    // holds sprite numbers follows; the sheet canvas is what a fresh rebuild makes of the set.
+    void expectSet(const Model& model) {
         EXPECT_EQ(sprBytes(), bytesOf(storeOf(model)));
-        EXPECT_EQ(m_doc.m_nCurSprite, current);
+        const auto current = std::ranges::find(model, true, &ModelSprite::current);
+        EXPECT_EQ(m_doc.m_nCurSprite, current == model.end() ? 0 : current - model.begin());
         EXPECT_EQ(m_doc.m_nCurWidth, m_doc.currentRecord().width);
+        for (std::size_t i = 0; i < model.size(); ++i)
+            EXPECT_EQ(m_doc.isSelected(int(i)), model[i].selected) << "sprite " << i;
         EXPECT_EQ(m_doc.m_bHasSprites, model.empty() ? 0 : 1);
         EXPECT_EQ(asVector(m_doc.previewSequence(FIRST_PREVIEW)), followed(model, FIRST_SEQUENCE));
         const std::vector<int> sequence = followed(model, FOLLOWED_SEQUENCE);
@@ -121,105 +207,76 @@ protected:
 
     TempDir m_dir;
     CSprDoc m_doc;
-    Model m_start;
+    Model m_start; // with sprite 0 current
 };
-
-// A blank sprite and a copy, as the model holds them.
-ModelSprite blank(int w, int h) {
-    return {-1,
-            {1, std::uint16_t(w), std::uint16_t(h), 0, 0, {}},
-            std::vector<BYTE>(std::size_t(w * h))};
-}
-
-ModelSprite copyOf(const ModelSprite& sprite) {
-    ModelSprite copy = sprite;
-    copy.origin = -1;
-    return copy;
-}
 
 } // namespace
 
-TEST_F(Order, EachCommandOnTheFirstMiddleAndLastSpriteIsOneStepThatUndoesAndRedoes) {
+TEST_F(Order, EachCommandOnTheFirstMiddleAndLastSpriteAndASelectionIsOneStepThatUndoesAndRedoes) {
     struct Case {
         const char* name;
         std::function<void(CSprDoc&)> command;
-        // What the command does to the model of the set with current the current sprite there;
-        // it sets current to the one current after it.
-        std::function<void(Model&, int& current)> model;
+        std::function<void(Model&)> model; // what the command does to the model of the set
     };
+    // clang-format off
     const Case cases[] = {
-        {"insert", [](CSprDoc& d) { d.insertSprite(4, 6); },
-         [](Model& m, int& c) { m.insert(m.begin() + c, blank(4, 6)); }},
-        {"duplicate", [](CSprDoc& d) { d.duplicateSprites(); },
-         [](Model& m, int& c) {
-             m.insert(m.begin() + c + 1, copyOf(m[std::size_t(c)]));
-             ++c;
-         }},
-        {"delete", [](CSprDoc& d) { d.deleteSprites(); },
-         [](Model& m, int& c) {
-             m.erase(m.begin() + c);
-             c = std::min(c, int(m.size()) - 1);
-         }},
-        {"move earlier", [](CSprDoc& d) { d.moveSprites(-1); },
-         [](Model& m, int& c) {
-             if (c > 0) {
-                 std::swap(m[std::size_t(c)], m[std::size_t(c - 1)]);
-                 --c;
-             }
-         }},
-        {"move later", [](CSprDoc& d) { d.moveSprites(1); },
-         [](Model& m, int& c) {
-             if (c + 1 < int(m.size())) {
-                 std::swap(m[std::size_t(c)], m[std::size_t(c + 1)]);
-                 ++c;
-             }
-         }},
-        {"drag before the second", [](CSprDoc& d) { d.moveSpritesTo(1); },
-         [](Model& m, int& c) {
-             const ModelSprite moved = m[std::size_t(c)];
-             m.erase(m.begin() + c);
-             c = c < 1 ? 0 : 1;
-             m.insert(m.begin() + c, moved);
-         }},
-        {"drag after the last", [](CSprDoc& d) { d.moveSpritesTo(SPRITES); },
-         [](Model& m, int& c) {
-             const ModelSprite moved = m[std::size_t(c)];
-             m.erase(m.begin() + c);
-             m.push_back(moved);
-             c = int(m.size()) - 1;
-         }},
+        {"insert",                 [](CSprDoc& d) { d.insertSprite(4, 6); },     [](Model& m) { insertBlank(m, 4, 6); }},
+        {"duplicate",              [](CSprDoc& d) { d.duplicateSprites(); },     duplicate},
+        {"delete",                 [](CSprDoc& d) { d.deleteSprites(); },        deleteChosen},
+        {"move earlier",           [](CSprDoc& d) { d.moveSprites(-1); },        [](Model& m) { moveBy(m, -1); }},
+        {"move later",             [](CSprDoc& d) { d.moveSprites(1); },         [](Model& m) { moveBy(m, 1); }},
+        {"drag before the second", [](CSprDoc& d) { d.moveSpritesTo(1); },       [](Model& m) { moveTo(m, 1); }},
+        {"drag after the last",    [](CSprDoc& d) { d.moveSpritesTo(SPRITES); }, [](Model& m) { moveTo(m, SPRITES); }},
+    };
+    // clang-format on
+    struct Choice {
+        const char* name;
+        int current;
+        std::vector<int> selected;
+    };
+    const Choice choices[] = {
+        {"the first", 0, {}},
+        {"the middle", SPRITES / 2, {}},
+        {"the last", SPRITES - 1, {}},
+        {"a selection of the second, fourth and fifth", 3, {1, 3, 4}},
     };
     for (const Case& c : cases)
-        for (int current : {0, SPRITES / 2, SPRITES - 1}) {
-            SCOPED_TRACE(std::string(c.name) + " on sprite " + std::to_string(current));
-            m_doc.selectSprite(current);
+        for (const Choice& choice : choices) {
+            SCOPED_TRACE(std::string(c.name) + " on " + choice.name);
+            Model start = m_start;
+            start[0].current = false;
+            start[std::size_t(choice.current)].current = true;
+            m_doc.selectSprite(choice.current);
+            m_doc.m_selection.reset();
+            for (int sprite : choice.selected) {
+                start[std::size_t(sprite)].selected = true;
+                m_doc.m_selection.set(std::size_t(sprite));
+            }
             m_doc.m_history.Clear();
-            Model model = m_start;
-            int after = current;
-            c.model(model, after);
+            Model model = start;
+            c.model(model);
             const bool changes =
-                after != current || model.size() != m_start.size() ||
-                !std::ranges::equal(model, m_start, {}, &ModelSprite::origin, &ModelSprite::origin);
+                !std::ranges::equal(model, start, {}, &ModelSprite::origin, &ModelSprite::origin);
 
             c.command(m_doc);
             ASSERT_EQ(m_doc.m_history.CanUndo(), changes); // one step, or none
-            expectSet(model, after);
+            expectSet(model);
             if (!changes)
                 continue;
             m_doc.undo();
             EXPECT_FALSE(m_doc.m_history.CanUndo());
-            expectSet(m_start, current);
+            expectSet(start);
             m_doc.redo();
-            expectSet(model, after);
+            expectSet(model);
             m_doc.undo(); // the next case starts from the same set
         }
 }
 
-// The empty set New makes, and everything back with one undo.
+// The empty set New makes, and everything back with one undo each.
 TEST_F(Order, DeletingEverySpriteLeavesTheEmptySetOfNew) {
     for (int i = 0; i < SPRITES; ++i)
         ASSERT_TRUE(m_doc.deleteSprites());
-    expectSet({}, 0);
+    expectSet({});
     EXPECT_EQ(m_doc.m_nRedraw, REDRAW_EMPTY);
     EXPECT_FALSE(m_doc.deleteSprites());
     CSprDoc made;
@@ -230,17 +287,22 @@ TEST_F(Order, DeletingEverySpriteLeavesTheEmptySetOfNew) {
     EXPECT_EQ(sprBytes(), readBytes(path));
 
     ASSERT_TRUE(m_doc.insertSprite(8, 9)); // the empty set takes a sprite as Add gives one
-    expectSet({blank(8, 9)}, 0);
+    Model one = {{-1, {1, 8, 9, 0, 0, {}}, std::vector<BYTE>(72), false, true}};
+    expectSet(one);
     m_doc.undo();
     for (int i = 0; i < SPRITES; ++i)
         m_doc.undo();
-    expectSet(m_start, 0);
+    expectSet(m_start);
 }
 
 // A set of SPR_MAX_SPRITES takes no more: the Add command's message, and nothing changes.
 TEST_F(Order, AFullSetTakesNoInsertOrCopy) {
-    while (m_doc.spriteCount() < SPR_MAX_SPRITES)
+    while (m_doc.spriteCount() < SPR_MAX_SPRITES - 1)
         ASSERT_TRUE(m_doc.duplicateSprites());
+    m_doc.toggleSelected(1); // with the current sprite: two copies for one place
+    EXPECT_FALSE(m_doc.duplicateSprites());
+    m_doc.chooseSprite(0);
+    ASSERT_TRUE(m_doc.duplicateSprites());
     m_doc.m_history.Clear();
     const Bytes full = sprBytes();
     const MessageBoxRecorder messages;

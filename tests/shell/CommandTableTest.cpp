@@ -23,9 +23,17 @@
 
 namespace {
 
-// WithClipboardImage: with sprites, and an image on the clipboard. The Sheet ones only while the
-// sheet pane is active.
-enum class Enabled { Always, WithSprites, WithSteps, WithClipboardImage, Sheet, SheetWithSprites };
+// WithClipboardImage: with sprites, and an image on the clipboard; WithCopiedCentre: with sprites,
+// and a centre copied. The Sheet ones only while the sheet pane is active.
+enum class Enabled {
+    Always,
+    WithSprites,
+    WithSteps,
+    WithClipboardImage,
+    WithCopiedCentre,
+    Sheet,
+    SheetWithSprites
+};
 
 struct CommandRow {
     UINT id;
@@ -55,13 +63,16 @@ const CommandRow commands[] = {
     {32772, "스프라이트", 0, "추            가",      6, nullptr, nullptr, nullptr, Enabled::Always},
     {32779, "스프라이트", 1, "중심좌표지정",          0, nullptr, nullptr, nullptr, Enabled::WithSprites},
     {32783, "스프라이트", 2, "크 기    변 경",        4, nullptr, "크기 변경", nullptr, Enabled::WithSprites},
-    {32800, "스프라이트", 3, "중심을 가운데로",       0, nullptr, nullptr, "현재 스프라이트의 중심을 가운데 점으로 지정", Enabled::WithSprites},
-    {32801, "스프라이트", 4, "모든 스프라이트에 중심 복사", 0, nullptr, nullptr, "현재 스프라이트의 중심좌표를 모든 스프라이트에 복사", Enabled::WithSprites},
-    {32830, "스프라이트", 5, "스프라이트 삽입...\tIns", 0, "Ins",    nullptr, "현재 스프라이트 앞에 빈 스프라이트 삽입", Enabled::Always},
-    {32831, "스프라이트", 6, "스프라이트 복제\tCtrl+D", 0, "Ctrl+D", nullptr, "현재 스프라이트나 선택한 스프라이트를 바로 뒤에 복제", Enabled::WithSprites},
-    {32832, "스프라이트", 7, "스프라이트 삭제\tDel",    0, "Del",    nullptr, "현재 스프라이트나 선택한 스프라이트 삭제", Enabled::SheetWithSprites},
-    {32833, "스프라이트", 8, "앞으로 이동\tAlt+Left",   0, "Alt+Left", nullptr, "현재 스프라이트나 선택한 스프라이트를 한 자리 앞으로 이동", Enabled::WithSprites},
-    {32834, "스프라이트", 9, "뒤로 이동\tAlt+Right",    0, "Alt+Right", nullptr, "현재 스프라이트나 선택한 스프라이트를 한 자리 뒤로 이동", Enabled::WithSprites},
+    {32800, "스프라이트", 3, "중심을 가운데로",       0, nullptr, nullptr, "현재 스프라이트나 선택한 스프라이트의 중심을 가운데 점으로 지정", Enabled::WithSprites},
+    {32836, "스프라이트", 4, "중심을 아래 가운데로",  0, nullptr, nullptr, "현재 스프라이트나 선택한 스프라이트의 중심을 맨 아래 줄의 가운데 점으로 지정", Enabled::WithSprites},
+    {32837, "스프라이트", 5, "중심 복사",             0, nullptr, nullptr, "현재 스프라이트의 중심좌표를 복사", Enabled::WithSprites},
+    {32838, "스프라이트", 6, "중심 붙여넣기",         0, nullptr, nullptr, "복사한 중심좌표를 현재 스프라이트나 선택한 스프라이트에 지정", Enabled::WithCopiedCentre},
+    {32801, "스프라이트", 7, "모든 스프라이트에 중심 복사", 0, nullptr, nullptr, "현재 스프라이트의 중심좌표를 모든 스프라이트에 복사", Enabled::WithSprites},
+    {32830, "스프라이트", 8, "스프라이트 삽입...\tIns", 0, "Ins",    nullptr, "현재 스프라이트 앞에 빈 스프라이트 삽입", Enabled::Always},
+    {32831, "스프라이트", 9, "스프라이트 복제\tCtrl+D", 0, "Ctrl+D", nullptr, "현재 스프라이트나 선택한 스프라이트를 바로 뒤에 복제", Enabled::WithSprites},
+    {32832, "스프라이트", 10, "스프라이트 삭제\tDel",    0, "Del",    nullptr, "현재 스프라이트나 선택한 스프라이트 삭제", Enabled::SheetWithSprites},
+    {32833, "스프라이트", 11, "앞으로 이동\tAlt+Left",   0, "Alt+Left", nullptr, "현재 스프라이트나 선택한 스프라이트를 한 자리 앞으로 이동", Enabled::WithSprites},
+    {32834, "스프라이트", 12, "뒤로 이동\tAlt+Right",    0, "Alt+Right", nullptr, "현재 스프라이트나 선택한 스프라이트를 한 자리 뒤로 이동", Enabled::WithSprites},
     {59392, "보기(&V)",   0, "도구모음줄(&T)",        0, nullptr, nullptr, "도구모음줄 보이기 또는 감추기", Enabled::Always},
     {59393, "보기(&V)",   1, "상태표시줄(&S)",        0, nullptr, nullptr, "상태 표시줄 보이기 또는 감추기", Enabled::Always},
     {32798, "보기(&V)",   2, "경   계   선",          0, nullptr, nullptr, nullptr, Enabled::Always},
@@ -183,7 +194,7 @@ TEST_F(CommandTable, EnablingFollowsTheSetFromEitherPane) {
                 SCOPED_TRACE(::testing::Message() << row.id << " pane " << (pane == sheet())
                                                   << " sprites " << hasSprites);
                 // Nothing has been done yet that could be undone or redone, and nothing has
-                // been put on the clipboard.
+                // been put on the clipboard or copied.
                 const bool inSheet = pane == sheet();
                 const bool expected =
                     row.enabled == Enabled::Always ||

@@ -205,3 +205,49 @@ TEST_F(SheetMouse, ALeftDragMovesTheSpriteToTheMarkedPlaceAndEscGivesItUp) {
     EXPECT_EQ(doc()->m_nCurSprite, 1);
     EXPECT_NE(screenPixel(sheet(), sheetClient(afterSecond).x, sheetClient(afterSecond).y), red);
 }
+
+// Ctrl+click adds a sprite to the selection (with the current one) or takes it out, Shift+click
+// selects the run from the current sprite; the selected ones have a blue mark outside their
+// outline, the current one keeps its red outline. A drag moves the selection together, and a
+// plain click selects one again.
+TEST_F(SheetMouse, CtrlAndShiftClicksSelectSeveralWhichADragMovesTogether) {
+    for (int value : {3, 4, 5, 6})
+        addFilled(20, 20, value); // at (5, 5), (30, 5), (55, 5) and (80, 5)
+    const std::uint32_t blue = 0x0000FF;
+    const std::uint32_t red = 0xFF0000;
+    const auto marked = [this](int sprite) {
+        const CPoint mark = sheetClient(doc()->GetSheetPos(sprite) + CPoint(-2, 10));
+        return screenPixel(sheet(), mark.x, mark.y);
+    };
+    const auto outline = [this](int sprite) {
+        const CPoint at = sheetClient(doc()->GetSheetPos(sprite) + CPoint(-1, 10));
+        return screenPixel(sheet(), at.x, at.y);
+    };
+    click(sheet(), sheetClient({10, 10}));                     // sprite 0 current
+    click(sheet(), sheetClient({60, 10}), false, false, true); // Ctrl: 0 and 2
+    EXPECT_EQ(marked(0), blue);
+    EXPECT_EQ(marked(2), blue);
+    EXPECT_NE(marked(1), blue);
+    EXPECT_EQ(outline(0), red);
+    click(sheet(), sheetClient({60, 10}), false, false, true); // Ctrl again: 2 leaves
+    EXPECT_NE(marked(2), blue);
+    click(sheet(), sheetClient({35, 10}), false, true); // Shift: the run 0 to 1
+    EXPECT_EQ(marked(0), blue);
+    EXPECT_EQ(marked(1), blue);
+    EXPECT_EQ(doc()->m_nCurSprite, 0);
+
+    press(sheet(), sheetClient({35, 10}), MK_LBUTTON); // on a selected sprite
+    move(sheet(), sheetClient({95, 10}), MK_LBUTTON);  // the right half of sprite 3
+    release(sheet(), sheetClient({95, 10}), MK_LBUTTON);
+    EXPECT_EQ(pixel(0, 0, 0), 5);
+    EXPECT_EQ(pixel(1, 0, 0), 6);
+    EXPECT_EQ(pixel(2, 0, 0), 3);
+    EXPECT_EQ(pixel(3, 0, 0), 4);
+    EXPECT_EQ(marked(2), blue); // the selection went with its sprites
+    EXPECT_EQ(marked(3), blue);
+
+    click(sheet(), sheetClient({35, 10}));
+    for (int sprite : {0, 1, 2, 3})
+        EXPECT_NE(marked(sprite), blue) << sprite;
+    EXPECT_EQ(doc()->m_nCurSprite, 1);
+}
