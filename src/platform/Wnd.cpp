@@ -104,6 +104,13 @@ void CWnd::ScreenToClient(CRect* rect) const {
     rect->OffsetRect(-origin.x(), -origin.y());
 }
 
+void CWnd::ClientToScreen(CRect* rect) const {
+    if (!m_hWnd)
+        return;
+    const QPoint origin = clientWidget(m_hWnd)->mapToGlobal(QPoint(0, 0));
+    rect->OffsetRect(origin.x(), origin.y());
+}
+
 void CWnd::MoveWindow(int x, int y, int width, int height, bool repaint) {
     if (!m_hWnd)
         return;
