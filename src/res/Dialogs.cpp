@@ -142,11 +142,11 @@ template <const ResourceTexts& t> struct Dialogs {
         {IDC_PLAY, ControlKind::PushButton, "Play", units(5, 75, 50, 14)},
         {IDC_STOP, ControlKind::PushButton, "Stop", units(65, 75, 50, 14)},
         {IDC_CLOSE, ControlKind::PushButton, "Close", units(125, 75, 50, 14)},
-        {NO_ID, ControlKind::Label, t.playSpeed.text, units(15, 100, 34, 8)},
+        {IDC_SPEED_LABEL, ControlKind::Label, t.playSpeed.text, units(15, 100, 34, 8)},
         {IDC_PREVIEW, ControlKind::Frame, "", units(90, 5, 85, 60)},
         // The drawing options, in a row of their own below the others.
         {IDC_ANCHOR, ControlKind::CheckBox, t.playAnchor.text, units(5, 116, 50, 10)},
-        {NO_ID, ControlKind::Label, t.playZoom.text, units(65, 117, 16, 8)},
+        {IDC_ZOOM_LABEL, ControlKind::Label, t.playZoom.text, units(65, 117, 16, 8)},
         {IDC_PREVIEW_ZOOM, ControlKind::ComboBox, "", units(82, 115, 30, 50), 0,
          PREVIEW_ZOOM_ITEMS},
         {IDC_PINGPONG, ControlKind::CheckBox, t.playPingPong.text, units(125, 116, 52, 10)},

@@ -123,6 +123,9 @@ constexpr UINT IDC_PREVIEW = 1040;
 constexpr UINT IDC_ANCHOR = 1041;       // check box: each frame's hot-spot kept at one point
 constexpr UINT IDC_PREVIEW_ZOOM = 1042; // drop-down list: 1x to 4x
 constexpr UINT IDC_PINGPONG = 1043;     // check box: forward, then back
+// The labels of the slider and of the zoom list, which move down as the preview frame grows.
+constexpr UINT IDC_SPEED_LABEL = 1044;
+constexpr UINT IDC_ZOOM_LABEL = 1045;
 
 // The palette dialog's tools.
 constexpr UINT IDC_PALETTE_SWAP = 1060;   // arms an exchange with the entry chosen next
