@@ -14,6 +14,7 @@
 #include "exchange/SpriteImage.h"
 #include "platform/Document.h"
 #include "platform/Gdi.h"
+#include "res/resource.h"
 #include "shell/InfoPanel.h"
 
 #include <array>
@@ -125,6 +126,9 @@ public:
     void OnUpdateShowCenter(CCmdUI* pCmdUI);
     void OnOnionSkin();
     void OnUpdateOnionSkin(CCmdUI* pCmdUI);
+    // The Tools menu, from either pane: the editor pane's active tool.
+    void OnChooseTool(UINT id);
+    void OnUpdateTool(CCmdUI* pCmdUI);
     // Lets the user pick drawing colour which (1 or 2) in the palette dialog.
     void PickColor(int which);
     void OnEditUndo();
@@ -330,6 +334,7 @@ public:
     int m_bGrid = 1;
     int m_bShowCenter = 1;
     int m_bOnionSkin = 0;
+    UINT m_nTool = ID_TOOL_BRUSH; // the command of the editor pane's active tool
     std::string m_strFileName = UNSAVED_FILE_NAME;
     int m_nAnchorX = 0;
     int m_nAnchorY = 0;

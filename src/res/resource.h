@@ -33,6 +33,14 @@ constexpr UINT ID_DELETE_SPRITE = 32832;
 constexpr UINT ID_MOVE_SPRITE_EARLIER = 32833;
 constexpr UINT ID_MOVE_SPRITE_LATER = 32834;
 constexpr UINT ID_CANCEL_DRAG = 32835;
+// The Tools menu: each makes its tool the editor pane's active one.
+constexpr UINT ID_TOOL_BRUSH = 32860;
+constexpr UINT ID_TOOL_LINE = 32861;
+constexpr UINT ID_TOOL_BOX = 32862;
+constexpr UINT ID_TOOL_FILLED_BOX = 32863;
+constexpr UINT ID_TOOL_ELLIPSE = 32864;
+constexpr UINT ID_TOOL_FILLED_ELLIPSE = 32865;
+constexpr UINT ID_TOOL_FILL = 32866;
 // The language of the editor's texts from the next start on, stored in the settings.
 constexpr UINT ID_LANGUAGE_KOREAN = 32820;
 constexpr UINT ID_LANGUAGE_ENGLISH = 32821;

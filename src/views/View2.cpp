@@ -59,9 +59,13 @@ BEGIN_MESSAGE_MAP(CView2, CScrollView)
     {ON_UPDATE_COMMAND_UI, ID_FLIP, &CView2::OnUpdateSpriteCommand},
     {ON_COMMAND, ID_GRID, &CView2::OnPassToSheet},
     {ON_UPDATE_COMMAND_UI, ID_GRID, &CView2::OnUpdateGrid},
+    {ON_COMMAND, ID_CANCEL_DRAG, &CView2::OnCancelDrag},
 END_MESSAGE_MAP()
 
-CView2::CView2() = default;
+CView2::CView2() {
+    for (const ToolRow& row : editorToolRows())
+        m_tools.push_back(row.make());
+}
 
 CView2::~CView2() = default;
 
@@ -122,6 +126,8 @@ void CView2::OnDraw(CDC* dc) {
     if (doc->m_bPasteMode == 1)
         DrawPreview(dc);
     DrawGrid(dc);
+    if (const EditorTool* drag = DragUnderWay())
+        drag->DrawPreview(*this, dc);
     DrawCenterMark(dc);
     if (doc->m_nRedraw == REDRAW_REBUILD) {
         m_nOutlineX = m_nOutlineY = 0; // the repaint has covered any brush outline

@@ -77,7 +77,7 @@ const CommandRow commands[] = {
     {32791, nullptr,      0, nullptr,                 12, nullptr, "위로 이동", nullptr, Enabled::WithSprites},
     {57680, nullptr,      0, nullptr,                 0, "F6",     nullptr, nullptr, Enabled::Always},
     {57681, nullptr,      0, nullptr,                 0, "Shift+F6", nullptr, nullptr, Enabled::Always},
-    {32835, nullptr,      0, nullptr,                 0, "Esc",    nullptr, nullptr, Enabled::Sheet},
+    {32835, nullptr,      0, nullptr,                 0, "Esc",    nullptr, nullptr, Enabled::Always},
 };
 // clang-format on
 
