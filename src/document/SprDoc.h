@@ -191,6 +191,12 @@ public:
     void endStroke();
     // Stamps the captured block into the current sprite for the cell under the pointer.
     void stampBlock(CPoint cell);
+    // The drawing tools' operations on the current sprite, one step each. Sets the cells that
+    // lie on the sprite to color.
+    void drawCells(std::span<const CPoint> cells, int color);
+    // Gives color to the region of cell: the cells of its index that it reaches through its own
+    // index, across sides, or with eightConnected across corners too.
+    void floodFill(CPoint cell, int color, bool eightConnected);
     void transformSprite(SpriteTransform transform);
     // Gives the current sprite a new size, its picture anchored at the top-left corner.
     void resizeSprite(int width, int height);

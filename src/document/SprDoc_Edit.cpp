@@ -435,6 +435,75 @@ void CSprDoc::stampBlock(CPoint cell) {
         changed({ChangeKind::Area, m_nCurSprite, area});
 }
 
+void CSprDoc::drawCells(std::span<const CPoint> cells, int color) {
+    const SprRecord& rec = currentRecord();
+    const auto onSprite = [&](CPoint c) {
+        return c.x >= 0 && c.x < rec.width && c.y >= 0 && c.y < rec.height;
+    };
+    CRect area;
+    for (const CPoint c : cells)
+        if (onSprite(c))
+            area.UnionRect(area, CRect(c, CSize(1, 1)));
+    if (area.IsRectEmpty() || !fitsInside(currentImage(), area))
+        return;
+    std::unique_ptr<BYTE[]> pixels = copyArea(currentImage(), area);
+    for (const CPoint c : cells)
+        if (onSprite(c))
+            pixels[std::size_t(c.y - area.top) * area.Width() + std::size_t(c.x - area.left)] =
+                BYTE(color);
+    if (commitArea(m_nCurSprite, area, std::move(pixels)))
+        changed({ChangeKind::Area, m_nCurSprite, area});
+}
+
+// Fills row by row: each run of the region's index is filled whole, and each run of it on the
+// rows above and below that touches the filled run is filled in turn.
+void CSprDoc::floodFill(CPoint cell, int color, bool eightConnected) {
+    const int w = currentRecord().width;
+    const int h = currentRecord().height;
+    const CRect whole(0, 0, w, h);
+    if (cell.x < 0 || cell.x >= w || cell.y < 0 || cell.y >= h || !fitsInside(currentImage(), whole))
+        return;
+    std::unique_ptr<BYTE[]> pixels = copyArea(currentImage(), whole);
+    const auto row = [&](int y) { return &pixels[std::size_t(y) * std::size_t(w)]; };
+    const BYTE region = row(cell.y)[cell.x];
+    if (region == BYTE(color))
+        return;
+    CRect filled;
+    std::vector<CPoint> seeds{cell};
+    const int reach = eightConnected ? 1 : 0;
+    while (!seeds.empty()) {
+        const CPoint seed = seeds.back();
+        seeds.pop_back();
+        BYTE* line = row(seed.y);
+        if (line[seed.x] != region)
+            continue;
+        int left = seed.x;
+        int right = seed.x;
+        while (left > 0 && line[left - 1] == region)
+            --left;
+        while (right + 1 < w && line[right + 1] == region)
+            ++right;
+        std::memset(line + left, color, std::size_t(right - left + 1));
+        filled.UnionRect(filled, CRect(left, seed.y, right + 1, seed.y + 1));
+        for (const int y : {seed.y - 1, seed.y + 1}) {
+            if (y < 0 || y >= h)
+                continue;
+            const BYTE* next = row(y);
+            const int first = std::max(left - reach, 0);
+            const int last = std::min(right + reach, w - 1);
+            for (int x = first; x <= last; ++x)
+                if (next[x] == region && (x == first || next[x - 1] != region))
+                    seeds.push_back({x, y}); // one seed for each run
+        }
+    }
+    auto area = std::make_unique<BYTE[]>(areaBytes(filled));
+    for (int y = filled.top; y < filled.bottom; ++y)
+        std::memcpy(&area[std::size_t(y - filled.top) * filled.Width()], row(y) + filled.left,
+                    std::size_t(filled.Width()));
+    if (commitArea(m_nCurSprite, filled, std::move(area)))
+        changed({ChangeKind::Area, m_nCurSprite, filled});
+}
+
 void CSprDoc::transformSprite(SpriteTransform transform) {
     const CDib& image = currentImage();
     const int w = currentRecord().width;

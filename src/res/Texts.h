@@ -19,6 +19,8 @@ struct ResourceTexts {
     Text spriteAdd, spriteSetCenter, spriteResize, spriteCenterToMiddle, spriteCopyCenterToAll;
     Text spriteInsert, spriteDuplicate, spriteDelete, spriteMoveEarlier, spriteMoveLater;
     Text viewToolbar, viewStatusBar, viewGrid, viewShowCenter, viewOnionSkin;
+    Text toolMenu, toolBrush, toolLine, toolBox, toolFilledBox, toolEllipse, toolFilledEllipse,
+        toolFill;
 
     // The string table: the idle prompt, then each command's "status prompt\ntooltip".
     Text idleMessage;
@@ -29,6 +31,8 @@ struct ResourceTexts {
     Text promptCenterToMiddle, promptCopyCenterToAll, promptShowCenter, promptOnionSkin;
     Text promptInsert, promptDuplicate, promptDelete, promptMoveEarlier, promptMoveLater;
     Text promptLanguageKorean, promptLanguageEnglish;
+    Text promptToolBrush, promptToolLine, promptToolBox, promptToolFilledBox, promptToolEllipse,
+        promptToolFilledEllipse, promptToolFill;
 
     // The string table: the program's messages ("%1", "%2", ... where values go).
     Text tooManySprites, noSpriteForCenter;

@@ -1,12 +1,13 @@
-// The tool table of the editor pane and the tools that were there from the start: the square
-// brush, the colour pick (Ctrl), the block select (Shift), the stamp of paste mode and the centre
-// placed with Ctrl+Shift. Their drawing on the pane is CView2's (View2_Mouse.cpp,
-// View2_Block.cpp); here is which flag words reach which of them.
+// The tool table of the editor pane, and the tools that were there before the drawing tools
+// (DrawingTools.cpp): the square brush, the colour pick (Ctrl), the block select (Shift), the
+// stamp of paste mode and the centre placed with Ctrl+Shift. Their drawing on the pane is CView2's
+// (View2_Mouse.cpp, View2_Block.cpp); here is which flag words reach which of them.
 
 #include "views/EditorTools.h"
 
 #include "document/SprDoc.h"
 #include "res/resource.h"
+#include "views/DrawingTools.h"
 #include "views/View2.h"
 
 #include <algorithm>
@@ -128,7 +129,13 @@ template <class Tool> std::unique_ptr<EditorTool> make() {
 
 // clang-format off
 constexpr ToolRow TOOL_ROWS[] = {
-    {ID_TOOL_BRUSH, NO_IMAGE, Brush::TAKES, make<Brush>},
+    {ID_TOOL_BRUSH,          NO_IMAGE, Brush::TAKES,       make<Brush>},
+    {ID_TOOL_LINE,           NO_IMAGE, DRAWING_TOOL_TAKES, makeLineTool},
+    {ID_TOOL_BOX,            NO_IMAGE, DRAWING_TOOL_TAKES, makeBoxTool},
+    {ID_TOOL_FILLED_BOX,     NO_IMAGE, DRAWING_TOOL_TAKES, makeFilledBoxTool},
+    {ID_TOOL_ELLIPSE,        NO_IMAGE, DRAWING_TOOL_TAKES, makeEllipseTool},
+    {ID_TOOL_FILLED_ELLIPSE, NO_IMAGE, DRAWING_TOOL_TAKES, makeFilledEllipseTool},
+    {ID_TOOL_FILL,           NO_IMAGE, DRAWING_TOOL_TAKES, makeFillTool},
     {0, NO_IMAGE, ColorPick::TAKES,   make<ColorPick>},
     {0, NO_IMAGE, BlockSelect::TAKES, make<BlockSelect>},
     {0, NO_IMAGE, Stamp::TAKES,       make<Stamp>},

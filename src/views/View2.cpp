@@ -148,11 +148,7 @@ void CView2::OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) {
                 PaintCell(x * z, y * z, *sprite.GetPixelAddress(x, y));
         RepaintCenterMarkOver(change->area);
     } else if (hint == HINT_AREA_CHANGED) {
-        const CRect& a = change->area;
-        // One pixel more on the right and below: the grid line that closes the area.
-        const CRect onScreen(CPoint(a.left * z, a.top * z) - GetScrollPosition(),
-                             CSize(a.Width() * z + 1, a.Height() * z + 1));
-        InvalidateRect(&onScreen, false);
+        RepaintCells(change->area);
         SavePreviewedPixels(); // the preview, which the repaint draws again, covers the new pixels
     } else {
         // The scroll bars the sprite needs come before the repaint, which would otherwise paint

@@ -73,6 +73,11 @@ public:
     void MovePreview(CDC* dc, CPen* previousPen, CPoint cell);
     void PasteBlock(CPoint cell);
     void LeavePasteMode();
+    // A drawing tool's preview, on the screen only: draws the cells that lie on the sprite in
+    // palette index color, inside their grid lines.
+    void DrawCells(CDC* dc, const std::vector<CPoint>& cells, int color);
+    // Repaints the pane where the cells (a rectangle of sprite pixels) are shown.
+    void RepaintCells(const CRect& cells);
 
     int m_nOutlineX = 0;
     int m_nOutlineY = 0;

@@ -195,6 +195,29 @@ void CView2::PaintCell(int x, int y, int nIndex) {
     dc.SelectPalette(previous, false);
 }
 
+void CView2::DrawCells(CDC* dc, const std::vector<CPoint>& cells, int color) {
+    const CSprDoc* doc = GetDocument();
+    const SprRecord& rec = doc->currentRecord();
+    const int z = doc->zoom();
+    const int grid = doc->m_bGrid == 1 && z > 1 ? 1 : 0;
+    const PALETTEENTRY& entry = doc->m_palEntries[std::size_t(color & 0xFF)];
+    CBrush brush(RGB(entry.peRed, entry.peGreen, entry.peBlue));
+    for (const CPoint c : cells)
+        if (c.x >= 0 && c.x < rec.width && c.y >= 0 && c.y < rec.height)
+            dc->FillRect(CRect(c.x * z + grid, c.y * z + grid, (c.x + 1) * z, (c.y + 1) * z),
+                         &brush);
+}
+
+// One pixel more on the right and below: the grid line that closes the cells.
+void CView2::RepaintCells(const CRect& cells) {
+    if (cells.IsRectEmpty())
+        return;
+    const int z = GetDocument()->zoom();
+    const CRect onScreen(CPoint(cells.left * z, cells.top * z) - GetScrollPosition(),
+                         CSize(cells.Width() * z + 1, cells.Height() * z + 1));
+    InvalidateRect(&onScreen, false);
+}
+
 void CView2::PickColor(CPoint cell, bool left) {
     CSprDoc* doc = GetDocument();
     const BYTE* pixel = doc->currentImage().GetPixelAddress(cell.x, cell.y);
