@@ -461,7 +461,8 @@ void CSprDoc::floodFill(CPoint cell, int color, bool eightConnected) {
     const int w = currentRecord().width;
     const int h = currentRecord().height;
     const CRect whole(0, 0, w, h);
-    if (cell.x < 0 || cell.x >= w || cell.y < 0 || cell.y >= h || !fitsInside(currentImage(), whole))
+    const bool onSprite = cell.x >= 0 && cell.x < w && cell.y >= 0 && cell.y < h;
+    if (!onSprite || !fitsInside(currentImage(), whole))
         return;
     std::unique_ptr<BYTE[]> pixels = copyArea(currentImage(), whole);
     const auto row = [&](int y) { return &pixels[std::size_t(y) * std::size_t(w)]; };
