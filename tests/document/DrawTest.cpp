@@ -24,8 +24,12 @@ constexpr int H = 6;
 constexpr int COLOR = 1;
 
 // '.' index 0, '#' index 1 (the drawing colour), 'o' index 2.
-BYTE indexOf(char c) { return c == '#' ? 1 : c == 'o' ? 2 : 0; }
-char charOf(BYTE index) { return index == 1 ? '#' : index == 2 ? 'o' : '.'; }
+BYTE indexOf(char c) {
+    return c == '#' ? 1 : c == 'o' ? 2 : 0;
+}
+char charOf(BYTE index) {
+    return index == 1 ? '#' : index == 2 ? 'o' : '.';
+}
 
 const Picture BLANK(H, std::string(W, '.'));
 
