@@ -129,17 +129,17 @@ template <class Tool> std::unique_ptr<EditorTool> make() {
 
 // clang-format off
 constexpr ToolRow TOOL_ROWS[] = {
-    {ID_TOOL_BRUSH,          NO_IMAGE, Brush::TAKES,       make<Brush>},
-    {ID_TOOL_LINE,           NO_IMAGE, DRAWING_TOOL_TAKES, makeLineTool},
-    {ID_TOOL_BOX,            NO_IMAGE, DRAWING_TOOL_TAKES, makeBoxTool},
-    {ID_TOOL_FILLED_BOX,     NO_IMAGE, DRAWING_TOOL_TAKES, makeFilledBoxTool},
-    {ID_TOOL_ELLIPSE,        NO_IMAGE, DRAWING_TOOL_TAKES, makeEllipseTool},
-    {ID_TOOL_FILLED_ELLIPSE, NO_IMAGE, DRAWING_TOOL_TAKES, makeFilledEllipseTool},
-    {ID_TOOL_FILL,           NO_IMAGE, DRAWING_TOOL_TAKES, makeFillTool},
-    {0, NO_IMAGE, ColorPick::TAKES,   make<ColorPick>},
-    {0, NO_IMAGE, BlockSelect::TAKES, make<BlockSelect>},
-    {0, NO_IMAGE, Stamp::TAKES,       make<Stamp>},
-    {0, NO_IMAGE, CenterPlace::TAKES, make<CenterPlace>},
+    {ID_TOOL_BRUSH,          true,  Brush::TAKES,       make<Brush>},
+    {ID_TOOL_LINE,           true,  DRAWING_TOOL_TAKES, makeLineTool},
+    {ID_TOOL_BOX,            false, DRAWING_TOOL_TAKES, makeBoxTool},
+    {ID_TOOL_FILLED_BOX,     false, DRAWING_TOOL_TAKES, makeFilledBoxTool},
+    {ID_TOOL_ELLIPSE,        false, DRAWING_TOOL_TAKES, makeEllipseTool},
+    {ID_TOOL_FILLED_ELLIPSE, false, DRAWING_TOOL_TAKES, makeFilledEllipseTool},
+    {ID_TOOL_FILL,           false, DRAWING_TOOL_TAKES, makeFillTool},
+    {0,                      false, ColorPick::TAKES,   make<ColorPick>},
+    {0,                      false, BlockSelect::TAKES, make<BlockSelect>},
+    {0,                      false, Stamp::TAKES,       make<Stamp>},
+    {0,                      false, CenterPlace::TAKES, make<CenterPlace>},
 };
 // clang-format on
 
@@ -147,4 +147,10 @@ constexpr ToolRow TOOL_ROWS[] = {
 
 std::span<const ToolRow> editorToolRows() {
     return TOOL_ROWS;
+}
+
+// The brush's row is first.
+const ToolRow& activeToolRow(UINT command) {
+    const auto row = std::ranges::find(TOOL_ROWS, command, &ToolRow::command);
+    return row != std::end(TOOL_ROWS) ? *row : TOOL_ROWS[0];
 }

@@ -61,18 +61,20 @@ public:
     virtual void DrawPreview(CView2& /*view*/, CDC* /*dc*/) const {}
 };
 
-constexpr int NO_IMAGE = -1; // a tool without a toolbar button yet
-
 struct ToolRow {
     // The command that makes the tool the active one; 0 for a row that works with every tool.
+    // Its menu text and key are the command's.
     UINT command;
-    int image; // in the toolbar bitmap
+    // Whether the outline of the brush's square follows the pointer while the tool is active.
+    bool brushOutline;
     std::span<const FlagCase> takes;
     std::unique_ptr<EditorTool> (*make)();
 };
 
-// The rows in the order the pane consults them; the first is the tool the editor starts with.
+// The rows in the order the pane consults them.
 std::span<const ToolRow> editorToolRows();
+// The row of the active tool, whose command is the document's m_nTool.
+const ToolRow& activeToolRow(UINT command);
 
 // Whether row takes the event in paste mode or out of it.
 bool takesEvent(const ToolRow& row, const ToolEvent& event, bool pasteMode);

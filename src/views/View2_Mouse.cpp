@@ -146,7 +146,10 @@ void CView2::TrackPointer(CDC* dc, CPen* previousPen, UINT flags, CPoint point) 
 // The outline and the readouts wait while Shift and the left button are held.
 void CView2::Hover(CDC* dc, const ToolEvent& event) {
     if (event.overSprite && event.flags != (MK_LBUTTON | MK_SHIFT)) {
-        DrawOutline(dc, event.cell);
+        if (activeToolRow(GetDocument()->m_nTool).brushOutline)
+            DrawOutline(dc, event.cell);
+        else
+            RemoveOutline(dc);
         WriteReadouts(event.cell);
     } else {
         RemoveOutline(dc);

@@ -142,8 +142,8 @@ TEST_F(CommandTable, MenuBarHasItsPopupsInOrder) {
     QStringList titles;
     for (QAction* bar : window()->menuBar()->actions())
         titles << bar->text();
-    EXPECT_EQ(titles,
-              QStringList({"파일(&F)", "편집(&E)", "스프라이트", "보기(&V)", "도구(&T)", "도움말(&H)"}));
+    EXPECT_EQ(titles, QStringList({"파일(&F)", "편집(&E)", "스프라이트", "보기(&V)", "도구(&T)",
+                                   "도움말(&H)"}));
 }
 
 TEST_F(CommandTable, EveryCommandIsWhereTheTableSays) {
@@ -232,6 +232,27 @@ TEST_F(CommandTable, CheckItemsToggleFromEitherPaneWithTheirMarks) {
         EXPECT_EQ(doc()->m_bOnionSkin, 1);
         QTest::keyClick(window(), Qt::Key_O);
         EXPECT_EQ(doc()->m_bOnionSkin, 0);
+    }
+}
+
+// The Tools menu checks the active tool alone, the brush at the start; its keys choose from either
+// pane.
+TEST_F(CommandTable, ToolsMenuChecksTheActiveToolFromEitherPane) {
+    const UINT tools[] = {ID_TOOL_BRUSH,   ID_TOOL_LINE,           ID_TOOL_BOX, ID_TOOL_FILLED_BOX,
+                          ID_TOOL_ELLIPSE, ID_TOOL_FILLED_ELLIPSE, ID_TOOL_FILL};
+    const auto expectChecked = [&](UINT active) {
+        for (const UINT tool : tools)
+            EXPECT_EQ(frame()->QueryCommandState(tool).m_nCheck, tool == active ? 1 : 0) << tool;
+    };
+    expectChecked(ID_TOOL_BRUSH);
+    for (CView* pane : {static_cast<CView*>(sheet()), static_cast<CView*>(editor())}) {
+        frame()->SetActiveView(pane);
+        QTest::keyClick(window(), Qt::Key_E, Qt::ShiftModifier);
+        expectChecked(ID_TOOL_FILLED_ELLIPSE);
+        popupItems("도구(&T)")[6]->trigger();
+        expectChecked(ID_TOOL_FILL);
+        QTest::keyClick(window(), Qt::Key_B);
+        expectChecked(ID_TOOL_BRUSH);
     }
 }
 
