@@ -51,11 +51,11 @@ public:
         m_bDragging = false;
         const std::vector<CPoint> cells = Cells(view);
         view.GetDocument()->drawCells(cells, view.DrawingColor(m_bLeft));
-        view.RepaintCells(m_rcShown);
+        TakeDown(view);
     }
     void Cancel(CView2& view) override {
         m_bDragging = false;
-        view.RepaintCells(m_rcShown);
+        TakeDown(view);
     }
     bool Dragging() const override { return m_bDragging; }
     void DrawPreview(CView2& view, CDC* dc) const override {
@@ -68,6 +68,12 @@ protected:
 
 private:
     std::vector<CPoint> Cells(CView2& view) const { return Shape(view, m_from, m_to, m_bShift); }
+
+    // Takes the preview off the screen: whatever the release drew is repainted with the rest.
+    void TakeDown(CView2& view) {
+        view.RepaintCells(m_rcShown);
+        m_rcShown = CRect();
+    }
 
     // Repaints where the preview was and where it is now.
     void Follow(CView2& view) {

@@ -203,7 +203,7 @@ void CView2::DrawCells(CDC* dc, const std::vector<CPoint>& cells, int color) {
     const SprRecord& rec = doc->currentRecord();
     const int z = doc->zoom();
     const int grid = doc->m_bGrid == 1 && z > 1 ? 1 : 0;
-    const PALETTEENTRY& entry = doc->m_palEntries[std::size_t(color & 0xFF)];
+    const PALETTEENTRY& entry = doc->m_palEntries[std::size_t(color)];
     CBrush brush(RGB(entry.peRed, entry.peGreen, entry.peBlue));
     for (const CPoint c : cells)
         if (c.x >= 0 && c.x < rec.width && c.y >= 0 && c.y < rec.height)
