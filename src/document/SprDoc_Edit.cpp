@@ -7,6 +7,7 @@
 #include "document/SprDoc.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -49,6 +50,28 @@ int placeAxis(int cell, int blockCells, int spriteCells, int& shown) {
     const int at = std::max(cell - blockCells / 2, 0);
     shown = blockCells - std::max(at + blockCells - spriteCells, 0);
     return at;
+}
+
+// The first byte of [from, end) that is not value, eight at a time while they match.
+const BYTE* runEnd(const BYTE* from, const BYTE* end, BYTE value) {
+    const std::uint64_t all = 0x0101010101010101ull * value;
+    std::uint64_t word;
+    while (end - from >= 8 && (std::memcpy(&word, from, 8), word == all))
+        from += 8;
+    while (from < end && *from == value)
+        ++from;
+    return from;
+}
+
+// The last byte before `from`, at or after first, back to which every byte is value.
+const BYTE* runStartBack(const BYTE* first, const BYTE* from, BYTE value) {
+    const std::uint64_t all = 0x0101010101010101ull * value;
+    std::uint64_t word;
+    while (from - first >= 8 && (std::memcpy(&word, from - 8, 8), word == all))
+        from -= 8;
+    while (from > first && from[-1] == value)
+        --from;
+    return from;
 }
 
 // Calls visit for every cell of the straight line from `from` to `to`, both included, in order:
@@ -478,23 +501,23 @@ void CSprDoc::floodFill(CPoint cell, int color, bool eightConnected) {
         BYTE* line = row(seed.y);
         if (line[seed.x] != region)
             continue;
-        int left = seed.x;
-        int right = seed.x;
-        while (left > 0 && line[left - 1] == region)
-            --left;
-        while (right + 1 < w && line[right + 1] == region)
-            ++right;
-        std::memset(line + left, color, std::size_t(right - left + 1));
-        filled.UnionRect(filled, CRect(left, seed.y, right + 1, seed.y + 1));
+        const int left = int(runStartBack(line, line + seed.x, region) - line);
+        const int right = int(runEnd(line + seed.x, line + w, region) - line); // past the run
+        std::memset(line + left, color, std::size_t(right - left));
+        filled.UnionRect(filled, CRect(left, seed.y, right, seed.y + 1));
         for (const int y : {seed.y - 1, seed.y + 1}) {
             if (y < 0 || y >= h)
                 continue;
             const BYTE* next = row(y);
-            const int first = std::max(left - reach, 0);
-            const int last = std::min(right + reach, w - 1);
-            for (int x = first; x <= last; ++x)
-                if (next[x] == region && (x == first || next[x - 1] != region))
-                    seeds.push_back({x, y}); // one seed for each run
+            const BYTE* end = next + std::min(right + reach, w);
+            const BYTE* at = next + std::max(left - reach, 0);
+            while (at < end) { // one seed for each run
+                at = static_cast<const BYTE*>(std::memchr(at, region, std::size_t(end - at)));
+                if (!at)
+                    break;
+                seeds.push_back({int(at - next), y});
+                at = runEnd(at, end, region);
+            }
         }
     }
     auto area = std::make_unique<BYTE[]>(areaBytes(filled));
