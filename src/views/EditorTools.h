@@ -1,10 +1,10 @@
 #pragma once
 // The editor pane's tools. One table holds a row per tool: the command that makes it the active
-// tool, its toolbar image and the key-state flag words it takes. CView2 hands each press and move
-// to the first row that takes its whole flag word, the active tool's row before the rows that
-// work with every tool (colour pick, block select, stamp, centre), and each release to every row
-// that takes it. A tool draws its preview on the screen only and changes the sprite through one
-// document operation.
+// tool, whether the brush outline follows the pointer, the key-state flag words it takes and how
+// to make the tool. CView2 hands each press and move to the first row that takes its whole flag
+// word, the active tool's row before the rows that work with every tool (colour pick, block
+// select, stamp, centre), and each release to every row that takes it. A tool draws its preview
+// on the screen only and changes the sprite through one document operation.
 
 #include "platform/Types.h"
 
