@@ -48,6 +48,20 @@ BEGIN_MESSAGE_MAP(CSprDoc, CDocument)
     {ON_UPDATE_COMMAND_UI, ID_SHOW_CENTER, &CSprDoc::OnUpdateShowCenter},
     {ON_COMMAND, ID_ONION_SKIN, &CSprDoc::OnOnionSkin},
     {ON_UPDATE_COMMAND_UI, ID_ONION_SKIN, &CSprDoc::OnUpdateOnionSkin},
+    {ON_COMMAND, ID_TOOL_BRUSH, &CSprDoc::OnChooseTool},
+    {ON_UPDATE_COMMAND_UI, ID_TOOL_BRUSH, &CSprDoc::OnUpdateTool},
+    {ON_COMMAND, ID_TOOL_LINE, &CSprDoc::OnChooseTool},
+    {ON_UPDATE_COMMAND_UI, ID_TOOL_LINE, &CSprDoc::OnUpdateTool},
+    {ON_COMMAND, ID_TOOL_BOX, &CSprDoc::OnChooseTool},
+    {ON_UPDATE_COMMAND_UI, ID_TOOL_BOX, &CSprDoc::OnUpdateTool},
+    {ON_COMMAND, ID_TOOL_FILLED_BOX, &CSprDoc::OnChooseTool},
+    {ON_UPDATE_COMMAND_UI, ID_TOOL_FILLED_BOX, &CSprDoc::OnUpdateTool},
+    {ON_COMMAND, ID_TOOL_ELLIPSE, &CSprDoc::OnChooseTool},
+    {ON_UPDATE_COMMAND_UI, ID_TOOL_ELLIPSE, &CSprDoc::OnUpdateTool},
+    {ON_COMMAND, ID_TOOL_FILLED_ELLIPSE, &CSprDoc::OnChooseTool},
+    {ON_UPDATE_COMMAND_UI, ID_TOOL_FILLED_ELLIPSE, &CSprDoc::OnUpdateTool},
+    {ON_COMMAND, ID_TOOL_FILL, &CSprDoc::OnChooseTool},
+    {ON_UPDATE_COMMAND_UI, ID_TOOL_FILL, &CSprDoc::OnUpdateTool},
     {ON_COMMAND, ID_FILE_NEW, &CSprDoc::OnFileNew},
     {ON_COMMAND, ID_EDIT_UNDO, &CSprDoc::OnEditUndo},
     {ON_UPDATE_COMMAND_UI, ID_EDIT_UNDO, &CSprDoc::OnUpdateEditUndo},
@@ -230,6 +244,10 @@ void CSprDoc::OnOnionSkin() {
 }
 
 void CSprDoc::OnUpdateOnionSkin(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bOnionSkin == 1); }
+
+void CSprDoc::OnChooseTool(UINT id) { m_nTool = id; }
+
+void CSprDoc::OnUpdateTool(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_nTool == pCmdUI->m_nID); }
 
 void CSprDoc::setPreviewSequence(const void* preview, std::span<const int> sprites) {
     std::erase_if(m_previewSequences, [preview](const auto& s) { return s.preview == preview; });

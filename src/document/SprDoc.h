@@ -14,6 +14,7 @@
 #include "exchange/SpriteImage.h"
 #include "platform/Document.h"
 #include "platform/Gdi.h"
+#include "res/resource.h"
 #include "shell/InfoPanel.h"
 
 #include <array>
@@ -135,6 +136,9 @@ public:
     void OnUpdateShowCenter(CCmdUI* pCmdUI);
     void OnOnionSkin();
     void OnUpdateOnionSkin(CCmdUI* pCmdUI);
+    // The Tools menu, from either pane: the editor pane's active tool.
+    void OnChooseTool(UINT id);
+    void OnUpdateTool(CCmdUI* pCmdUI);
     // Lets the user pick drawing colour which (1 or 2) in the palette dialog.
     void PickColor(int which);
     void OnEditUndo();
@@ -199,6 +203,12 @@ public:
     void endStroke();
     // Stamps the captured block into the current sprite for the cell under the pointer.
     void stampBlock(CPoint cell);
+    // The drawing tools' operations on the current sprite, one step each. Sets the cells that
+    // lie on the sprite to color.
+    void drawCells(std::span<const CPoint> cells, int color);
+    // Gives color to the region of cell: the cells of its index that it reaches through its own
+    // index, across sides, or with eightConnected across corners too.
+    void floodFill(CPoint cell, int color, bool eightConnected);
     // Shifts, flips or mirrors the current sprite, or every selected one.
     void transformSprite(SpriteTransform transform);
     // Gives the current sprite a new size, its picture anchored at the top-left corner.
@@ -362,6 +372,7 @@ public:
     int m_bGrid = 1;
     int m_bShowCenter = 1;
     int m_bOnionSkin = 0;
+    UINT m_nTool = ID_TOOL_BRUSH; // the command of the editor pane's active tool
     std::string m_strFileName = UNSAVED_FILE_NAME;
     int m_nAnchorX = 0;
     int m_nAnchorY = 0;

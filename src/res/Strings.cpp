@@ -56,6 +56,13 @@ template <const ResourceTexts& t> struct StringTable {
         {ID_PASTE_CENTER, t.promptPasteCenter.text},
         {ID_LANGUAGE_KOREAN, t.promptLanguageKorean.text},
         {ID_LANGUAGE_ENGLISH, t.promptLanguageEnglish.text},
+        {ID_TOOL_BRUSH, t.promptToolBrush.text},
+        {ID_TOOL_LINE, t.promptToolLine.text},
+        {ID_TOOL_BOX, t.promptToolBox.text},
+        {ID_TOOL_FILLED_BOX, t.promptToolFilledBox.text},
+        {ID_TOOL_ELLIPSE, t.promptToolEllipse.text},
+        {ID_TOOL_FILLED_ELLIPSE, t.promptToolFilledEllipse.text},
+        {ID_TOOL_FILL, t.promptToolFill.text},
 
         {IDS_TOO_MANY_SPRITES, t.tooManySprites.text},
         {IDS_NO_SPRITE_FOR_CENTER, t.noSpriteForCenter.text},

@@ -20,6 +20,8 @@ struct ResourceTexts {
     Text spriteInsert, spriteDuplicate, spriteDelete, spriteMoveEarlier, spriteMoveLater;
     Text spriteCenterToFeet, spriteCopyCenter, spritePasteCenter;
     Text viewToolbar, viewStatusBar, viewGrid, viewShowCenter, viewOnionSkin;
+    Text toolMenu, toolBrush, toolLine, toolBox, toolFilledBox, toolEllipse, toolFilledEllipse,
+        toolFill;
 
     // The string table: the idle prompt, then each command's "status prompt\ntooltip".
     Text idleMessage;
@@ -31,6 +33,8 @@ struct ResourceTexts {
     Text promptInsert, promptDuplicate, promptDelete, promptMoveEarlier, promptMoveLater;
     Text promptCenterToFeet, promptCopyCenter, promptPasteCenter;
     Text promptLanguageKorean, promptLanguageEnglish;
+    Text promptToolBrush, promptToolLine, promptToolBox, promptToolFilledBox, promptToolEllipse,
+        promptToolFilledEllipse, promptToolFill;
 
     // The string table: the program's messages ("%1", "%2", ... where values go).
     Text tooManySprites, noSpriteForCenter, centerOutside;

@@ -37,6 +37,14 @@ constexpr UINT ID_CANCEL_DRAG = 32835;
 constexpr UINT ID_CENTER_TO_FEET = 32836;
 constexpr UINT ID_COPY_CENTER = 32837;
 constexpr UINT ID_PASTE_CENTER = 32838;
+// The Tools menu: each makes its tool the editor pane's active one.
+constexpr UINT ID_TOOL_BRUSH = 32860;
+constexpr UINT ID_TOOL_LINE = 32861;
+constexpr UINT ID_TOOL_BOX = 32862;
+constexpr UINT ID_TOOL_FILLED_BOX = 32863;
+constexpr UINT ID_TOOL_ELLIPSE = 32864;
+constexpr UINT ID_TOOL_FILLED_ELLIPSE = 32865;
+constexpr UINT ID_TOOL_FILL = 32866;
 // The language of the editor's texts from the next start on, stored in the settings.
 constexpr UINT ID_LANGUAGE_KOREAN = 32820;
 constexpr UINT ID_LANGUAGE_ENGLISH = 32821;
