@@ -1,5 +1,6 @@
 #include "document/SprDoc.h"
 
+#include "document/RecoveryWriter.h"
 #include "platform/App.h"
 #include "platform/File.h"
 #include "platform/Ids.h"
@@ -71,6 +72,11 @@ CSprDoc::CSprDoc() {
 }
 
 CSprDoc::~CSprDoc() = default;
+
+void CSprDoc::keepRecoveryCopies(const std::string& folder) {
+    m_recovery = std::make_unique<RecoveryWriter>(*this, folder, systemRecoveryClock());
+    m_recovery->pollOnTimer();
+}
 
 // The file name takes the path only once the file has been read. The pixels go from the file
 // straight into the sprite images; the set goes into the store and the images only once it has

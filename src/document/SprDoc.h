@@ -28,6 +28,7 @@
 #include <vector>
 
 struct BlockEntry;
+class RecoveryWriter;
 
 // What the next repaint must do (m_nRedraw).
 constexpr int REDRAW_EMPTY = 0;   // the set is empty: the sheet shows its canvas, no outlines
@@ -171,6 +172,9 @@ public:
     // How many changes of the set the exit has told of: it grows with every edit, undo and redo,
     // and with New and Open, never with a change of what is shown.
     std::uint64_t changeCount() const { return m_nChangeCount; }
+    // Keeps a recovery copy of the set in folder while it has unsaved changes, from now on
+    // until the document goes.
+    void keepRecoveryCopies(const std::string& folder);
 
     // The editing operations (SprDoc_Edit.cpp): the only writers of the set. Each changes the
     // sprites, records one step of the undo history and ends in the one exit, which keeps both
@@ -426,6 +430,7 @@ private:
 
     std::vector<SprDocListener*> m_listeners;
     std::uint64_t m_nChangeCount = 0;
+    std::unique_ptr<RecoveryWriter> m_recovery; // a listener, so it goes before the list
 
     DECLARE_MESSAGE_MAP()
 };

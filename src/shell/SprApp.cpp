@@ -1,5 +1,6 @@
 #include "shell/SprApp.h"
 
+#include "document/RecoveryWriter.h"
 #include "document/SprDoc.h"
 #include "platform/Dialog.h"
 #include "platform/Frame.h"
@@ -22,6 +23,9 @@ namespace {
 // The language chosen in the View menu, stored as 0 (Korean) or 1 (English).
 const char* const SETTINGS_SECTION = "Settings";
 const char* const LANGUAGE_ENTRY = "Language";
+// Whether recovery copies of unsaved work are kept: 1 (the default) or 0.
+const char* const RECOVERY_SECTION = "Recovery";
+const char* const RECOVERY_ENABLED_ENTRY = "Enabled";
 
 } // namespace
 
@@ -44,7 +48,10 @@ bool CSprApp::InitInstance() {
         return false;
 
     // A file dropped on the main window is opened as one named on the command line.
-    static_cast<CFrameWnd*>(m_pMainWnd)->DragAcceptFiles();
+    auto* frame = static_cast<CFrameWnd*>(m_pMainWnd);
+    frame->DragAcceptFiles();
+    if (GetProfileInt(RECOVERY_SECTION, RECOVERY_ENABLED_ENTRY, 1) != 0)
+        static_cast<CSprDoc*>(frame->GetActiveDocument())->keepRecoveryCopies(recoveryFolder());
     m_pMainWnd->SetWindowText("omra 1.0 Beta2");
     return true;
 }
