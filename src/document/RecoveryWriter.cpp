@@ -107,6 +107,8 @@ RecoveryWriter::RecoveryWriter(CSprDoc& doc, std::string folder, const RecoveryC
     m_copyPath = stem + ".spr";
     m_infoPath = stem + ".json";
     m_seenChanges = doc.changeCount();
+    if (doc.IsModified()) // a recovered set, say
+        m_schedule.changed(clock.now());
     m_worker = std::thread([this] { work(); });
     m_doc.addListener(this);
 }

@@ -98,6 +98,12 @@ bool CSprDoc::OnOpenDocument(const char* path) {
     return true;
 }
 
+void CSprDoc::openRecovered(const std::string& copy, const std::string& setFile) {
+    OnOpenDocument(copy.c_str());
+    m_strFileName = setFile;
+    m_history.MarkUnsaved();
+}
+
 // A file that an unfinished save may have torn is left to Open, which offers the copy of its old
 // contents before it reads it.
 void CSprDoc::CheckDocumentFile(const char* path) {

@@ -117,6 +117,9 @@ public:
     bool OnOpenDocument(const char* path) override;
     // Reads the fields of the file at path: one that is no SPR file throws as Open would.
     void CheckDocumentFile(const char* path) override;
+    // Reads the recovery copy at copy as Open does, as the set of the file setFile, modified, so
+    // that Save writes setFile.
+    void openRecovered(const std::string& copy, const std::string& setFile);
     void OnFileNew();
     void OnAddSprite();
     void OnSetCenter();

@@ -1,10 +1,12 @@
 #include "shell/SprApp.h"
 
+#include "document/RecoveryOffer.h"
 #include "document/RecoveryWriter.h"
 #include "document/SprDoc.h"
 #include "platform/Dialog.h"
 #include "platform/Frame.h"
 #include "platform/Ids.h"
+#include "platform/MessageBox.h"
 #include "platform/Wnd.h"
 #include "res/resource.h"
 #include "shell/MainFrm.h"
@@ -44,14 +46,24 @@ bool CSprApp::InitInstance() {
     const bool storedEnglish = GetProfileInt(SETTINGS_SECTION, LANGUAGE_ENTRY, 0) == 1;
     m_nextLanguage = storedEnglish ? TextLanguage::english : TextLanguage::korean;
     SetTextLanguage(cmdInfo.m_language.value_or(m_nextLanguage));
+    // The work that editors which died left is offered first; a file named on the command line
+    // is opened after that.
+    const bool opensFile = cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen;
+    if (opensFile)
+        cmdInfo.m_nShellCommand = CCommandLineInfo::FileNew;
     if (!ProcessShellCommand(cmdInfo))
         return false;
 
     // A file dropped on the main window is opened as one named on the command line.
     auto* frame = static_cast<CFrameWnd*>(m_pMainWnd);
     frame->DragAcceptFiles();
-    if (GetProfileInt(RECOVERY_SECTION, RECOVERY_ENABLED_ENTRY, 1) != 0)
-        static_cast<CSprDoc*>(frame->GetActiveDocument())->keepRecoveryCopies(recoveryFolder());
+    auto* doc = static_cast<CSprDoc*>(frame->GetActiveDocument());
+    if (GetProfileInt(RECOVERY_SECTION, RECOVERY_ENABLED_ENTRY, 1) != 0) {
+        runReportingFailures([doc] { offerRecovery(*doc, recoveryFolder()); });
+        doc->keepRecoveryCopies(recoveryFolder());
+    }
+    if (opensFile)
+        OpenDocumentFile(cmdInfo.m_strFileName.c_str());
     m_pMainWnd->SetWindowText("omra 1.0 Beta2");
     return true;
 }

@@ -1,15 +1,19 @@
 // The recovery copy of unsaved work, on a document without the editor and a clock the test moves:
 // when a copy is due, what it holds, what a full disk leaves, and when the copy goes.
 
+#include "DialogResponder.h"
 #include "MessageBoxRecorder.h"
 #include "OpenedSet.h"
 #include "StderrCapture.h"
 #include "TempDir.h"
 
+#include "document/RecoveryOffer.h"
 #include "document/RecoveryWriter.h"
 #include "document/SprDoc.h"
 #include "platform/File.h"
+#include "res/resource.h"
 
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -197,6 +201,70 @@ TEST_F(Recovery, CopyGoesWhenTheSetIsSavedOrGivenUp) {
         if (!m_writer)
             m_writer = std::make_unique<RecoveryWriter>(m_doc, m_dir.file("recovery"), m_clock);
     }
+}
+
+// What an editor that died leaves: its copy, and a lock nobody holds.
+void leaveDeadCopy(const RecoveryWriter& from, const std::string& stem) {
+    std::filesystem::copy_file(from.copyPath(), stem + ".spr");
+    std::filesystem::copy_file(from.infoPath(), stem + ".json");
+    writeBytes(stem + ".lock", {});
+}
+
+// The running editor's copy is never offered; a dead one's and a damaged one are, the damaged
+// one last and only to be deleted.
+TEST_F(Recovery, OnlyCopiesOfEditorsThatDiedAreOffered) {
+    const std::string folder = m_dir.file("recovery");
+    paint(9);
+    pollAfter(1s);
+    leaveDeadCopy(*m_writer, folder + "/dead");
+    writeBytes(folder + "/damaged.spr", {1, 2, 3});
+    const std::vector<RecoveryCopy> copies = leftRecoveryCopies(folder);
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[0].copy, folder + "/dead.spr");
+    EXPECT_FALSE(copies[0].damaged);
+    EXPECT_EQ(copies[0].setFile, m_doc.m_strFileName);
+    EXPECT_EQ(copies[0].sprites, 2);
+    EXPECT_EQ(copies[1].copy, folder + "/damaged.spr");
+    EXPECT_TRUE(copies[1].damaged);
+
+    std::filesystem::remove(folder + "/dead.spr");
+    answerNextDialog([](DialogDriver& offer) {
+        EXPECT_TRUE(offer.text(IDC_CHOICE_TEXT).contains("damaged.spr"));
+        EXPECT_FALSE(offer.control(IDC_CHOICE_1)->isEnabled()) << "a damaged copy is not recovered";
+        offer.press(IDCANCEL);
+    });
+    offerRecovery(m_doc, folder);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/damaged.spr")) << "Later keeps it";
+    answerNextDialog([](DialogDriver& offer) { offer.press(IDC_CHOICE_2); });
+    offerRecovery(m_doc, folder);
+    EXPECT_TRUE(leftRecoveryCopies(folder).empty());
+    EXPECT_TRUE(hasCopy()) << "the running editor's copy stays";
+}
+
+// Recover opens the copy as the set of the user's file, modified, and the copy goes; the user's
+// file is written only by Save.
+TEST_F(Recovery, RecoverOpensTheWorkAsTheSetOfItsFileModified) {
+    const std::string folder = m_dir.file("recovery");
+    const std::string setFile = m_dir.file("set.spr");
+    m_doc.saveTo(setFile);
+    const Bytes onDisk = readBytes(setFile);
+    paint(9);
+    const Bytes work = setBytes();
+    pollAfter(1s);
+    leaveDeadCopy(*m_writer, folder + "/dead");
+
+    CSprDoc restarted;
+    answerNextDialog([](DialogDriver& offer) { offer.press(IDC_CHOICE_1); });
+    offerRecovery(restarted, folder);
+    Bytes restored;
+    restarted.withStore([&](const SprStore& store) { restored = store.Bytes("restored"); });
+    EXPECT_EQ(restored, work);
+    EXPECT_EQ(restarted.m_strFileName, setFile);
+    EXPECT_TRUE(restarted.IsModified());
+    EXPECT_TRUE(leftRecoveryCopies(folder).empty());
+    EXPECT_EQ(readBytes(setFile), onDisk);
+    restarted.saveTo(restarted.m_strFileName);
+    EXPECT_EQ(readBytes(setFile), work);
 }
 
 } // namespace
