@@ -1,5 +1,6 @@
 #include "document/SprDoc.h"
 
+#include "document/RecoveryWriter.h"
 #include "platform/App.h"
 #include "platform/File.h"
 #include "platform/Ids.h"
@@ -92,6 +93,11 @@ CSprDoc::CSprDoc() {
 
 CSprDoc::~CSprDoc() = default;
 
+void CSprDoc::keepRecoveryCopies(const std::string& folder) {
+    m_recovery = std::make_unique<RecoveryWriter>(*this, folder, systemRecoveryClock());
+    m_recovery->pollOnTimer();
+}
+
 // The file name takes the path only once the file has been read. The pixels go from the file
 // straight into the sprite images; the set goes into the store and the images only once it has
 // been read whole, so that a file that cannot be read, or whose images memory cannot hold,
@@ -111,6 +117,12 @@ bool CSprDoc::OnOpenDocument(const char* path) {
     m_history.Clear();
     changed({ChangeKind::Set});
     return true;
+}
+
+void CSprDoc::openRecovered(const std::string& copy, const std::string& setFile) {
+    OnOpenDocument(copy.c_str());
+    m_strFileName = setFile;
+    m_history.MarkUnsaved();
 }
 
 // A file that an unfinished save may have torn is left to Open, which offers the copy of its old

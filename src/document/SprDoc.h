@@ -30,6 +30,7 @@
 #include <vector>
 
 struct BlockEntry;
+class RecoveryWriter;
 
 // What the next repaint must do (m_nRedraw).
 constexpr int REDRAW_EMPTY = 0;   // the set is empty: the sheet shows its canvas, no outlines
@@ -118,6 +119,9 @@ public:
     bool OnOpenDocument(const char* path) override;
     // Reads the fields of the file at path: one that is no SPR file throws as Open would.
     void CheckDocumentFile(const char* path) override;
+    // Reads the recovery copy at copy as Open does, as the set of the file setFile, modified, so
+    // that Save writes setFile.
+    void openRecovered(const std::string& copy, const std::string& setFile);
     void OnFileNew();
     void OnAddSprite();
     void OnSetCenter();
@@ -183,6 +187,9 @@ public:
     // How many changes of the set the exit has told of: it grows with every edit, undo and redo,
     // and with New and Open, never with a change of what is shown.
     std::uint64_t changeCount() const { return m_nChangeCount; }
+    // Keeps a recovery copy of the set in folder while it has unsaved changes, from now on
+    // until the document goes.
+    void keepRecoveryCopies(const std::string& folder);
 
     // The editing operations (SprDoc_Edit.cpp): the only writers of the set. Each changes the
     // sprites, records one step of the undo history and ends in the one exit, which keeps both
@@ -472,6 +479,7 @@ private:
 
     std::vector<SprDocListener*> m_listeners;
     std::uint64_t m_nChangeCount = 0;
+    std::unique_ptr<RecoveryWriter> m_recovery; // a listener, so it goes before the list
 
     DECLARE_MESSAGE_MAP()
 };

@@ -787,4 +787,6 @@ bool CSprDoc::IsModified() const { return m_stroke.has_value() || !m_history.IsA
 void CSprDoc::markSaved() {
     endStroke();
     m_history.MarkSaved();
+    for (SprDocListener* listener : m_listeners)
+        listener->OnSetSaved();
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <span>
@@ -87,6 +88,9 @@ struct SprStore {
     // Replaces the file at path with the store, atomically: on a failure, which throws
     // CFileException, the file that was there is left as it was.
     void Write(const std::string& path) const;
+    // The bytes Write would put in the file, in memory; refused as Write refuses the store, with
+    // nameForMessages as the file named.
+    std::vector<BYTE> Bytes(const std::string& nameForMessages) const;
     // Reads the file at path into the store: the sprite count, the blocks and the palette; what
     // follows them is ignored. A file that cannot be read or breaks the format throws
     // CFileException and leaves the store as it was. The records' pixels stay in the buffer the
@@ -106,4 +110,9 @@ struct SprStore {
     void Parse(std::span<const BYTE> bytes, const std::string& nameForMessages);
 
     bool operator==(const SprStore&) const = default;
+
+private:
+    // Checks the store as Write does and gives its bytes to output, front to back.
+    void writeTo(const std::function<void(const BYTE*, std::size_t)>& output,
+                 const std::string& nameForMessages) const;
 };

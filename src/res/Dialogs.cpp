@@ -1,7 +1,7 @@
 // The dialog templates: the About box (100), the palette (130), the sprite size (137), the centre
-// (138), the information panel (139), the sequence preview (153) and the questions of the palette
-// file (170) and of the exchange with image files (172, 173), in each language. Positions and
-// sizes are in dialog units, as left, top, width, height.
+// (138), the information panel (139), the sequence preview (153), the questions of the palette
+// file (170) and of the exchange with image files (172, 173) and the offer of recovered work
+// (190), in each language. Positions and sizes are in dialog units, as left, top, width, height.
 
 #include "platform/MessageBox.h"
 #include "platform/Resource.h"
@@ -81,6 +81,9 @@ template <const ResourceTexts& t> struct Dialogs {
     static constexpr auto EXPORT_IMAGES_CONTROLS = choiceControls<3>(
         t.exportQuestion.text, 1,
         {t.exportCurrent.text, t.exportEvery.text, t.exportSheet.text}, t.choiceCancel.text);
+    // The copies are listed by the caller, one line each; Cancel keeps them for later.
+    static constexpr auto RECOVERY_CONTROLS = choiceControls<2>(
+        "", 8, {t.recoveryRecover.text, t.recoveryDelete.text}, t.recoveryLater.text);
 
     // The number fields come first, so that the first has the focus and Tab goes through them
     // before the buttons.
@@ -166,6 +169,8 @@ template <const ResourceTexts& t> struct Dialogs {
          IMPORT_PALETTE_CONTROLS},
         {IDD_EXPORT_IMAGES, t.exportCaption.text, {240, 62}, {0, 0}, DS_CENTER | WS_SYSMENU,
          EXPORT_IMAGES_CONTROLS},
+        {IDD_RECOVERY, t.recoveryCaption.text, {240, 133}, {0, 0}, DS_CENTER | WS_SYSMENU,
+         RECOVERY_CONTROLS},
     };
     // clang-format on
 

@@ -119,6 +119,10 @@ inline constexpr ResourceTexts ENGLISH_TEXTS = {
     .keptCopySave = "An earlier save did not finish writing '%1' in place, so the file may be torn. "
                     "What it held before that save is kept in '%2'.\nPut that back instead of "
                     "saving? (No saves the set over it and removes the kept copy.)",
+    .recoveryOffer = "Editors that ended without saving left this work.\n%1\nRecover opens the newest "
+                     "of it as the set. Later asks again at the next start.",
+    .recoveryCopy = "%1 (%2, %3 sprites)",
+    .recoveryDamaged = "%1 (damaged: it cannot be recovered, only deleted)",
     .createDocumentFailed = "Failed to create an empty document.",
     .askToSave = "Save the changes?",
     .replaceFile = "%1 already exists. Replace it?",
@@ -171,6 +175,10 @@ inline constexpr ResourceTexts ENGLISH_TEXTS = {
     .exportCurrent = "&Current sprite",
     .exportEvery = "&All sprites",
     .exportSheet = "The whole &sheet",
+    .recoveryCaption = "There is work that can be recovered",
+    .recoveryRecover = "&Recover",
+    .recoveryDelete = "Delete",
+    .recoveryLater = "Later",
     .centerCaption = "Set Centre",
     .playCaption = "Play Sequence",
     .playSpeed = "Speed",

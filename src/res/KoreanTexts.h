@@ -119,6 +119,10 @@ inline constexpr ResourceTexts KOREAN_TEXTS = {
     .keptCopySave = "'%1'을(를) 제자리에 쓰던 이전 저장이 끝나지 않아 파일이 손상되었을 수 있습니다. "
                     "그 저장 전의 내용은 '%2'에 남아 있습니다.\n저장하는 대신 남아 있는 내용을 "
                     "되돌려 놓으시겠습니까? (아니요를 누르면 세트를 저장하고 남아 있는 사본을 지웁니다.)",
+    .recoveryOffer = "저장하지 않은 채 끝난 편집기의 작업이 남아 있습니다.\n%1\n복구하면 가장 최근 작업을 "
+                     "세트로 엽니다. 나중에를 누르면 다음에 시작할 때 다시 묻습니다.",
+    .recoveryCopy = "%1 (%2, 스프라이트 %3개)",
+    .recoveryDamaged = "%1 (손상되어 복구할 수 없습니다. 삭제만 할 수 있습니다.)",
     .createDocumentFailed = "빈 문서 작성 실패.",
     .askToSave = "변경된 내용을 저장하시겠습니까?",
     .replaceFile = "%1이(가) 이미 있습니다. 바꾸시겠습니까?",
@@ -171,6 +175,10 @@ inline constexpr ResourceTexts KOREAN_TEXTS = {
     .exportCurrent = "현재 스프라이트(&C)",
     .exportEvery = "모든 스프라이트(&A)",
     .exportSheet = "시트 전체(&S)",
+    .recoveryCaption = "복구할 수 있는 작업이 있습니다",
+    .recoveryRecover = "복구(&R)",
+    .recoveryDelete = "삭제",
+    .recoveryLater = "나중에",
     .centerCaption = "중심좌표지정",
     .playCaption = "연속 동작 보기",
     .playSpeed = "시간 설정",

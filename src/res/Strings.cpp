@@ -85,6 +85,9 @@ template <const ResourceTexts& t> struct StringTable {
         {IDS_EXPORT_KEPT, t.exportKept.text},
         {IDS_KEPT_COPY_OPEN, t.keptCopyOpen.text},
         {IDS_KEPT_COPY_SAVE, t.keptCopySave.text},
+        {IDS_RECOVERY_OFFER, t.recoveryOffer.text},
+        {IDS_RECOVERY_COPY, t.recoveryCopy.text},
+        {IDS_RECOVERY_DAMAGED, t.recoveryDamaged.text},
 
         {IDS_PALETTE_FILTER, t.paletteFilter.text},
         {IDS_PALETTE_NAME_REFUSED, t.paletteNameRefused.text},

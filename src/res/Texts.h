@@ -43,6 +43,7 @@ struct ResourceTexts {
         importTakeChanges, importPalettesDisagree;
     Text exportSetFile, exportReplace, exportNoPixels, exportSheetTooLarge, exportKept;
     Text keptCopyOpen, keptCopySave;
+    Text recoveryOffer, recoveryCopy, recoveryDamaged;
 
     // The string table: the framework's texts.
     Text createDocumentFailed, askToSave, replaceFile, answerYes, answerNo, answerCancel,
@@ -59,6 +60,7 @@ struct ResourceTexts {
     Text paletteLoadCaption, paletteKeepIndices, paletteMapColors, choiceCancel;
     Text importCaption, importKeepPalette, importTakePalette, importMapColours;
     Text exportCaption, exportQuestion, exportCurrent, exportEvery, exportSheet;
+    Text recoveryCaption, recoveryRecover, recoveryDelete, recoveryLater;
     Text centerCaption;
     Text playCaption, playSpeed, playAnchor, playZoom, playPingPong;
 };

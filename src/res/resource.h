@@ -93,6 +93,10 @@ constexpr UINT IDS_IMPORT_PALETTES_DISAGREE = 241; // %1 the images whose palett
 // A save that wrote a file in place and did not finish left a copy of its old contents.
 constexpr UINT IDS_KEPT_COPY_OPEN = 242; // %1 the file, %2 the kept copy
 constexpr UINT IDS_KEPT_COPY_SAVE = 243; // %1 the file, %2 the kept copy
+// The offer at start of the work that editors which died left in recovery copies (IDD_RECOVERY).
+constexpr UINT IDS_RECOVERY_OFFER = 260;   // %1 the copies, one line each
+constexpr UINT IDS_RECOVERY_COPY = 261;    // %1 the set's name, %2 the time, %3 how many sprites
+constexpr UINT IDS_RECOVERY_DAMAGED = 262; // %1 the copy's file
 
 // Dialogs
 constexpr UINT IDD_ABOUTBOX = 100;
@@ -153,6 +157,9 @@ constexpr UINT ID_IMPORT_IMAGES = 32822;
 constexpr UINT ID_EXPORT_IMAGES = 32823;
 constexpr UINT IDD_IMPORT_PALETTE = 172;
 constexpr UINT IDD_EXPORT_IMAGES = 173;
+// Recover (IDC_CHOICE_1), delete (IDC_CHOICE_2) or keep for later (IDCANCEL) what editors that
+// died left in recovery copies.
+constexpr UINT IDD_RECOVERY = 190;
 constexpr UINT IDC_CHOICE_TEXT = 1090;
 constexpr UINT IDC_CHOICE_1 = 1091;
 constexpr UINT IDC_CHOICE_2 = 1092;
