@@ -1006,8 +1006,8 @@ TEST_F(CliTest, AFramesExportThatFailsLeavesEverythingAsItWas) {
         {.failWriteNumber = 1},
         {.failWriteNumber = 2},
         {.failWriteNumber = 5},
-        {.failWriteNumber = 12, .error = ENOSPC},
-        {.failWriteNumber = 20, .error = ENOSPC},
+        {.failWriteNumber = 4, .error = ENOSPC},
+        {.failWriteNumber = 7, .error = ENOSPC},
         {.failFlush = true},
         {.failRename = true},
     };
