@@ -9,6 +9,7 @@
 #include "cli/PaletteFile.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/SpriteImage.h"
+#include "imageio/CountText.h"
 #include "imageio/Remap.h"
 
 #include <algorithm>
@@ -37,7 +38,8 @@ bool takenAsItStands(const DecodedImage& image) {
 }
 
 std::string kindText(const DecodedImage& image) {
-    const std::string bits = " (" + std::to_string(image.bitsPerPixel) + " bits per pixel)";
+    const std::string bits =
+        " (" + countText(std::uint64_t(image.bitsPerPixel), "bit") + " per pixel)";
     switch (image.model) {
     case ColourModel::indexed:
         return "a " + std::to_string(1 << image.bitsPerPixel) + "-colour image" + bits;
@@ -130,12 +132,12 @@ public:
                 ++next;
             } else
                 failInput(m_metaName, "lists more sprites with pixels than the " +
-                                          std::to_string(paths.size()) + " images given");
+                                          countText(paths.size(), "image") + " given");
         }
         if (next != paths.size())
-            failInput(m_metaName, "lists " + std::to_string(next) +
-                                      " sprites with pixels, fewer than the " +
-                                      std::to_string(paths.size()) + " images given");
+            failInput(m_metaName, "lists " + countText(next, "sprite") +
+                                      " with pixels, fewer than the " +
+                                      countText(paths.size(), "image") + " given");
     }
 
     // Every sprite of the JSON cut from its rectangle of the sheet.

@@ -92,7 +92,8 @@ transparent index is taken as opaque, with a note. One input, an IMAGE, SHEET or
                   the palette is the first image's colour table (black past its end).
   --remap         an image whose colour table differs from the set's palette has each index
                   mapped to the nearest colour of the palette, and an image of another kind
-                  each pixel's colour; without it such an image is refused.
+                  each pixel's colour; without it such an image is refused. Samples of more
+                  than 8 bits are rounded to the nearest 8-bit value first (v x 255 / 65535).
   --sheet SHEET   one sheet image; the sprites are cut from the rectangles of --meta.
 )";
 

@@ -685,6 +685,31 @@ TEST_F(CliTest, OutputsThatAreNoPlainFileAreRefusedAndLinksAreFollowed) {
     }
 }
 
+// A name holding control characters reaches the terminal with them as escapes, in errors, in
+// what info prints and in a dry run's list: it can neither clear the screen nor end a line.
+TEST_F(CliTest, ControlCharactersInNamesAreShownAsEscapes) {
+    const std::string name = "x\x1b[2Jy\nz\xc2\x9b";
+    const std::string shown = "x\\x1b[2Jy\\nz\\u009b";
+    fs::copy_file(file("damaged.spr"), file(name + ".spr"));
+    fs::copy_file(file("set.spr"), file(name + "-ok.spr"));
+    const struct {
+        std::vector<std::string> words;
+        std::string said; // on standard output or error
+    } cases[] = {
+        {{"info", name + ".spr"}, "vomra-spr: " + shown + ".spr: "},
+        {{"info", name + "-ok.spr"}, shown + "-ok.spr: 8 sprites"},
+        {{"palette", "set.spr", "-o", name + ".gpl", "--dry-run"}, "would write " + shown + ".gpl"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        const ProgramRun result = run(c.words);
+        const std::string said = result.out + result.err;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+        EXPECT_EQ(said.find("y\nz"), std::string::npos) << said;
+    }
+}
+
 TEST_F(CliTest, DryRunNamesEveryOutputAndWritesNothing) {
     ASSERT_EQ(run({"palette", "set.spr", "-o", "p.pal"}).status, 0);
     const struct {

@@ -525,6 +525,15 @@ TEST(ImageRead, RefusalsSayWhatIsWrongInEnglish) {
          "c.bmp: the file ends after 10 bytes, before the 90 its header gives; it is cut short"},
         {{Reason::damagedPng, "d.png", {}, "IDAT: CRC error"},
          "d.png: damaged PNG: IDAT: CRC error"},
+        // counts of one in the singular
+        {{Reason::truncated, "e.bmp", {.value = 1}},
+         "e.bmp: the file ends after 1 byte; it is cut short"},
+        {{Reason::colourTableTooLong, "f.bmp", {.bitsPerPixel = 1, .value = 3}},
+         "f.bmp: the BMP declares 3 colours, more than 1 bit per pixel can index"},
+        {{Reason::rleRowOverrun, "g.bmp", {.x = 2, .y = 0, .width = 2, .value = 1}},
+         "g.bmp: a run of 1 pixel at (2, 0) goes past the end of its row of 2"},
+        {{Reason::indexPastPalette, "h.png", {.x = 0, .y = 0, .value = 1, .limit = 1}},
+         "h.png: the pixel at (0, 0) has index 1, past the 1 colour of the image's palette"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(englishText(c.error), c.text);
