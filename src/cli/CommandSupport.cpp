@@ -43,7 +43,8 @@ SprStore readSet(const std::string& path) {
     SprStore store;
     try {
         if (isStreamInput(path))
-            store.Parse(readInputFile(path, MAX_SET_STREAM_BYTES, "a set"), inputName(path));
+            store.Parse(readInputFile(path, MAX_SET_STREAM_BYTES, "a set", sprFileLength),
+                        inputName(path));
         else {
             warnOfUnfinishedSave(path);
             store.Read(path);

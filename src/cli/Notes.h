@@ -5,6 +5,11 @@
 
 #include <string>
 
+// text with each control character written as an escape (\n, \t, \x1b; \u009b for one of the
+// C1 range in UTF-8), so that a name in a message can neither end its line nor drive the
+// terminal. Everything the run says of a file goes through it.
+std::string printable(const std::string& text);
+
 // "vomra-spr: note: TEXT" on standard error, unless the run is quiet.
 void note(const std::string& text);
 

@@ -216,7 +216,8 @@ void OutputPlan::report() const {
     if (!m_folder.empty())
         reportFolder();
     const auto list = [](const Output& output) {
-        std::printf("would write %s (%s)\n", outputName(output.path).c_str(), output.size.c_str());
+        std::printf("would write %s (%s)\n", printable(outputName(output.path)).c_str(),
+                    output.size.c_str());
     };
     std::for_each(m_outputs.begin(), m_outputs.end(), list);
     if (m_standardOutput)
@@ -227,14 +228,15 @@ void OutputPlan::report() const {
 // is, the frames of an earlier export that are not written again are removed.
 void OutputPlan::reportFolder() const {
     if (!isPresent(m_folder)) {
-        std::printf("would make folder %s\n", m_folder.c_str());
+        std::printf("would make folder %s\n", printable(m_folder).c_str());
         return;
     }
-    std::printf("would write into folder %s\n", m_folder.c_str());
+    std::printf("would write into folder %s\n", printable(m_folder).c_str());
     const std::vector<std::string> written = folderFiles();
     for (const std::string& entry : ownedEntries(folderLocation(m_folder), written))
         if (std::find(written.begin(), written.end(), entry) == written.end())
-            std::printf("would remove %s\n", (fs::path(m_folder) / entry).c_str());
+            std::printf("would remove %s\n",
+                        printable((fs::path(m_folder) / entry).string()).c_str());
 }
 
 // A failure names the output, not the hidden place it was being written to.

@@ -28,6 +28,10 @@ commands:
                                           the set's palette as a palette file
   set-palette FILE.spr PALETTE -o OUT.spr the set with the colours of a palette file
 
+An option's value follows it as the next word or after "=" (--meta OUT.json, --meta=OUT.json).
+A lone -- ends the options: every word after it is an operand, even one starting with -
+(vomra-spr info -- -hero.spr).
+
 Commands that write take --force (replace an existing output) and --dry-run (list what would
 be written, write nothing). No command ever writes over one of its inputs. Every command takes
 --quiet: no notes and no dry-run list, only errors (and what the command prints as its result).
@@ -92,7 +96,8 @@ transparent index is taken as opaque, with a note. One input, an IMAGE, SHEET or
                   the palette is the first image's colour table (black past its end).
   --remap         an image whose colour table differs from the set's palette has each index
                   mapped to the nearest colour of the palette, and an image of another kind
-                  each pixel's colour; without it such an image is refused.
+                  each pixel's colour; without it such an image is refused. Samples of more
+                  than 8 bits are rounded to the nearest 8-bit value first (v x 255 / 65535).
   --sheet SHEET   one sheet image; the sprites are cut from the rectangles of --meta.
 )";
 

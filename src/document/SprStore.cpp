@@ -524,3 +524,19 @@ void SprStore::Read(const std::string& path, std::span<CDib, SPR_MAX_SPRITES> im
         swap(images[i], scratch[i]);
     takeOver(*this, std::move(set));
 }
+
+std::uint64_t sprFileLength(std::span<const BYTE> start) {
+    std::uint64_t end = HEADER_BYTES;
+    if (start.size() < end)
+        return end;
+    const int lastIndex = little16(start.data());
+    if (lastIndex >= SPR_MAX_SPRITES)
+        return end;
+    for (int i = 0; i <= lastIndex; ++i) {
+        if (start.size() < end + BLOCK_HEADER_BYTES)
+            return end + BLOCK_HEADER_BYTES;
+        const BYTE* header = start.data() + end;
+        end += BLOCK_HEADER_BYTES + std::uint64_t(little16(header + 4)) * little16(header + 6);
+    }
+    return end + PALETTE_BYTES;
+}

@@ -116,3 +116,8 @@ private:
     void writeTo(const std::function<void(const BYTE*, std::size_t)>& output,
                  const std::string& nameForMessages) const;
 };
+
+// The length of the set file whose first bytes are start, as far as they tell it: the end of the
+// first field they do not hold yet, or the length of the whole set once they hold every block's
+// size. A sprite count that no set has ends it at the count.
+std::uint64_t sprFileLength(std::span<const BYTE> start);
