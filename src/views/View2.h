@@ -78,8 +78,7 @@ public:
     void DrawCells(CDC* dc, const std::vector<CPoint>& cells, int color);
     // Moves the preview from the cells before to the cells after: what before showed and after
     // does not is shown as the sprite has it again.
-    void MoveCells(const std::vector<CPoint>& before, const std::vector<CPoint>& after,
-                   int color);
+    void MoveCells(const std::vector<CPoint>& before, const std::vector<CPoint>& after, int color);
     // Repaints the pane where the cells (a rectangle of sprite pixels) are shown.
     void RepaintCells(const CRect& cells);
 
