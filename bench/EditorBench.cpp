@@ -6,11 +6,13 @@
 // two of 200 x 200 with a click in the sheet pane, both panes repainted, next to that memcpy; and
 // the full repaint with the onion skin on, next to the same repaint with it off, over a blank
 // current sprite between two that have a pixel in every cell, so that the onion skin fills
-// every cell the pane shows.
+// every cell the pane shows; and a box's preview following the pointer, next to the brush
+// outline following it.
 
 #include "document/SprDoc.h"
 #include "platform/App.h"
 #include "platform/View.h"
+#include "res/resource.h"
 #include "shell/MainFrm.h"
 #include "shell/SprApp.h"
 #include "views/SprView.h"
@@ -261,9 +263,38 @@ void BM_HistoryBytesAfter1000Brush8Presses(benchmark::State& state) {
     doc->m_history.Clear();
 }
 
+// The pointer moving one cell to and fro over the sprite, the screen brought up to date after each
+// move: with no button held, the outline of the 8-pixel brush follows it.
+void movePointer(benchmark::State& state, UINT flags) {
+    CView2* view = g_editor->view();
+    int step = 0;
+    for (auto _ : state) {
+        const int cell = 60 + (++step & 1);
+        view->OnMouseMove(flags, CPoint(cell * ZOOM + 5, cell * ZOOM + 5));
+        flushPendingPaints();
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_EditorOutlineMove(benchmark::State& state) { movePointer(state, 0); }
+
+// The same moves drag a box from cell (5, 5), its preview following them.
+void BM_EditorBoxPreviewMove(benchmark::State& state) {
+    CSprDoc* doc = g_editor->doc();
+    CView2* view = g_editor->view();
+    doc->m_nTool = ID_TOOL_BOX;
+    view->OnLButtonDown(MK_LBUTTON, CPoint(55, 55));
+    movePointer(state, MK_LBUTTON);
+    view->OnCancelDrag();
+    doc->m_nTool = ID_TOOL_BRUSH;
+    flushPendingPaints();
+}
+
 } // namespace
 
 BENCHMARK(BM_Memcpy_EditorSurface);
+BENCHMARK(BM_EditorOutlineMove);
+BENCHMARK(BM_EditorBoxPreviewMove);
 BENCHMARK(BM_EditorRepaint);
 BENCHMARK(BM_EditorBrush8Press);
 BENCHMARK(BM_EditorUndoWholeSpriteStroke);

@@ -74,6 +74,8 @@ FIGURES = [
      time_ratio("BM_PaletteSwap_HundredSprites", "BM_Memcpy_SetPixels"), LE, 3),
     ("flood fill of a 1000x1000 sprite", "memset of its pixels",
      time_ratio("BM_FloodFill_WholeSprite", "BM_Memset_SpritePixels"), LE, 4),
+    ("box preview following the pointer, zoom 10", "the brush outline following it",
+     time_ratio("BM_EditorBoxPreviewMove", "BM_EditorOutlineMove"), LE, 1.5),
     ("switching the current sprite", "memcpy of the screen surface",
      time_ratio("BM_EditorSwitchSprite", "BM_Memcpy_EditorSurface"), LE, 2),
     ("editor full repaint with the onion skin", "the same with it off",

@@ -100,10 +100,11 @@ CPoint constrainSquare(CPoint from, CPoint to) {
 std::vector<CPoint> boxCells(CPoint corner, CPoint opposite, bool filled) {
     const CRect box = boxBetween(corner, opposite);
     std::vector<CPoint> cells;
-    for (int y = box.top; y <= box.bottom; ++y)
-        for (int x = box.left; x <= box.right; ++x)
-            if (filled || y == box.top || y == box.bottom || x == box.left || x == box.right)
-                cells.push_back({x, y});
+    for (int y = box.top; y <= box.bottom; ++y) {
+        const bool wholeRow = filled || y == box.top || y == box.bottom;
+        for (int x = box.left; x <= box.right; x += wholeRow ? 1 : std::max(box.Width(), 1))
+            cells.push_back({x, y});
+    }
     return cells;
 }
 

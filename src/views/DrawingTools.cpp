@@ -10,6 +10,7 @@
 #include "document/SprDoc.h"
 #include "views/View2.h"
 
+#include <utility>
 #include <vector>
 
 constexpr FlagCase DRAWING_TOOL_TAKES[] = {
@@ -71,17 +72,14 @@ private:
 
     // Takes the preview off the screen: whatever the release drew is repainted with the rest.
     void TakeDown(CView2& view) {
-        view.RepaintCells(m_rcShown);
-        m_rcShown = CRect();
+        view.RepaintCells(boundsOf(m_shown));
+        m_shown.clear();
     }
 
-    // Repaints where the preview was and where it is now.
     void Follow(CView2& view) {
-        const CRect shown = boundsOf(Cells(view));
-        CRect both;
-        both.UnionRect(m_rcShown, shown);
-        m_rcShown = shown;
-        view.RepaintCells(both);
+        std::vector<CPoint> cells = Cells(view);
+        view.MoveCells(m_shown, cells, view.DrawingColor(m_bLeft));
+        m_shown = std::move(cells);
     }
 
     CPoint m_from;
@@ -89,7 +87,7 @@ private:
     bool m_bLeft = true;
     bool m_bShift = false;
     bool m_bDragging = false;
-    CRect m_rcShown; // the cells the preview covers on the screen
+    std::vector<CPoint> m_shown; // the cells the preview shows on the screen
 };
 
 // Drawn with the brush size as its pen width.

@@ -76,6 +76,9 @@ public:
     // A drawing tool's preview, on the screen only: draws the cells that lie on the sprite in
     // palette index color, inside their grid lines.
     void DrawCells(CDC* dc, const std::vector<CPoint>& cells, int color);
+    // Moves the preview from the cells before to the cells after: what before showed and after
+    // does not is shown as the sprite has it again.
+    void MoveCells(const std::vector<CPoint>& before, const std::vector<CPoint>& after, int color);
     // Repaints the pane where the cells (a rectangle of sprite pixels) are shown.
     void RepaintCells(const CRect& cells);
 
@@ -116,6 +119,8 @@ private:
     // With no tool taking a move: the brush outline and the readouts follow the pointer.
     void Hover(CDC* dc, const ToolEvent& event);
 
+    bool IsOnSprite(CPoint cell) const;
+    void FillCell(CDC* dc, CPoint cell, CBrush* brush) const;
     CRect OutlineRect() const;
     void DrawOutline(CDC* dc, CPoint cell);
     void RemoveOutline(CDC* dc);

@@ -191,8 +191,10 @@ bool CView2::DrawOnionSkin(CDC* dc, const CRect& area) {
 }
 
 COLORREF CView2::ShownColor(CPoint cell, int index) const {
+    if (index != 0)
+        return PALETTEINDEX(WORD(index));
     const OnionLayer onion(*GetDocument());
-    if (index != 0 || onion.cells().IsRectEmpty())
+    if (onion.cells().IsRectEmpty())
         return PALETTEINDEX(WORD(index));
     std::uint32_t pixel = 0;
     onion.fillRow(&pixel, cell.x, cell.y, 1);

@@ -9,6 +9,7 @@
 #include "res/resource.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,15 @@ namespace {
 
 // The transient marks (brush outline, band) are this colour mixed in by exclusive or.
 constexpr COLORREF MARK_COLOR = RGB(255, 0, 0);
+
+// Row by row, then column by column.
+bool cellBefore(CPoint a, CPoint b) { return a.y != b.y ? a.y < b.y : a.x < b.x; }
+
+std::vector<CPoint> uniqueCells(std::vector<CPoint> cells) {
+    std::ranges::sort(cells, cellBefore);
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    return cells;
+}
 
 } // namespace
 
@@ -198,17 +208,54 @@ void CView2::PaintCell(int x, int y, int nIndex) {
     dc.SelectPalette(previous, false);
 }
 
-void CView2::DrawCells(CDC* dc, const std::vector<CPoint>& cells, int color) {
+bool CView2::IsOnSprite(CPoint cell) const {
+    const SprRecord& rec = GetDocument()->currentRecord();
+    return cell.x >= 0 && cell.x < rec.width && cell.y >= 0 && cell.y < rec.height;
+}
+
+// Inside the cell's grid lines, while the grid shows.
+void CView2::FillCell(CDC* dc, CPoint cell, CBrush* brush) const {
     const CSprDoc* doc = GetDocument();
-    const SprRecord& rec = doc->currentRecord();
     const int z = doc->zoom();
     const int grid = doc->m_bGrid == 1 && z > 1 ? 1 : 0;
-    const PALETTEENTRY& entry = doc->m_palEntries[std::size_t(color)];
+    dc->FillRect(CRect(cell.x * z + grid, cell.y * z + grid, (cell.x + 1) * z, (cell.y + 1) * z),
+                 brush);
+}
+
+void CView2::DrawCells(CDC* dc, const std::vector<CPoint>& cells, int color) {
+    const PALETTEENTRY& entry = GetDocument()->m_palEntries[std::size_t(color)];
     CBrush brush(RGB(entry.peRed, entry.peGreen, entry.peBlue));
     for (const CPoint c : cells)
-        if (c.x >= 0 && c.x < rec.width && c.y >= 0 && c.y < rec.height)
-            dc->FillRect(CRect(c.x * z + grid, c.y * z + grid, (c.x + 1) * z, (c.y + 1) * z),
-                         &brush);
+        if (IsOnSprite(c))
+            FillCell(dc, c, &brush);
+}
+
+// Only the cells that change are drawn, so that a preview follows the pointer without a repaint.
+void CView2::MoveCells(const std::vector<CPoint>& before, const std::vector<CPoint>& after,
+                       int color) {
+    const std::vector<CPoint> was = uniqueCells(before);
+    const std::vector<CPoint> is = uniqueCells(after);
+    std::vector<CPoint> left;
+    std::vector<CPoint> added;
+    std::ranges::set_difference(was, is, std::back_inserter(left), cellBefore);
+    std::ranges::set_difference(is, was, std::back_inserter(added), cellBefore);
+    CSprDoc* doc = GetDocument();
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    CPalette* previous = dc.SelectPalette(&doc->m_palette, false);
+    dc.RealizePalette();
+    CRect changed;
+    for (const CPoint c : left)
+        if (IsOnSprite(c)) {
+            CBrush brush(ShownColor(c, *doc->currentImage().GetPixelAddress(c.x, c.y)));
+            FillCell(&dc, c, &brush);
+            changed.UnionRect(changed, CRect(c, CSize(1, 1)));
+        }
+    DrawCells(&dc, added, color);
+    dc.SelectPalette(previous, false);
+    for (const CPoint c : added)
+        changed.UnionRect(changed, CRect(c, CSize(1, 1)));
+    RepaintCenterMarkOver(changed);
 }
 
 // One pixel more on the right and below: the grid line that closes the cells.
