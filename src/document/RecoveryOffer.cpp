@@ -33,17 +33,20 @@ bool heldByRunningEditor(const std::string& info) {
     return held;
 }
 
-// What the JSON tells, and whether the SPR file reads as a set; damaged when either fails.
+// The set's file and the time from the JSON, the sprites from the SPR file, which may be older
+// than the JSON when its editor died between writing the two; damaged when either fails.
 RecoveryCopy readCopy(const fs::path& spr) {
     RecoveryCopy copy;
     copy.copy = spr.string();
     copy.info = fs::path(spr).replace_extension(".json").string();
     try {
-        SprStore().ReadFields(copy.copy);
+        SprStore set;
+        set.ReadFields(copy.copy);
+        const bool empty = set.lastIndex == 0 && set.records[0].width == 0;
+        copy.sprites = empty ? 0 : set.lastIndex + 1;
         const nlohmann::json info = nlohmann::json::parse(std::ifstream(copy.info));
         copy.setFile = info.at("file").get<std::string>();
         copy.time = info.at("time").get<std::string>();
-        copy.sprites = info.at("sprites").get<int>();
     } catch (const CFileException&) {
         copy.damaged = true;
     } catch (const nlohmann::json::exception&) {

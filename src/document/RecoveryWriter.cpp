@@ -215,7 +215,8 @@ void RecoveryWriter::work() {
     }
 }
 
-// The SPR copy first, so that a JSON never tells of a copy older than it. A failure is told
+// The JSON first: a copy is there once its SPR file is, which the offer reads for what it
+// restores, so an editor killed between the two leaves a copy that is whole. A failure is told
 // on standard error; the next change makes a new copy.
 void RecoveryWriter::write(const Job& job) {
     try {
@@ -226,8 +227,8 @@ void RecoveryWriter::write(const Job& job) {
             return;
         }
         lockFolder();
-        writeFile(m_copyPath, *job.set);
         writeFile(m_infoPath, job.info);
+        writeFile(m_copyPath, *job.set);
     } catch (const CFileException& failure) {
         reportFailure(failure);
     }

@@ -463,8 +463,15 @@ void SprStore::Write(const std::string& path) const {
     file.Close();
 }
 
+// The bytes are gathered in one buffer of the file's length, so that taking them copies each
+// pixel once.
 std::vector<BYTE> SprStore::Bytes(const std::string& nameForMessages) const {
+    const WriteWalk walk = walkForWrite(*this);
+    std::size_t length = HEADER_BYTES + PALETTE_BYTES;
+    for (int i = 0; i < walk.count; ++i)
+        length += BLOCK_HEADER_BYTES + walk.records[i]->pixels.size();
     std::vector<BYTE> bytes;
+    bytes.reserve(length);
     writeTo([&bytes](const BYTE* from,
                      std::size_t count) { bytes.insert(bytes.end(), from, from + count); },
             nameForMessages);

@@ -149,7 +149,7 @@ TEST_F(Recovery, FullDiskIsToldOnStandardErrorAndTheNextChangeTriesAgain) {
         const ScopedFileFaults full({.failWriteNumber = 1, .error = ENOSPC});
         pollAfter(1s);
         const std::string text = stderrText.text();
-        EXPECT_NE(text.find(m_writer->copyPath()), std::string::npos) << text;
+        EXPECT_NE(text.find(m_dir.file("recovery")), std::string::npos) << text;
         EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line: " << text;
     }
     EXPECT_EQ(readBytes(m_writer->copyPath()), first) << "the copy before stays whole";
