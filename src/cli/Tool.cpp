@@ -28,6 +28,10 @@ commands:
                                           the set's palette as a palette file
   set-palette FILE.spr PALETTE -o OUT.spr the set with the colours of a palette file
 
+An option's value follows it as the next word or after "=" (--meta OUT.json, --meta=OUT.json).
+A lone -- ends the options: every word after it is an operand, even one starting with -
+(vomra-spr info -- -hero.spr).
+
 Commands that write take --force (replace an existing output) and --dry-run (list what would
 be written, write nothing). No command ever writes over one of its inputs. Every command takes
 --quiet: no notes and no dry-run list, only errors (and what the command prints as its result).

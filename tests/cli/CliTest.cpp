@@ -710,6 +710,36 @@ TEST_F(CliTest, ControlCharactersInNamesAreShownAsEscapes) {
     }
 }
 
+// A long option takes its value after "=" too, a switch takes none, and "--" makes every later
+// word an operand, such as a file whose name starts with "-".
+TEST_F(CliTest, OptionValuesAfterEqualsAndOperandsAfterDoubleDash) {
+    fs::copy_file(file("set.spr"), file("-set.spr"));
+    const struct {
+        std::vector<std::string> words;
+        int status;
+        const char* said; // on standard error, or "" for a run that says nothing
+    } cases[] = {
+        {{"export", "set.spr", "--sheet=s.png", "--meta=s.json"}, 0, ""},
+        {{"info", "--", "-set.spr"}, 0, ""},
+        {{"palette", "-o", "p.gpl", "--", "-set.spr"}, 0, ""},
+        {{"palette", "set.spr", "-o", "q.gpl", "--force=yes"}, 1, "--force takes no value"},
+        {{"export", "set.spr", "--sheet="}, 1, "--sheet needs a value"},
+        {{"export", "set.spr", "--sheets=t.png"}, 1, "unknown option --sheets"},
+        {{"info", "-set.spr"}, 1, "unknown option -set.spr"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words.back());
+        const ProgramRun result = run(c.words);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
+        if (!*c.said) {
+            EXPECT_EQ(result.err, "");
+        }
+    }
+    EXPECT_TRUE(fs::exists(file("s.png")) && fs::exists(file("s.json")));
+    EXPECT_TRUE(fs::exists(file("p.gpl")));
+}
+
 TEST_F(CliTest, DryRunNamesEveryOutputAndWritesNothing) {
     ASSERT_EQ(run({"palette", "set.spr", "-o", "p.pal"}).status, 0);
     const struct {
