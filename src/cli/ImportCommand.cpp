@@ -140,10 +140,9 @@ public:
                                       countText(paths.size(), "image") + " given");
     }
 
-    // Every sprite of the JSON cut from its rectangle of the sheet.
-    void addSheet(const std::string& path) {
+    // Every sprite of the JSON cut from its rectangle of the sheet image read from path.
+    void addSheet(const std::string& path, DecodedImage image) {
         const std::string name = inputName(path);
-        DecodedImage image = readImageFile(path);
         const int width = image.width;
         const int height = image.height;
         const std::vector<BYTE> sheet = setIndices(name, std::move(image));
@@ -224,14 +223,19 @@ private:
     std::vector<SprRecord> m_sprites;
 };
 
-// The set the images make; the shared rules' refusals become the tool's.
+// The set the images make; the shared rules' refusals become the tool's. The sheet is read before
+// the JSON: an export that writes both into a pipeline puts its JSON in place before the sheet's
+// last byte, so an import reading the sheet from it opens the JSON only once that is there.
 SprStore buildSet(const CommandLine& line, const std::optional<std::string>& sheet) {
     try {
+        if (sheet) {
+            DecodedImage image = readImageFile(*sheet);
+            SetBuilder builder(line);
+            builder.addSheet(*sheet, std::move(image));
+            return builder.takeStore();
+        }
         SetBuilder builder(line);
-        if (sheet)
-            builder.addSheet(*sheet);
-        else
-            builder.addImages(line.operands());
+        builder.addImages(line.operands());
         return builder.takeStore();
     } catch (const ExchangeError& error) {
         throw CliError(ExitStatus::badInput, error.what());

@@ -24,6 +24,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -738,6 +739,35 @@ TEST_F(CliTest, OptionValuesAfterEqualsAndOperandsAfterDoubleDash) {
     }
     EXPECT_TRUE(fs::exists(file("s.png")) && fs::exists(file("s.json")));
     EXPECT_TRUE(fs::exists(file("p.gpl")));
+}
+
+// The commands of the docs' pipelines, run as they stand there, again and again: each run of the
+// export into the import reads the JSON the export wrote, however the two are scheduled.
+TEST_F(CliTest, ThePipelinesOfTheDocsWork) {
+    std::ifstream doc(VOMRA_SPR_DOC);
+    std::string line;
+    while (std::getline(doc, line) && line != "## Pipelines") {
+    }
+    while (std::getline(doc, line) && line != "```") {
+    }
+    std::string script = "set -e -o pipefail\n";
+    while (std::getline(doc, line) && line != "```") {
+        for (std::size_t at = line.find("vomra-spr"); at != std::string::npos;
+             at = line.find("vomra-spr", at))
+            line.replace(at, 9, "\"$T\"");
+        script += line + "\n";
+    }
+    ASSERT_NE(script.find("| \"$T\" import --sheet -"), std::string::npos) << script;
+    fs::copy_file(file("set.spr"), file("hero.spr"));
+    emptySet().Write(file("other.spr"));
+    for (int run = 0; run < 15; ++run) {
+        SCOPED_TRACE(run);
+        for (const char* output : {"hero.png", "hero.json", "copy.spr", "other2.spr"})
+            fs::remove(file(output));
+        const ProgramRun result = runScript(script);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(readBytes(file("copy.spr")), readBytes(file("hero.spr")));
+    }
 }
 
 TEST_F(CliTest, DryRunNamesEveryOutputAndWritesNothing) {
