@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <variant>
+#include <zlib.h>
 
 namespace {
 
@@ -544,4 +545,53 @@ TEST(ImageRead, RefusalsSayWhatIsWrongInEnglish) {
 TEST(ImageRead, AMissingFileIsAFileError) {
     TempDir dir;
     EXPECT_THROW(readImage(dir.file("missing.png"), LIMIT), CFileException);
+}
+
+// A 1 x 1 image whose image data inflate to 16 MiB: the read stops soon after the last row, so
+// a damaged chunk far into those data is never reached; inflating them all would end at it.
+TEST(ImageRead, ImageDataPastTheLastRowAreRefusedBeforeTheyAreInflated) {
+    const auto chunk = [](const char* type, const Bytes& data) {
+        Bytes bytes(8);
+        png_save_uint_32(bytes.data(), png_uint_32(data.size()));
+        std::copy_n(type, 4, bytes.begin() + 4);
+        bytes.insert(bytes.end(), data.begin(), data.end());
+        png_byte crc[4];
+        png_save_uint_32(crc, png_uint_32(crc32(0, bytes.data() + 4, uInt(4 + data.size()))));
+        bytes.insert(bytes.end(), crc, crc + 4);
+        return bytes;
+    };
+    Bytes inflated(std::size_t(16) << 20); // the row (filter 0, index 0), then zeros
+    Bytes deflated(compressBound(uLong(inflated.size())));
+    uLongf length = uLongf(deflated.size());
+    ASSERT_EQ(compress2(deflated.data(), &length, inflated.data(), uLong(inflated.size()), 9),
+              Z_OK);
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const auto add = [&png](const Bytes& bytes) {
+        png.insert(png.end(), bytes.begin(), bytes.end());
+    };
+    Bytes header(13);
+    png_save_uint_32(header.data(), 1);
+    png_save_uint_32(header.data() + 4, 1);
+    header[8] = 8;
+    header[9] = PNG_COLOR_TYPE_PALETTE;
+    add(chunk("IHDR", header));
+    add(chunk("PLTE", Bytes(3)));
+    constexpr std::size_t PIECE = 1024;
+    for (std::size_t at = 0; at < length; at += PIECE) {
+        Bytes idat =
+            chunk("IDAT", Bytes(deflated.begin() + std::ptrdiff_t(at),
+                                deflated.begin() +
+                                    std::ptrdiff_t(std::min<std::size_t>(at + PIECE, length))));
+        if (at == 10 * PIECE)
+            idat.back() ^= 0xff; // its CRC
+        add(idat);
+    }
+    add(chunk("IEND", {}));
+    ASSERT_GT(length, 12 * PIECE);
+    try {
+        readImage(png, "bomb.png", LIMIT);
+        ADD_FAILURE() << "read without refusal";
+    } catch (const ImageError& error) {
+        EXPECT_EQ(std::string(error.what()), "bomb.png: damaged PNG: IDAT: Too much image data");
+    }
 }
