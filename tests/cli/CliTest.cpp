@@ -733,8 +733,9 @@ TEST_F(CliTest, OptionValuesAfterEqualsAndOperandsAfterDoubleDash) {
         const ProgramRun result = run(c.words);
         EXPECT_EQ(result.status, c.status) << result.err;
         EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
-        if (!*c.said)
+        if (!*c.said) {
             EXPECT_EQ(result.err, "");
+        }
     }
     EXPECT_TRUE(fs::exists(file("s.png")) && fs::exists(file("s.json")));
     EXPECT_TRUE(fs::exists(file("p.gpl")));
