@@ -72,6 +72,8 @@ FIGURES = [
      counter("BM_HistoryBytesAfter1000Brush8Presses", "ratio"), LE, 3),
     ("palette swap over 100 x 200x200", "memcpy of the set's pixels",
      time_ratio("BM_PaletteSwap_HundredSprites", "BM_Memcpy_SetPixels"), LE, 3),
+    ("flood fill of a 1000x1000 sprite", "memset of its pixels",
+     time_ratio("BM_FloodFill_WholeSprite", "BM_Memset_SpritePixels"), LE, 4),
     ("switching the current sprite", "memcpy of the screen surface",
      time_ratio("BM_EditorSwitchSprite", "BM_Memcpy_EditorSurface"), LE, 2),
     ("delete one of 100 x 200x200, with its repaint", "repaint of the sheet pane",

@@ -10,15 +10,18 @@ set(CPACK_PACKAGE_NAME vomra)
 # The release that `vomra --version` names, 1.0 Beta2, sorting before 1.0 itself.
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}~beta2")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for sets of small 8-bit sprites that share one palette")
+# Lines of at most 80 characters, as Debian's tools show them.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Vomra is a desktop editor for sets of up to 100 small 8-bit indexed-colour sprites that\n"
-    "share one 256-colour palette. A set is shown as a sheet of every sprite beside a magnified\n"
-    "pixel editor; sprites can be added, painted, block-copied, shifted, flipped, mirrored,\n"
-    "resized and played as a sequence, and the set is kept in an SPR file that Vomra reads and\n"
-    "writes byte for byte. The menus and dialogs are in Korean.\n"
+    "Vomra is a desktop editor for sets of up to 100 small 8-bit indexed-colour\n"
+    "sprites that share one 256-colour palette. A set is shown as a sheet of every\n"
+    "sprite beside a magnified pixel editor; sprites can be added, inserted,\n"
+    "reordered, painted, block-copied, shifted, flipped, mirrored, resized and\n"
+    "played as a sequence, and the set is kept in an SPR file that Vomra reads\n"
+    "and writes byte for byte. The menus and dialogs are in Korean or English.\n"
     "\n"
-    "vomra-spr, the command-line companion, prints what a set holds, exports it as indexed PNG\n"
-    "images, builds a set from such images and converts its palette.")
+    "vomra-spr, the command-line companion, prints what a set holds, exports it\n"
+    "as indexed PNG images, builds a set from such images and converts its\n"
+    "palette.")
 set(CPACK_PACKAGE_CONTACT "${VOMRA_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -3,13 +3,14 @@
 # a path can be completed a folder at a time.
 
 # Adds to COMPREPLY the folders and the files whose names start with $1 and end in one of the
-# extensions that follow it.
+# extensions that follow it. compgen keeps a leading ~/ in the names it gives, which a test of
+# the name needs expanded.
 _vomra_spr_files() {
     local word=$1 name extension
     shift
     compopt -o filenames 2>/dev/null
     while IFS= read -r name; do
-        if [[ -d $name ]]; then
+        if [[ -d ${name/#\~\//$HOME/} ]]; then
             COMPREPLY+=("$name")
             continue
         fi
@@ -20,6 +21,20 @@ _vomra_spr_files() {
             fi
         done
     done < <(compgen -f -- "$word")
+}
+
+# How many operands come between the command and the word being completed; -o takes the word
+# after it.
+_vomra_spr_operands_before() {
+    local i count=0
+    for ((i = 2; i < COMP_CWORD; ++i)); do
+        if [[ ${COMP_WORDS[i]} == -o ]]; then
+            ((++i))
+        elif [[ ${COMP_WORDS[i]} != -?* ]]; then
+            ((++count))
+        fi
+    done
+    echo "$count"
 }
 
 _vomra_spr() {
@@ -53,8 +68,8 @@ _vomra_spr() {
         mapfile -t COMPREPLY < <(compgen -W "$options --help" -- "$word")
     elif [[ $command == import ]]; then
         _vomra_spr_files "$word" png bmp
-    elif [[ $command == set-palette ]]; then
-        _vomra_spr_files "$word" spr gpl pal bmp
+    elif [[ $command == set-palette ]] && (($(_vomra_spr_operands_before) == 1)); then
+        _vomra_spr_files "$word" gpl pal bmp
     else
         _vomra_spr_files "$word" spr
     fi

@@ -14,7 +14,7 @@ python3 scripts/make-sample-set.py src/res/kelbrix.bmp "$work/bounce.spr"
 # Settings of its own, with the main window placed right of the information panel.
 export XDG_CONFIG_HOME="$work/config"
 mkdir -p "$XDG_CONFIG_HOME/Vomra 1.0 Beta"
-printf '[Pos]\nLeft=84\nTop=0\nRight=884\nBottom=520\n' >"$XDG_CONFIG_HOME/Vomra 1.0 Beta/Vomra 1.0 Beta.conf"
+printf '[Pos]\nLeft=92\nTop=0\nRight=884\nBottom=520\n' >"$XDG_CONFIG_HOME/Vomra 1.0 Beta/Vomra 1.0 Beta.conf"
 xvfb-run -a -s "-screen 0 884x520x24" bash -c '
     "$1" "$2" &
     editor=$!

@@ -1,5 +1,6 @@
 #include "cli/CliError.h"
 
+#include "cli/Notes.h"
 #include "platform/File.h"
 
 #include <cstdio>
@@ -16,7 +17,7 @@ ExitStatus reportFailure(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const CliError& error) {
-        std::fprintf(stderr, "vomra-spr: %s\n", error.what());
+        std::fprintf(stderr, "vomra-spr: %s\n", printable(error.what()).c_str());
         return error.status();
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "vomra-spr: not enough memory\n");

@@ -20,21 +20,35 @@ CommandLine::CommandLine(std::span<const std::string> words, const CommandSyntax
     bool operandsOnly = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
+        const std::size_t equals = word.rfind("--", 0) == 0 ? word.find('=') : std::string::npos;
         if (operandsOnly || !looksLikeOption(word)) {
             m_operands.push_back(word);
         } else if (word == "--") {
             operandsOnly = true;
+        } else if (equals != std::string::npos) {
+            takeValue(syntax, word.substr(0, equals), word.substr(equals + 1));
         } else if (lists(syntax.switches, word)) {
             m_switches.insert(word);
         } else if (lists(syntax.options, word)) {
             if (i + 1 == words.size())
                 failUsage(word + " needs a value");
-            if (!m_values.emplace(word, words[++i]).second)
-                failUsage(word + " is given twice");
+            takeValue(syntax, word, words[++i]);
         } else {
             failUsage("unknown option " + word);
         }
     }
+}
+
+void CommandLine::takeValue(const CommandSyntax& syntax, const std::string& name,
+                            const std::string& value) {
+    if (lists(syntax.switches, name))
+        failUsage(name + " takes no value");
+    if (!lists(syntax.options, name))
+        failUsage("unknown option " + name);
+    if (value.empty())
+        failUsage(name + " needs a value");
+    if (!m_values.emplace(name, value).second)
+        failUsage(name + " is given twice");
 }
 
 std::optional<std::string> CommandLine::value(std::string_view name) const {

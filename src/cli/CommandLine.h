@@ -1,6 +1,7 @@
 #pragma once
 // The words after a command's name: operands, switches (--json) and options with a value
-// (-o OUT). Each command says which switches and options it takes; anything else is bad usage.
+// (-o OUT, --meta OUT.json or --meta=OUT.json). Each command says which switches and options it
+// takes; anything else is bad usage.
 
 #include <map>
 #include <optional>
@@ -18,7 +19,8 @@ struct CommandSyntax {
 class CommandLine {
 public:
     // Throws CliError (bad usage) for an unknown word starting with '-', an option without its
-    // value or an option given twice. A lone "--" makes every later word an operand.
+    // value, a switch given one (--force=yes) or an option given twice. A lone "--" makes every
+    // later word an operand.
     CommandLine(std::span<const std::string> words, const CommandSyntax& syntax);
 
     const std::vector<std::string>& operands() const { return m_operands; }
@@ -26,6 +28,8 @@ public:
     std::optional<std::string> value(std::string_view name) const;
 
 private:
+    void takeValue(const CommandSyntax& syntax, const std::string& name, const std::string& value);
+
     std::vector<std::string> m_operands;
     std::set<std::string> m_switches;
     std::map<std::string, std::string> m_values;

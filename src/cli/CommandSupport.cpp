@@ -2,6 +2,7 @@
 
 #include "cli/CliError.h"
 #include "cli/InputFile.h"
+#include "cli/Notes.h"
 #include "platform/File.h"
 
 #include <QCryptographicHash>
@@ -42,9 +43,12 @@ SprStore readSet(const std::string& path) {
     SprStore store;
     try {
         if (isStreamInput(path))
-            store.Parse(readInputFile(path, MAX_SET_STREAM_BYTES, "a set"), inputName(path));
-        else
+            store.Parse(readInputFile(path, MAX_SET_STREAM_BYTES, "a set", sprFileLength),
+                        inputName(path));
+        else {
+            warnOfUnfinishedSave(path);
             store.Read(path);
+        }
     } catch (const CFileException& error) {
         throw CliError(ExitStatus::badInput, describeFileError(error));
     }

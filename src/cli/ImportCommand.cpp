@@ -9,6 +9,7 @@
 #include "cli/PaletteFile.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/SpriteImage.h"
+#include "imageio/CountText.h"
 #include "imageio/Remap.h"
 
 #include <algorithm>
@@ -30,13 +31,15 @@ std::string colourText(const PALETTEENTRY& entry) {
            std::to_string(entry.peBlue) + ")";
 }
 
-// Images taken as they stand: 8-bit indices. Every other kind needs --remap.
+// Images taken as they stand: palette images of any depth, whose indices are exact. Every other
+// kind needs --remap.
 bool takenAsItStands(const DecodedImage& image) {
-    return image.model == ColourModel::indexed && image.bitsPerPixel == 8;
+    return image.model == ColourModel::indexed;
 }
 
 std::string kindText(const DecodedImage& image) {
-    const std::string bits = " (" + std::to_string(image.bitsPerPixel) + " bits per pixel)";
+    const std::string bits =
+        " (" + countText(std::uint64_t(image.bitsPerPixel), "bit") + " per pixel)";
     switch (image.model) {
     case ColourModel::indexed:
         return "a " + std::to_string(1 << image.bitsPerPixel) + "-colour image" + bits;
@@ -129,18 +132,17 @@ public:
                 ++next;
             } else
                 failInput(m_metaName, "lists more sprites with pixels than the " +
-                                          std::to_string(paths.size()) + " images given");
+                                          countText(paths.size(), "image") + " given");
         }
         if (next != paths.size())
-            failInput(m_metaName, "lists " + std::to_string(next) +
-                                      " sprites with pixels, fewer than the " +
-                                      std::to_string(paths.size()) + " images given");
+            failInput(m_metaName, "lists " + countText(next, "sprite") +
+                                      " with pixels, fewer than the " +
+                                      countText(paths.size(), "image") + " given");
     }
 
-    // Every sprite of the JSON cut from its rectangle of the sheet.
-    void addSheet(const std::string& path) {
+    // Every sprite of the JSON cut from its rectangle of the sheet image read from path.
+    void addSheet(const std::string& path, DecodedImage image) {
         const std::string name = inputName(path);
-        DecodedImage image = readImageFile(path);
         const int width = image.width;
         const int height = image.height;
         const std::vector<BYTE> sheet = setIndices(name, std::move(image));
@@ -190,12 +192,12 @@ private:
             spriteRecord(width, height, SprPixels(pixels.begin(), pixels.end()), meta));
     }
 
-    // The image's pixels as indices of the set's palette; an image that is no 8-bit palette
-    // image is refused unless --remap maps its colours.
+    // The image's pixels as indices of the set's palette; an image that is no palette image is
+    // refused unless --remap maps its colours.
     std::vector<BYTE> setIndices(const std::string& name, DecodedImage image) {
         if (!takenAsItStands(image) && !m_remap)
             failInput(name, kindText(image) +
-                                "; only 8-bit indexed images are taken as they stand (--remap "
+                                "; only indexed images are taken as they stand (--remap "
                                 "maps other kinds to the set's palette)");
         noteTransparency(name, image);
         const Palette& colours = palette(name, image);
@@ -221,14 +223,19 @@ private:
     std::vector<SprRecord> m_sprites;
 };
 
-// The set the images make; the shared rules' refusals become the tool's.
+// The set the images make; the shared rules' refusals become the tool's. The sheet is read before
+// the JSON: an export that writes both into a pipeline puts its JSON in place before the sheet's
+// last byte, so an import reading the sheet from it opens the JSON only once that is there.
 SprStore buildSet(const CommandLine& line, const std::optional<std::string>& sheet) {
     try {
+        if (sheet) {
+            DecodedImage image = readImageFile(*sheet);
+            SetBuilder builder(line);
+            builder.addSheet(*sheet, std::move(image));
+            return builder.takeStore();
+        }
         SetBuilder builder(line);
-        if (sheet)
-            builder.addSheet(*sheet);
-        else
-            builder.addImages(line.operands());
+        builder.addImages(line.operands());
         return builder.takeStore();
     } catch (const ExchangeError& error) {
         throw CliError(ExitStatus::badInput, error.what());

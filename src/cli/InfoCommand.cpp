@@ -3,6 +3,7 @@
 #include "cli/CliError.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
+#include "cli/Notes.h"
 #include "cli/StandardStream.h"
 #include "document/SheetLayout.h"
 #include "exchange/JsonText.h"
@@ -28,8 +29,8 @@ void printJson(const std::string& path, const SprStore& store, bool withPalette)
 void printText(const std::string& path, const SprStore& store) {
     const std::span<const SprRecord> sprites = spritesOf(store);
     const CSize sheet = sheetCanvasSize(store);
-    std::printf("%s: %zu sprite%s, sheet %d x %d\n", inputName(path).c_str(), sprites.size(),
-                sprites.size() == 1 ? "" : "s", sheet.cx, sheet.cy);
+    std::printf("%s: %zu sprite%s, sheet %d x %d\n", printable(inputName(path)).c_str(),
+                sprites.size(), sprites.size() == 1 ? "" : "s", sheet.cx, sheet.cy);
     std::printf("palette sha256 %s\n", paletteDigest(store.filePalette).c_str());
     std::printf("%5s %6s %6s %9s %9s %8s %8s\n", "index", "width", "height", "centre x", "centre y",
                 "sheet x", "sheet y");

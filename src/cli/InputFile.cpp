@@ -1,6 +1,7 @@
 #include "cli/InputFile.h"
 
 #include "cli/CliError.h"
+#include "cli/Notes.h"
 #include "exchange/ExchangeError.h"
 #include "platform/File.h"
 
@@ -36,17 +37,22 @@ bool isFifo(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
-// fd read to its end; a stream longer than limit is refused as soon as the byte past it comes,
-// so the buffer never holds more than limit + 1 bytes.
+// fd read to its end, or no further than the length its first bytes give. A stream is refused
+// as soon as the byte past limit comes or its first bytes give a longer length, so the buffer
+// never holds more than limit + 1 bytes.
 std::vector<BYTE> readStream(int fd, const std::string& name, std::uint64_t limit,
-                             const std::string& kind) {
+                             const std::string& kind, InputLength lengthOf) {
     std::vector<BYTE> bytes;
     std::size_t length = 0;
-    for (;;) {
+    for (std::uint64_t wanted = lengthOf({}); length < wanted;
+         wanted = lengthOf({bytes.data(), length})) {
+        if (wanted != WHOLE_INPUT)
+            checkLength(name, wanted, limit, kind);
         if (length == bytes.size())
             bytes.resize(std::size_t(
                 std::min<std::uint64_t>(std::max(bytes.size() * 2, STREAM_BLOCK), limit + 1)));
-        const ssize_t got = ::read(fd, bytes.data() + length, bytes.size() - length);
+        const auto room = std::size_t(std::min<std::uint64_t>(bytes.size(), wanted) - length);
+        const ssize_t got = ::read(fd, bytes.data() + length, room);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -79,7 +85,8 @@ std::vector<BYTE> readRegularFile(const std::string& path, std::uint64_t limit,
 
 // Opening a FIFO waits for a writer at its other end, as any reader of one does. Whatever else
 // stands at the path by the time it is open is read as a file, or refused as one.
-std::vector<BYTE> readFifo(const std::string& path, std::uint64_t limit, const std::string& kind) {
+std::vector<BYTE> readFifo(const std::string& path, std::uint64_t limit, const std::string& kind,
+                           InputLength length) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         failRead(path, errno);
@@ -87,7 +94,7 @@ std::vector<BYTE> readFifo(const std::string& path, std::uint64_t limit, const s
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISFIFO(info.st_mode))
         return readRegularFile(path, limit, kind);
-    return readStream(fd, path, limit, kind);
+    return readStream(fd, path, limit, kind, length);
 }
 
 } // namespace
@@ -97,11 +104,12 @@ bool isStreamInput(const std::string& path) {
 }
 
 std::vector<BYTE> readInputFile(const std::string& path, std::uint64_t limit,
-                                const std::string& kind) {
+                                const std::string& kind, InputLength length) {
     if (isStandardStream(path))
-        return readStream(STDIN_FILENO, inputName(path), limit, kind);
+        return readStream(STDIN_FILENO, inputName(path), limit, kind, length);
     if (isFifo(path))
-        return readFifo(path, limit, kind);
+        return readFifo(path, limit, kind, length);
+    warnOfUnfinishedSave(path);
     return readRegularFile(path, limit, kind);
 }
 

@@ -76,6 +76,16 @@ void checkWritableFolder(const fs::path& folder, const std::string& output) {
     }
 }
 
+// An output that an unfinished save left torn is not written over, --force or not: the copy of
+// what it held before is all that is left of it, and the user decides what becomes of it.
+void checkNoKeptCopy(const std::string& output) {
+    const std::string copy = keptCopyOf(output);
+    if (!copy.empty())
+        failWrite(output, unfinishedSaveText(copy) +
+                              " (copy it over the file to put it back, or remove it, before "
+                              "this file is written)");
+}
+
 std::string byteCount(std::size_t size) {
     return std::to_string(size) + " bytes";
 }
@@ -144,14 +154,16 @@ void OutputPlan::addSet(const std::string& path, const SprStore& store) {
         [&store](const std::string& target) { store.Write(target); });
 }
 
+// What the save would do, as CMirrorFile decides it: the links followed, and a file that is
+// there written in place where its folder takes no new file.
 void OutputPlan::check(const Output& output) const {
-    checkWritableFolder(folderOf(output.path), output.path);
-    if (!isPresent(output.path))
-        return;
-    for (const std::string& input : m_inputs)
-        if (sameFile(output.path, input))
-            failUsage(output.path + ": is an input of this command; it is never written over");
-    switch (saveRefusal(output.path, savePolicy())) {
+    if (isPresent(output.path)) {
+        for (const std::string& input : m_inputs)
+            if (sameFile(output.path, input))
+                failUsage(output.path + ": is an input of this command; it is never written over");
+        checkNoKeptCopy(output.path);
+    }
+    switch (const CFileException::Cause refusal = saveRefusal(output.path, savePolicy())) {
     case CFileException::none:
         return;
     case CFileException::alreadyExists:
@@ -159,7 +171,8 @@ void OutputPlan::check(const Output& output) const {
     case CFileException::readOnly:
         failWrite(output.path, "read-only file (--force replaces it)");
     default:
-        failWrite(output.path, "not a regular file");
+        throw CliError(ExitStatus::writeFailed,
+                       describeFileError(CFileException(refusal, output.path)));
     }
 }
 
@@ -203,7 +216,8 @@ void OutputPlan::report() const {
     if (!m_folder.empty())
         reportFolder();
     const auto list = [](const Output& output) {
-        std::printf("would write %s (%s)\n", outputName(output.path).c_str(), output.size.c_str());
+        std::printf("would write %s (%s)\n", printable(outputName(output.path)).c_str(),
+                    output.size.c_str());
     };
     std::for_each(m_outputs.begin(), m_outputs.end(), list);
     if (m_standardOutput)
@@ -214,14 +228,15 @@ void OutputPlan::report() const {
 // is, the frames of an earlier export that are not written again are removed.
 void OutputPlan::reportFolder() const {
     if (!isPresent(m_folder)) {
-        std::printf("would make folder %s\n", m_folder.c_str());
+        std::printf("would make folder %s\n", printable(m_folder).c_str());
         return;
     }
-    std::printf("would write into folder %s\n", m_folder.c_str());
+    std::printf("would write into folder %s\n", printable(m_folder).c_str());
     const std::vector<std::string> written = folderFiles();
     for (const std::string& entry : ownedEntries(folderLocation(m_folder), written))
         if (std::find(written.begin(), written.end(), entry) == written.end())
-            std::printf("would remove %s\n", (fs::path(m_folder) / entry).c_str());
+            std::printf("would remove %s\n",
+                        printable((fs::path(m_folder) / entry).string()).c_str());
 }
 
 // A failure names the output, not the hidden place it was being written to.

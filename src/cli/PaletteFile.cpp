@@ -3,6 +3,7 @@
 #include "cli/CliError.h"
 #include "cli/InputFile.h"
 #include "cli/Notes.h"
+#include "imageio/CountText.h"
 
 #include <algorithm>
 
@@ -19,9 +20,8 @@ Palette paddedPalette(const std::string& name, const PaletteFileColours& file) {
              " not opaque in the palette; a set has no transparency, so they are taken as opaque");
     const std::size_t count = file.colours.size();
     if (count < std::size_t(PALETTE_SIZE))
-        note(name + ": holds " + std::to_string(count) +
-             " colours; the palette is padded with black from entry " + std::to_string(count) +
-             " on");
+        note(name + ": holds " + countText(count, "colour") +
+             "; the palette is padded with black from entry " + std::to_string(count) + " on");
     Palette palette{};
     std::copy(file.colours.begin(), file.colours.end(), palette.begin());
     return palette;

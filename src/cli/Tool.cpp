@@ -5,7 +5,9 @@
 #include "cli/Notes.h"
 #include "platform/Version.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 namespace {
@@ -25,6 +27,10 @@ commands:
   palette FILE.spr -o OUT.gpl|OUT.pal|OUT.bmp
                                           the set's palette as a palette file
   set-palette FILE.spr PALETTE -o OUT.spr the set with the colours of a palette file
+
+An option's value follows it as the next word or after "=" (--meta OUT.json, --meta=OUT.json).
+A lone -- ends the options: every word after it is an operand, even one starting with -
+(vomra-spr info -- -hero.spr).
 
 Commands that write take --force (replace an existing output) and --dry-run (list what would
 be written, write nothing). No command ever writes over one of its inputs. Every command takes
@@ -75,9 +81,9 @@ constexpr const char* IMPORT_HELP =
        vomra-spr import --sheet SHEET.png --meta OUT.json -o OUT.spr [--palette FILE] [--remap]
        (both also take --force, --dry-run and --quiet)
 
-Makes a set of 8-bit indexed PNG or BMP images (at most 100, none larger than 65535 pixels in
-a side), one sprite per image in the order given, each pixel's index taken as it stands.
-True-colour, grey, 16-bit and 16-colour (4-bit) images are refused without --remap. A
+Makes a set of indexed PNG or BMP images of 1 to 8 bits a pixel (at most 100, none larger than
+65535 pixels in a side), one sprite per image in the order given, each pixel's index taken as
+it stands. True-colour, grey and 16-bit images are refused without --remap. A
 transparent index is taken as opaque, with a note. One input, an IMAGE, SHEET or FILE, may be
 - for standard input.
 
@@ -90,7 +96,8 @@ transparent index is taken as opaque, with a note. One input, an IMAGE, SHEET or
                   the palette is the first image's colour table (black past its end).
   --remap         an image whose colour table differs from the set's palette has each index
                   mapped to the nearest colour of the palette, and an image of another kind
-                  each pixel's colour; without it such an image is refused.
+                  each pixel's colour; without it such an image is refused. Samples of more
+                  than 8 bits are rounded to the nearest 8-bit value first (v x 255 / 65535).
   --sheet SHEET   one sheet image; the sprites are cut from the rectangles of --meta.
 )";
 
@@ -154,19 +161,28 @@ void runCommand(std::span<const std::string> words) {
     command->run(line);
 }
 
+void runWords(std::span<const std::string> words) {
+    if (!words.empty() && (words[0] == "--help" || words[0] == "-h" || words[0] == "help"))
+        std::fputs(TOOL_HELP, stdout);
+    else if (!words.empty() && words[0] == "--version")
+        std::printf("vomra-spr (%s)\n", VOMRA_VERSION);
+    else
+        runCommand(words);
+}
+
+// What the run printed reaches standard output before the run says it is done; otherwise it
+// ends as a write that failed (a full disk, /dev/full, a closed pipe).
+void flushStandardOutput() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        failWrite("standard output", std::strerror(errno));
+}
+
 } // namespace
 
 int runTool(std::span<const std::string> words) {
-    if (!words.empty() && (words[0] == "--help" || words[0] == "-h" || words[0] == "help")) {
-        std::fputs(TOOL_HELP, stdout);
-        return int(ExitStatus::done);
-    }
-    if (!words.empty() && words[0] == "--version") {
-        std::printf("vomra-spr (%s)\n", VOMRA_VERSION);
-        return int(ExitStatus::done);
-    }
     try {
-        runCommand(words);
+        runWords(words);
+        flushStandardOutput();
         return int(ExitStatus::done);
     } catch (...) {
         return int(reportFailure(std::current_exception()));

@@ -103,7 +103,10 @@ template <int Z> void magnifyRow(BYTE* dst, const BYTE* src, int srcWidth, int z
         std::memset(dst + at, src[q], run);
 }
 
+// At zoom 1 the row is copied as it is.
 void magnifyRow(BYTE* dst, const BYTE* src, int srcWidth, int z) {
+    if (z == 1)
+        return (void)std::memcpy(dst, src, std::size_t(srcWidth));
     using Magnify = void (*)(BYTE*, const BYTE*, int, int);
     static constexpr Magnify byZoom[] = {magnifyRow<0>, magnifyRow<1>, magnifyRow<2>, magnifyRow<3>,
                                          magnifyRow<4>, magnifyRow<5>, magnifyRow<6>, magnifyRow<7>,

@@ -68,4 +68,6 @@ void EditHistory::Clear() {
 
 void EditHistory::MarkSaved() { m_nSaved = std::ptrdiff_t(m_nDone); }
 
+void EditHistory::MarkUnsaved() { m_nSaved = UNREACHABLE; }
+
 bool EditHistory::IsAtSaved() const { return m_nSaved == std::ptrdiff_t(m_nDone); }

@@ -66,6 +66,8 @@ public:
     void Clear();
     // The set as it is now is the one of its file.
     void MarkSaved();
+    // The set as it is now is not the one of its file, and no undo or redo makes it so.
+    void MarkUnsaved();
     // Whether the set is the one of its file: no step was done or undone since it was saved, or
     // the steps since were undone (or redone) back to that place.
     bool IsAtSaved() const;

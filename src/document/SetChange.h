@@ -41,6 +41,8 @@ struct SetChange {
 class SprDocListener {
 public:
     virtual void OnSetChanged(const SetChange& change) = 0;
+    // The set as it is now was written to its file; it changed in nothing.
+    virtual void OnSetSaved() {}
 
 protected:
     ~SprDocListener() = default;

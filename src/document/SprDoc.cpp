@@ -1,5 +1,6 @@
 #include "document/SprDoc.h"
 
+#include "document/RecoveryWriter.h"
 #include "platform/App.h"
 #include "platform/File.h"
 #include "platform/Ids.h"
@@ -49,6 +50,20 @@ BEGIN_MESSAGE_MAP(CSprDoc, CDocument)
     {ON_UPDATE_COMMAND_UI, ID_SHOW_CENTER, &CSprDoc::OnUpdateShowCenter},
     {ON_COMMAND, ID_ONION_SKIN, &CSprDoc::OnOnionSkin},
     {ON_UPDATE_COMMAND_UI, ID_ONION_SKIN, &CSprDoc::OnUpdateOnionSkin},
+    {ON_COMMAND, ID_TOOL_BRUSH, &CSprDoc::OnChooseTool},
+    {ON_UPDATE_COMMAND_UI, ID_TOOL_BRUSH, &CSprDoc::OnUpdateTool},
+    {ON_COMMAND, ID_TOOL_LINE, &CSprDoc::OnChooseTool},
+    {ON_UPDATE_COMMAND_UI, ID_TOOL_LINE, &CSprDoc::OnUpdateTool},
+    {ON_COMMAND, ID_TOOL_BOX, &CSprDoc::OnChooseTool},
+    {ON_UPDATE_COMMAND_UI, ID_TOOL_BOX, &CSprDoc::OnUpdateTool},
+    {ON_COMMAND, ID_TOOL_FILLED_BOX, &CSprDoc::OnChooseTool},
+    {ON_UPDATE_COMMAND_UI, ID_TOOL_FILLED_BOX, &CSprDoc::OnUpdateTool},
+    {ON_COMMAND, ID_TOOL_ELLIPSE, &CSprDoc::OnChooseTool},
+    {ON_UPDATE_COMMAND_UI, ID_TOOL_ELLIPSE, &CSprDoc::OnUpdateTool},
+    {ON_COMMAND, ID_TOOL_FILLED_ELLIPSE, &CSprDoc::OnChooseTool},
+    {ON_UPDATE_COMMAND_UI, ID_TOOL_FILLED_ELLIPSE, &CSprDoc::OnUpdateTool},
+    {ON_COMMAND, ID_TOOL_FILL, &CSprDoc::OnChooseTool},
+    {ON_UPDATE_COMMAND_UI, ID_TOOL_FILL, &CSprDoc::OnUpdateTool},
     {ON_COMMAND, ID_FILE_NEW, &CSprDoc::OnFileNew},
     {ON_COMMAND, ID_EDIT_UNDO, &CSprDoc::OnEditUndo},
     {ON_UPDATE_COMMAND_UI, ID_EDIT_UNDO, &CSprDoc::OnUpdateEditUndo},
@@ -79,6 +94,11 @@ CSprDoc::CSprDoc() {
 
 CSprDoc::~CSprDoc() = default;
 
+void CSprDoc::keepRecoveryCopies(const std::string& folder) {
+    m_recovery = std::make_unique<RecoveryWriter>(*this, folder, systemRecoveryClock());
+    m_recovery->pollOnTimer();
+}
+
 // The file name takes the path only once the file has been read. The pixels go from the file
 // straight into the sprite images; the set goes into the store and the images only once it has
 // been read whole, so that a file that cannot be read, or whose images memory cannot hold,
@@ -86,6 +106,8 @@ CSprDoc::~CSprDoc() = default;
 // again. The history starts again.
 bool CSprDoc::OnOpenDocument(const char* path) {
     endStroke();
+    if (const KeptCopyAnswer kept = askAboutKeptCopy(path, IDS_KEPT_COPY_OPEN); kept.putBack)
+        restoreKeptCopy(path, kept.copy);
     SprStore incoming;
     incoming.Read(path, m_dibSprite);
     m_store = std::move(incoming);
@@ -98,7 +120,18 @@ bool CSprDoc::OnOpenDocument(const char* path) {
     return true;
 }
 
-void CSprDoc::CheckDocumentFile(const char* path) { SprStore().ReadFields(path); }
+void CSprDoc::openRecovered(const std::string& copy, const std::string& setFile) {
+    OnOpenDocument(copy.c_str());
+    m_strFileName = setFile;
+    m_history.MarkUnsaved();
+}
+
+// A file that an unfinished save may have torn is left to Open, which offers the copy of its old
+// contents before it reads it.
+void CSprDoc::CheckDocumentFile(const char* path) {
+    if (keptCopyOf(path).empty())
+        SprStore().ReadFields(path);
+}
 
 void CSprDoc::OnFileNew() {
     if (!SaveModified())
@@ -224,6 +257,10 @@ void CSprDoc::OnOnionSkin() {
 }
 
 void CSprDoc::OnUpdateOnionSkin(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bOnionSkin == 1); }
+
+void CSprDoc::OnChooseTool(UINT id) { m_nTool = id; }
+
+void CSprDoc::OnUpdateTool(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_nTool == pCmdUI->m_nID); }
 
 void CSprDoc::setPreviewSequence(const void* preview, std::span<const int> sprites) {
     std::erase_if(m_previewSequences, [preview](const auto& s) { return s.preview == preview; });

@@ -14,6 +14,7 @@
 #include "exchange/SpriteImage.h"
 #include "platform/Document.h"
 #include "platform/Gdi.h"
+#include "res/resource.h"
 #include "shell/InfoPanel.h"
 
 #include <array>
@@ -29,6 +30,7 @@
 #include <vector>
 
 struct BlockEntry;
+class RecoveryWriter;
 
 // What the next repaint must do (m_nRedraw).
 constexpr int REDRAW_EMPTY = 0;   // the set is empty: the sheet shows its canvas, no outlines
@@ -111,10 +113,15 @@ public:
     ~CSprDoc() override;
 
     // Reads the SPR file at path and makes it the set, as Open does. A file that cannot be read
-    // or is no SPR file throws CFileException and changes nothing.
+    // or is no SPR file throws CFileException and changes nothing. Where an unfinished save left
+    // a copy of the file's old contents beside it (keptCopyOf), the user is asked first whether
+    // to put that back in place of the file and read it; No reads the file as it is.
     bool OnOpenDocument(const char* path) override;
     // Reads the fields of the file at path: one that is no SPR file throws as Open would.
     void CheckDocumentFile(const char* path) override;
+    // Reads the recovery copy at copy as Open does, as the set of the file setFile, modified, so
+    // that Save writes setFile.
+    void openRecovered(const std::string& copy, const std::string& setFile);
     void OnFileNew();
     void OnAddSprite();
     void OnSetCenter();
@@ -133,6 +140,9 @@ public:
     void OnUpdateShowCenter(CCmdUI* pCmdUI);
     void OnOnionSkin();
     void OnUpdateOnionSkin(CCmdUI* pCmdUI);
+    // The Tools menu, from either pane: the editor pane's active tool.
+    void OnChooseTool(UINT id);
+    void OnUpdateTool(CCmdUI* pCmdUI);
     // Lets the user pick drawing colour which (1 or 2) in the palette dialog.
     void PickColor(int which);
     void OnEditUndo();
@@ -159,7 +169,9 @@ public:
     // The set's file (SprDoc_File.cpp). Writes the set to path, which becomes the set's file
     // once it is written: later Saves write it and the unsaved-change question saves there. A
     // failed write throws CFileException (a lack of memory too, as the file's) and leaves the
-    // name as it was.
+    // name as it was. Where an unfinished save left a copy of the file's old contents beside it,
+    // the user is asked first: Yes puts the copy back in place of the file and the set is not
+    // written; No writes the set over the file and then removes the copy.
     void saveTo(const std::string& path);
     // The Save command: saves the set to its file, asking for one when it has none.
     void save();
@@ -175,6 +187,9 @@ public:
     // How many changes of the set the exit has told of: it grows with every edit, undo and redo,
     // and with New and Open, never with a change of what is shown.
     std::uint64_t changeCount() const { return m_nChangeCount; }
+    // Keeps a recovery copy of the set in folder while it has unsaved changes, from now on
+    // until the document goes.
+    void keepRecoveryCopies(const std::string& folder);
 
     // The editing operations (SprDoc_Edit.cpp): the only writers of the set. Each changes the
     // sprites, records one step of the undo history and ends in the one exit, which keeps both
@@ -195,6 +210,12 @@ public:
     void endStroke();
     // Stamps the captured block into the current sprite for the cell under the pointer.
     void stampBlock(CPoint cell);
+    // The drawing tools' operations on the current sprite, one step each. Sets the cells that
+    // lie on the sprite to color.
+    void drawCells(std::span<const CPoint> cells, int color);
+    // Gives color to the region of cell: the cells of its index that it reaches through its own
+    // index, across sides, or with eightConnected across corners too.
+    void floodFill(CPoint cell, int color, bool eightConnected);
     // Shifts, flips or mirrors the current sprite, or every selected one.
     void transformSprite(SpriteTransform transform);
     // Gives the current sprite a new size, its picture anchored at the top-left corner.
@@ -251,10 +272,8 @@ public:
     bool wouldMoveTo(int place) const;
     // The exchange with image files (SprDoc_Exchange.cpp). Appends the images as sprites after
     // the last one, in order, as one step, each centred where the JSON beside it says; the last
-    // becomes current. With takeImagePalette the palette of the first image whose colours
-    // differ from the set's becomes the set's, with the flags bytes of the JSON beside it (the
-    // set's own when there is none). False, and nothing added,
-    // when there are none or the set would hold more than SPR_MAX_SPRITES.
+    // becomes current. With takeImagePalette the set's palette becomes takenPalette's. False,
+    // and nothing added, when there are none or the set would hold more than SPR_MAX_SPRITES.
     bool importImages(std::vector<ImportedImage> images, PaletteChoice choice);
     // The number of sprites in the set: 0 for an empty set.
     int spriteCount() const;
@@ -362,6 +381,7 @@ public:
     int m_bGrid = 1;
     int m_bShowCenter = 1;
     int m_bOnionSkin = 0;
+    UINT m_nTool = ID_TOOL_BRUSH; // the command of the editor pane's active tool
     std::string m_strFileName = UNSAVED_FILE_NAME;
     int m_nAnchorX = 0;
     int m_nAnchorY = 0;
@@ -465,14 +485,34 @@ private:
 
     std::vector<SprDocListener*> m_listeners;
     std::uint64_t m_nChangeCount = 0;
+    std::unique_ptr<RecoveryWriter> m_recovery; // a listener, so it goes before the list
 
     DECLARE_MESSAGE_MAP()
 };
+
+// The copy of its old contents that an unfinished in-place save of path left beside it, if any,
+// and whether the user answers question (%1 the file, %2 the copy) with Yes: put it back.
+struct KeptCopyAnswer {
+    std::string copy;
+    bool putBack = false;
+};
+KeptCopyAnswer askAboutKeptCopy(const std::string& path, UINT question);
 
 // Sprite numbers, ascending, as messages name them: "0~2, 7, 9" and, past three pieces, how many
 // more; neighbours make a range from three on.
 std::string spriteRuns(const std::vector<int>& sprites);
 
 // The path chosen in the SPR file chooser's open or save form, or empty when it was cancelled.
-// The save form asks before it names a file that exists.
+// The save form refuses what no save may write, then asks before it names a file that exists.
 std::string chooseSprFile(bool open);
+
+// What taking an image's palette on import gives the set: the colour table of the first palette
+// image whose colours differ from palette (its source) in the first entries, with the flags
+// bytes of the JSON beside it (palette's own when there is none), and the rest of palette as it
+// is; palette itself, and no source, when no palette image differs.
+struct TakenPalette {
+    const ImportedImage* source = nullptr;
+    std::array<PALETTEENTRY, PALETTE_SIZE> entries{};
+};
+TakenPalette takenPalette(const std::vector<ImportedImage>& images,
+                          const std::array<PALETTEENTRY, PALETTE_SIZE>& palette);

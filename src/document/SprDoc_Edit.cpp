@@ -7,6 +7,7 @@
 #include "document/SprDoc.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -50,6 +51,28 @@ int placeAxis(int cell, int blockCells, int spriteCells, int& shown) {
     const int at = std::max(cell - blockCells / 2, 0);
     shown = blockCells - std::max(at + blockCells - spriteCells, 0);
     return at;
+}
+
+// The first byte of [from, end) that is not value, eight at a time while they match.
+const BYTE* runEnd(const BYTE* from, const BYTE* end, BYTE value) {
+    const std::uint64_t all = 0x0101010101010101ull * value;
+    std::uint64_t word;
+    while (end - from >= 8 && (std::memcpy(&word, from, 8), word == all))
+        from += 8;
+    while (from < end && *from == value)
+        ++from;
+    return from;
+}
+
+// The last byte before `from`, at or after first, back to which every byte is value.
+const BYTE* runStartBack(const BYTE* first, const BYTE* from, BYTE value) {
+    const std::uint64_t all = 0x0101010101010101ull * value;
+    std::uint64_t word;
+    while (from - first >= 8 && (std::memcpy(&word, from - 8, 8), word == all))
+        from -= 8;
+    while (from > first && from[-1] == value)
+        --from;
+    return from;
 }
 
 // Calls visit for every cell of the straight line from `from` to `to`, both included, in order:
@@ -467,6 +490,76 @@ void CSprDoc::stampBlock(CPoint cell) {
         changed({ChangeKind::Area, m_nCurSprite, area});
 }
 
+void CSprDoc::drawCells(std::span<const CPoint> cells, int color) {
+    const SprRecord& rec = currentRecord();
+    const auto onSprite = [&](CPoint c) {
+        return c.x >= 0 && c.x < rec.width && c.y >= 0 && c.y < rec.height;
+    };
+    CRect area;
+    for (const CPoint c : cells)
+        if (onSprite(c))
+            area.UnionRect(area, CRect(c, CSize(1, 1)));
+    if (area.IsRectEmpty() || !fitsInside(currentImage(), area))
+        return;
+    std::unique_ptr<BYTE[]> pixels = copyArea(currentImage(), area);
+    for (const CPoint c : cells)
+        if (onSprite(c))
+            pixels[std::size_t(c.y - area.top) * area.Width() + std::size_t(c.x - area.left)] =
+                BYTE(color);
+    if (commitArea(m_nCurSprite, area, std::move(pixels)))
+        changed({ChangeKind::Area, m_nCurSprite, area});
+}
+
+// Fills row by row: each run of the region's index is filled whole, and each run of it on the
+// rows above and below that touches the filled run is filled in turn.
+void CSprDoc::floodFill(CPoint cell, int color, bool eightConnected) {
+    const int w = currentRecord().width;
+    const int h = currentRecord().height;
+    const CRect whole(0, 0, w, h);
+    const bool onSprite = cell.x >= 0 && cell.x < w && cell.y >= 0 && cell.y < h;
+    if (!onSprite || !fitsInside(currentImage(), whole))
+        return;
+    std::unique_ptr<BYTE[]> pixels = copyArea(currentImage(), whole);
+    const auto row = [&](int y) { return &pixels[std::size_t(y) * std::size_t(w)]; };
+    const BYTE region = row(cell.y)[cell.x];
+    if (region == BYTE(color))
+        return;
+    CRect filled;
+    std::vector<CPoint> seeds{cell};
+    const int reach = eightConnected ? 1 : 0;
+    while (!seeds.empty()) {
+        const CPoint seed = seeds.back();
+        seeds.pop_back();
+        BYTE* line = row(seed.y);
+        if (line[seed.x] != region)
+            continue;
+        const int left = int(runStartBack(line, line + seed.x, region) - line);
+        const int right = int(runEnd(line + seed.x, line + w, region) - line); // past the run
+        std::memset(line + left, color, std::size_t(right - left));
+        filled.UnionRect(filled, CRect(left, seed.y, right, seed.y + 1));
+        for (const int y : {seed.y - 1, seed.y + 1}) {
+            if (y < 0 || y >= h)
+                continue;
+            const BYTE* next = row(y);
+            const BYTE* end = next + std::min(right + reach, w);
+            const BYTE* at = next + std::max(left - reach, 0);
+            while (at < end) { // one seed for each run
+                at = static_cast<const BYTE*>(std::memchr(at, region, std::size_t(end - at)));
+                if (!at)
+                    break;
+                seeds.push_back({int(at - next), y});
+                at = runEnd(at, end, region);
+            }
+        }
+    }
+    auto area = std::make_unique<BYTE[]>(areaBytes(filled));
+    for (int y = filled.top; y < filled.bottom; ++y)
+        std::memcpy(&area[std::size_t(y - filled.top) * filled.Width()], row(y) + filled.left,
+                    std::size_t(filled.Width()));
+    if (commitArea(m_nCurSprite, filled, std::move(area)))
+        changed({ChangeKind::Area, m_nCurSprite, filled});
+}
+
 // The step of one sprite's pixels as transform leaves them, or none when it leaves them as
 // they are.
 std::unique_ptr<EditStep> CSprDoc::transformed(int sprite, SpriteTransform transform) const {
@@ -507,6 +600,8 @@ void CSprDoc::transformSprite(SpriteTransform transform) {
 }
 
 void CSprDoc::resizeSprite(int width, int height) {
+    if (width == currentRecord().width && height == currentRecord().height)
+        return;
     endStroke();
     const int index = m_nCurSprite;
     const CDib& image = m_dibSprite[std::size_t(index)];
@@ -701,4 +796,6 @@ bool CSprDoc::IsModified() const { return m_stroke.has_value() || !m_history.IsA
 void CSprDoc::markSaved() {
     endStroke();
     m_history.MarkSaved();
+    for (SprDocListener* listener : m_listeners)
+        listener->OnSetSaved();
 }

@@ -13,6 +13,7 @@
 #include "platform/File.h"
 #include "platform/Language.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -64,23 +65,6 @@ private:
     int m_nCurSprite;
 };
 
-// The palette an import leaves the set with: the first image's whose colours differ, when the
-// user chose to take it, with the flags bytes its JSON gives or else the set's.
-std::array<PALETTEENTRY, PALETTE_SIZE>
-importedPalette(const std::vector<ImportedImage>& images,
-                const std::array<PALETTEENTRY, PALETTE_SIZE>& palette, PaletteChoice choice) {
-    if (choice == PaletteChoice::takeImagePalette)
-        for (const ImportedImage& imported : images)
-            if (imported.image.model == ColourModel::indexed &&
-                !coloursAgree(imported.image, palette)) {
-                std::array<PALETTEENTRY, PALETTE_SIZE> taken = paletteOf(imported.image);
-                for (std::size_t i = 0; i < taken.size(); ++i)
-                    taken[i].peFlags = imported.flags ? (*imported.flags)[i] : palette[i].peFlags;
-                return taken;
-            }
-    return palette;
-}
-
 using WriteBytes = std::function<void(ByteSink&)>;
 
 // Writes path through a CMirrorFile, so that a failed export leaves what was there as it was;
@@ -99,6 +83,27 @@ void writeFile(const std::string& path, const WriteBytes& write) {
 
 } // namespace
 
+// A short colour table fills the first entries only, as a short palette file does: the set's
+// other entries, which its sprites may use, keep their colours.
+TakenPalette takenPalette(const std::vector<ImportedImage>& images,
+                          const std::array<PALETTEENTRY, PALETTE_SIZE>& palette) {
+    TakenPalette taken{nullptr, palette};
+    const auto differs = [&palette](const ImportedImage& imported) {
+        return imported.image.model == ColourModel::indexed &&
+               !coloursAgree(imported.image, palette);
+    };
+    const auto source = std::ranges::find_if(images, differs);
+    if (source == images.end())
+        return taken;
+    taken.source = &*source;
+    const std::vector<PALETTEENTRY>& colours = source->image.colours;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        taken.entries[i] = colours[i];
+        taken.entries[i].peFlags = source->flags ? (*source->flags)[i] : palette[i].peFlags;
+    }
+    return taken;
+}
+
 int CSprDoc::spriteCount() const {
     const SprRecord& first = m_store.records[0];
     return first.width != 0 && first.height != 0 ? m_nLastSprite + 1 : 0;
@@ -111,7 +116,9 @@ bool CSprDoc::importImages(std::vector<ImportedImage> images, PaletteChoice choi
         return false;
     endStroke();
     auto step = std::make_unique<ImportStep>(first, count);
-    step->Entries() = importedPalette(images, m_palEntries, choice);
+    step->Entries() = choice == PaletteChoice::takeImagePalette
+                          ? takenPalette(images, m_palEntries).entries
+                          : m_palEntries;
     for (int i = 0; i < count; ++i) {
         ImportedImage& imported = images[std::size_t(i)];
         const int width = imported.image.width;
@@ -173,8 +180,7 @@ std::vector<KeptEntries> CSprDoc::exportFrames(const std::string& folder) {
                 writeFile((staged.path() / name).string(), write);
             } catch (const CFileException& error) {
                 throw CFileException(error.m_cause, (fs::path(folder) / name).string(),
-                                     error.m_lOsError, error.m_strDetail,
-                                     error.m_strDetailEnglish);
+                                     error.m_lOsError, error.m_strDetail, error.m_strDetailEnglish);
             }
         };
         const std::vector<std::string> names = frameNames(spritesOf(store));

@@ -6,6 +6,8 @@
 #include "platform/File.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/Resource.h"
+#include "res/resource.h"
 
 #include <new>
 
@@ -13,35 +15,39 @@ namespace {
 
 constexpr const char* SPR_FILTER = "SPR Files|*.SPR|All Files|*.*||";
 
-// Whether a save to path is refused whatever the user would answer (no regular file stands
-// there, or a read-only one); if so it says why.
-bool refusesSave(const std::string& path) {
-    const CFileException::Cause cause = saveRefusal(path, SavePolicy::replace);
-    if (cause == CFileException::none)
-        return false;
-    AfxMessageBox(CFileException(cause, path).GetErrorMessage(), MB_ICONEXCLAMATION);
-    return true;
-}
-
 } // namespace
 
-// The save form refuses what no save may write before it asks about a file that exists.
+KeptCopyAnswer askAboutKeptCopy(const std::string& path, UINT question) {
+    KeptCopyAnswer answer{keptCopyOf(path)};
+    answer.putBack =
+        !answer.copy.empty() && AfxMessageBox(AfxFormatString(question, {path, answer.copy}),
+                                              MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+    return answer;
+}
+
 std::string chooseSprFile(bool open) {
     CFileDialog dialog(open, nullptr, nullptr,
                        open ? OFN_HIDEREADONLY : OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                        SPR_FILTER);
-    if (!open)
-        dialog.SetRefusal(refusesSave);
     return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::string();
 }
 
-// The store's pixel buffers go again however the write ends.
+// The store's pixel buffers go again however the write ends. A copy of the old contents that an
+// unfinished in-place save left beside the file is asked about first: put back, the set is not
+// saved; saved over, the copy goes.
 void CSprDoc::saveTo(const std::string& path) {
+    const KeptCopyAnswer kept = askAboutKeptCopy(path, IDS_KEPT_COPY_SAVE);
+    if (kept.putBack) {
+        restoreKeptCopy(path, kept.copy);
+        return;
+    }
     try {
         withStore([&](const SprStore& store) { store.Write(path); });
     } catch (const std::bad_alloc&) {
         throw CFileException(CFileException::outOfMemory, path);
     }
+    if (!kept.copy.empty())
+        removeKeptCopy(kept.copy);
     m_strFileName = path;
     markSaved();
 }

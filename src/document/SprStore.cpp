@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <new>
@@ -82,12 +83,16 @@ void checkWalk(const SprStore& store, const WriteWalk& walk, const std::string& 
     }
 }
 
-// Writes little-endian fields to a file through a buffer of its own; a run of pixels longer
-// than the buffer goes to the file as it stands. So a save holds no second copy of the set.
+// Where the writer's bytes go: a file, or memory.
+using WriteOutput = std::function<void(const BYTE* bytes, std::size_t count)>;
+
+// Writes little-endian fields to an output through a buffer of its own; a run of pixels longer
+// than the buffer goes to the output as it stands. So a save holds no second copy of the set.
 class FieldWriter {
 public:
-    explicit FieldWriter(CFile& file)
-        : m_file(file), m_buffer(std::make_unique_for_overwrite<BYTE[]>(WRITE_BUFFER_BYTES)) {}
+    explicit FieldWriter(WriteOutput output)
+        : m_output(std::move(output)),
+          m_buffer(std::make_unique_for_overwrite<BYTE[]>(WRITE_BUFFER_BYTES)) {}
     void put16(std::uint16_t value) {
         const BYTE bytes[2] = {BYTE(value), BYTE(value >> 8)};
         putBytes(bytes, sizeof bytes);
@@ -100,7 +105,7 @@ public:
         if (count > WRITE_BUFFER_BYTES - m_used) {
             flush();
             if (count >= WRITE_BUFFER_BYTES) {
-                m_file.Write(bytes, count);
+                m_output(bytes, count);
                 return;
             }
         }
@@ -109,12 +114,12 @@ public:
         m_used += count;
     }
     void flush() {
-        m_file.Write(m_buffer.get(), m_used);
+        m_output(m_buffer.get(), m_used);
         m_used = 0;
     }
 
 private:
-    CFile& m_file;
+    WriteOutput m_output;
     std::unique_ptr<BYTE[]> m_buffer;
     std::size_t m_used = 0;
 };
@@ -453,17 +458,29 @@ void takeOver(SprStore& store, ParsedSet&& set) {
 } // namespace
 
 void SprStore::Write(const std::string& path) const {
-    const WriteWalk walk = walkForWrite(*this);
-    checkWalk(*this, walk, path);
-
     CMirrorFile file(path);
-    FieldWriter out(file);
+    writeTo([&file](const BYTE* bytes, std::size_t count) { file.Write(bytes, count); }, path);
+    file.Close();
+}
+
+std::vector<BYTE> SprStore::Bytes(const std::string& nameForMessages) const {
+    std::vector<BYTE> bytes;
+    writeTo([&bytes](const BYTE* from,
+                     std::size_t count) { bytes.insert(bytes.end(), from, from + count); },
+            nameForMessages);
+    return bytes;
+}
+
+void SprStore::writeTo(const std::function<void(const BYTE*, std::size_t)>& output,
+                       const std::string& nameForMessages) const {
+    const WriteWalk walk = walkForWrite(*this);
+    checkWalk(*this, walk, nameForMessages);
+    FieldWriter out(output);
     out.put16(lastIndex);
     for (int i = 0; i < walk.count; ++i)
         writeBlock(out, *walk.records[i]);
     writePalette(out, filePalette);
     out.flush();
-    file.Close();
 }
 
 void SprStore::Parse(std::span<const BYTE> bytes, const std::string& nameForMessages) {
@@ -506,4 +523,20 @@ void SprStore::Read(const std::string& path, std::span<CDib, SPR_MAX_SPRITES> im
     for (std::size_t i = 0; i < images.size(); ++i)
         swap(images[i], scratch[i]);
     takeOver(*this, std::move(set));
+}
+
+std::uint64_t sprFileLength(std::span<const BYTE> start) {
+    std::uint64_t end = HEADER_BYTES;
+    if (start.size() < end)
+        return end;
+    const int lastIndex = little16(start.data());
+    if (lastIndex >= SPR_MAX_SPRITES)
+        return end;
+    for (int i = 0; i <= lastIndex; ++i) {
+        if (start.size() < end + BLOCK_HEADER_BYTES)
+            return end + BLOCK_HEADER_BYTES;
+        const BYTE* header = start.data() + end;
+        end += BLOCK_HEADER_BYTES + std::uint64_t(little16(header + 4)) * little16(header + 6);
+    }
+    return end + PALETTE_BYTES;
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <span>
@@ -87,6 +88,9 @@ struct SprStore {
     // Replaces the file at path with the store, atomically: on a failure, which throws
     // CFileException, the file that was there is left as it was.
     void Write(const std::string& path) const;
+    // The bytes Write would put in the file, in memory; refused as Write refuses the store, with
+    // nameForMessages as the file named.
+    std::vector<BYTE> Bytes(const std::string& nameForMessages) const;
     // Reads the file at path into the store: the sprite count, the blocks and the palette; what
     // follows them is ignored. A file that cannot be read or breaks the format throws
     // CFileException and leaves the store as it was. The records' pixels stay in the buffer the
@@ -106,4 +110,14 @@ struct SprStore {
     void Parse(std::span<const BYTE> bytes, const std::string& nameForMessages);
 
     bool operator==(const SprStore&) const = default;
+
+private:
+    // Checks the store as Write does and gives its bytes to output, front to back.
+    void writeTo(const std::function<void(const BYTE*, std::size_t)>& output,
+                 const std::string& nameForMessages) const;
 };
+
+// The length of the set file whose first bytes are start, as far as they tell it: the end of the
+// first field they do not hold yet, or the length of the whole set once they hold every block's
+// size. A sprite count that no set has ends it at the count.
+std::uint64_t sprFileLength(std::span<const BYTE> start);

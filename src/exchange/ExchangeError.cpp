@@ -14,6 +14,7 @@ std::string n(std::int64_t number) {
 std::string partText(const ExchangeError& error, TextLanguage language) {
     const bool korean = language == TextLanguage::korean;
     const std::string sprite = (korean ? "스프라이트 " : "sprite ") + n(error.numbers.index);
+    const std::string entry = (korean ? "팔레트 항목 " : "palette entry ") + n(error.numbers.index);
     switch (error.part) {
     case Part::width:
         return sprite + (korean ? "의 너비" : " width");
@@ -33,8 +34,16 @@ std::string partText(const ExchangeError& error, TextLanguage language) {
         return korean ? "팔레트" : "palette";
     case Part::paletteEntry:
         break;
+    case Part::paletteRed:
+        return entry + (korean ? "의 빨강" : " red");
+    case Part::paletteGreen:
+        return entry + (korean ? "의 초록" : " green");
+    case Part::paletteBlue:
+        return entry + (korean ? "의 파랑" : " blue");
+    case Part::paletteFlags:
+        return entry + (korean ? "의 플래그 바이트" : " flags byte");
     }
-    return (korean ? "팔레트 항목 " : "palette entry ") + n(error.numbers.index);
+    return entry;
 }
 
 std::string size(std::int64_t width, std::int64_t height) {

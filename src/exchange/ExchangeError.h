@@ -35,7 +35,22 @@ public:
         sizeDiffers,     // width, height; metaWidth, metaHeight as detail (the JSON's name) gives
     };
     // What notANumber and notAList are about.
-    enum class Part { width, height, centre, centreX, centreY, x, y, palette, paletteEntry };
+    // The four numbers of a palette entry are its red, green, blue and flags parts.
+    enum class Part {
+        width,
+        height,
+        centre,
+        centreX,
+        centreY,
+        x,
+        y,
+        palette,
+        paletteEntry,
+        paletteRed,
+        paletteGreen,
+        paletteBlue,
+        paletteFlags
+    };
 
     ExchangeError(Reason reason, std::string fileName, ExchangeNumbers numbers = {},
                   Part part = Part::width, std::string detail = {});

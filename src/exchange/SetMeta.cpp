@@ -104,8 +104,10 @@ private:
         std::array<BYTE, PALETTE_SIZE> flags{};
         for (int i = 0; i < PALETTE_SIZE; ++i) {
             const json& entry = readList(entries[std::size_t(i)], 4, Part::paletteEntry, i);
+            const Part parts[] = {Part::paletteRed, Part::paletteGreen, Part::paletteBlue,
+                                  Part::paletteFlags};
             for (std::size_t k = 0; k < 4; ++k) {
-                const int value = readInt(entry[k], 0, 255, Part::paletteEntry, i);
+                const int value = readInt(entry[k], 0, 255, parts[k], i);
                 if (k == 3)
                     flags[std::size_t(i)] = BYTE(value);
             }

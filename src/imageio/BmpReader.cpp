@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <span>
 
 namespace {
 
@@ -264,6 +265,7 @@ class RleDecoder {
 public:
     RleDecoder(ImageInput& input, const BmpHeader& header, DecodedImage& image)
         : m_input(input), m_bits(header.bits), m_width(image.width), m_height(image.height),
+          m_padding(std::int64_t(rowStride(header) * 8 / std::uint64_t(header.bits)) - m_width),
           m_indices(image.indices.data()) {}
 
     void decode() {
@@ -290,31 +292,34 @@ private:
         throw ImageError(reason, m_input.name(), numbers);
     }
 
-    // Where the next count pixels go, once they are known to fit in the row.
-    BYTE* startRun(int count) {
+    // Where the next count pixels go, and how many of them lie on the row. A run may go on into
+    // the pixels of the row's padding, as encoders that pad a row with its last run write it,
+    // and those are dropped; a run past them is refused.
+    std::span<BYTE> startRun(int count) {
         if (m_row >= m_height)
             fail(Reason::rleImageOverrun);
-        if (count > m_width - m_x)
+        if (count > m_width + m_padding - m_x)
             fail(Reason::rleRowOverrun,
                  {.x = m_x, .y = imageY(m_row), .width = m_width, .value = std::uint64_t(count)});
-        BYTE* out = m_indices + imageY(m_row) * m_width + m_x;
+        const std::int64_t onRow = std::clamp<std::int64_t>(m_width - m_x, 0, count);
+        BYTE* out = m_indices + imageY(m_row) * m_width + std::min(m_x, m_width);
         m_x += count;
-        return out;
+        return {out, std::size_t(onRow)};
     }
 
     void encodedRun(int count, BYTE value) {
-        BYTE* out = startRun(count);
-        for (int n = 0; n < count; ++n)
-            out[n] = m_bits == 8 ? value : nibble(value, n);
+        const std::span<BYTE> out = startRun(count);
+        for (std::size_t n = 0; n < out.size(); ++n)
+            out[n] = m_bits == 8 ? value : nibble(value, std::int64_t(n));
     }
 
     void literalRun(int count) {
-        BYTE* out = startRun(count);
+        const std::span<BYTE> out = startRun(count);
         const int bytes = m_bits == 8 ? count : (count + 1) / 2;
         BYTE data[255];
         m_input.read(data, std::size_t(bytes));
-        for (int n = 0; n < count; ++n)
-            out[n] = m_bits == 8 ? data[n] : nibble(data[n / 2], n);
+        for (std::size_t n = 0; n < out.size(); ++n)
+            out[n] = m_bits == 8 ? data[n] : nibble(data[n / 2], std::int64_t(n));
         if (bytes % 2 != 0)
             m_input.skip(1);
     }
@@ -339,6 +344,7 @@ private:
     ImageInput& m_input;
     int m_bits;
     std::int64_t m_width, m_height;
+    std::int64_t m_padding; // the pixels a row's padding holds past its width
     BYTE* m_indices;
     std::int64_t m_x = 0;
     std::int64_t m_row = 0; // counted from the bottom

@@ -1,5 +1,7 @@
 #include "imageio/ImageError.h"
 
+#include "imageio/CountText.h"
+
 namespace {
 
 std::string n(std::int64_t number) {
@@ -25,35 +27,35 @@ std::string reasonText(const ImageError& error) {
     case Reason::notAnImage:
         return "not a PNG or BMP image";
     case Reason::truncated:
-        return "the file ends after " + n(at.value) + " bytes" +
+        return "the file ends after " + countText(at.value, "byte") +
                (at.limit ? ", before the " + n(at.limit) + " its header gives" : std::string()) +
                "; it is cut short";
     case Reason::tooManyPixels:
         return "the image is " + size(at) + "; at most " + n(at.limit) + " pixels are taken";
     case Reason::sizePastFile:
-        return "the header declares " + size(at) + ", more than a file of " + n(at.limit) +
-               " bytes can hold";
+        return "the header declares " + size(at) + ", more than a file of " +
+               countText(at.limit, "byte") + " can hold";
     case Reason::damagedPng:
         return "damaged PNG: " + error.detail;
     case Reason::indexPastPalette:
         return "the pixel at " + point(at.x, at.y) + " has index " + n(at.value) + ", past the " +
-               n(at.limit) + " colours of the image's palette";
+               countText(at.limit, "colour") + " of the image's palette";
     case Reason::unsupportedHeader:
         return "a BMP info header of " + n(at.value) +
                " bytes; those of 12, 40, 108 and 124 are read";
     case Reason::badPlanes:
-        return "a BMP of " + n(at.value) + " planes; a bitmap has 1";
+        return "a BMP of " + countText(at.value, "plane") + "; a bitmap has 1";
     case Reason::unsupportedBitCount:
-        return "a BMP of " + n(std::int64_t(at.bitsPerPixel)) +
-               " bits per pixel; 1, 4, 8, 16, 24 and 32 are read";
+        return "a BMP of " + countText(std::uint64_t(at.bitsPerPixel), "bit") +
+               " per pixel; 1, 4, 8, 16, 24 and 32 are read";
     case Reason::unsupportedCompression:
-        return "BMP compression " + n(at.value) + " with " + n(std::int64_t(at.bitsPerPixel)) +
-               " bits per pixel is not read";
+        return "BMP compression " + n(at.value) + " with " +
+               countText(std::uint64_t(at.bitsPerPixel), "bit") + " per pixel is not read";
     case Reason::badDimensions:
         return "the BMP declares " + size(at) + ", a size no image has";
     case Reason::colourTableTooLong:
-        return "the BMP declares " + n(at.value) + " colours, more than " +
-               n(std::int64_t(at.bitsPerPixel)) + " bits per pixel can index";
+        return "the BMP declares " + countText(at.value, "colour") + ", more than " +
+               countText(std::uint64_t(at.bitsPerPixel), "bit") + " per pixel can index";
     case Reason::badColourMasks:
         return "the BMP's colour masks overlap, have gaps or lie outside the pixel";
     case Reason::pixelOffsetInsideHeader:
@@ -68,7 +70,7 @@ std::string reasonText(const ImageError& error) {
     case Reason::topDownRle:
         return "a run-length BMP stored top row first, which the format does not allow";
     case Reason::rleRowOverrun:
-        return "a run of " + n(at.value) + " pixels at " + point(at.x, at.y) +
+        return "a run of " + countText(at.value, "pixel") + " at " + point(at.x, at.y) +
                " goes past the end of its row of " + n(at.width);
     case Reason::rleImageOverrun:
         return "the run-length data go on after the last row";

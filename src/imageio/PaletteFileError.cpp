@@ -1,5 +1,7 @@
 #include "imageio/PaletteFileError.h"
 
+#include "imageio/CountText.h"
+
 #include <utility>
 
 namespace {
@@ -26,7 +28,7 @@ Wording reasonWording(const PaletteFileError& error) {
         return {"not a bitmap file that can be read: " + at.because,
                 "읽을 수 있는 BMP 파일이 아닙니다: " + at.becauseKorean};
     case Reason::noColourTable:
-        return {"a BMP of " + n(at.count) + " bits a pixel, which has no colour table",
+        return {"a BMP of " + countText(at.count, "bit") + " a pixel, which has no colour table",
                 "픽셀당 " + n(at.count) + "비트의 BMP라서 색 표가 없습니다."};
     case Reason::badColour:
         return {"line " + line + ": not a colour of " + (at.channels == 4 ? "four" : "three") +
@@ -39,7 +41,8 @@ Wording reasonWording(const PaletteFileError& error) {
     case Reason::damagedJascHeader:
         return {"damaged JASC palette header", "JASC 팔레트의 머리글이 손상되었습니다."};
     case Reason::jascCountDiffers:
-        return {"its header counts " + at.declared + " colours but it holds " + n(at.count),
+        return {"its header counts " + at.declared + (at.declared == "1" ? " colour" : " colours") +
+                    " but it holds " + n(at.count),
                 "머리글에는 색이 " + at.declared + "개라고 되어 있지만 " + n(at.count) +
                     "개가 들어 있습니다."};
     case Reason::tooManyColours:

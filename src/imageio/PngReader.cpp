@@ -7,6 +7,7 @@
 #include "imageio/PngSupport.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -14,14 +15,64 @@ namespace {
 // A deflate stream of n bytes inflates to no more than 1032 n.
 constexpr std::uint64_t DEFLATE_EXPANSION = 1032;
 
+// After its last row libpng inflates whatever image data are left, to find the end of the
+// stream. What an intact stream has left then is its last few bytes; past this many the data are
+// refused as going on past the image, before libpng takes more of them to inflate.
+constexpr std::uint64_t IDAT_BYTES_PAST_LAST_ROW = 1024;
+
+// The input as libpng reads it, followed chunk by chunk: libpng reads the signature and each
+// chunk's length and type in one read of 8 bytes, then its data and CRC in pieces.
 struct PngSource {
     ImageInput& input;
     PngFailure failure;
+    std::uint64_t rowsLeft = 0; // rows of every pass that are still to be decoded
+    bool signatureRead = false;
+    bool inImageData = false;      // the chunk being read is an IDAT
+    std::uint64_t chunkLeft = 0;   // bytes of the chunk's data and CRC not yet read
+    std::uint64_t pastLastRow = 0; // IDAT data read once every row was decoded
+
+    void read(png_bytep out, std::size_t count) {
+        const bool imageData = inImageData && chunkLeft > 4;
+        if (imageData && rowsLeft == 0 && (pastLastRow += count) > IDAT_BYTES_PAST_LAST_ROW)
+            throw ImageError(ImageError::Reason::damagedPng, input.name(), {},
+                             "IDAT: Too much image data");
+        input.read(out, count);
+        follow(out, count);
+    }
+
+    void follow(const BYTE* bytes, std::size_t count) {
+        if (!signatureRead) {
+            signatureRead = true;
+        } else if (chunkLeft == 0 && count == 8) {
+            chunkLeft = std::uint64_t(png_get_uint_32(bytes)) + 4;
+            inImageData = std::memcmp(bytes + 4, "IDAT", 4) == 0;
+        } else {
+            chunkLeft -= std::min<std::uint64_t>(count, chunkLeft);
+        }
+    }
 };
 
 void readFromSource(png_structp png, png_bytep out, png_size_t count) {
     auto& source = *static_cast<PngSource*>(png_get_io_ptr(png));
-    runCallback(png, source.failure, [&] { source.input.read(out, count); });
+    runCallback(png, source.failure, [&] { source.read(out, count); });
+}
+
+// Called for every row libpng decodes, before it goes on past the last one.
+void countRow(png_structp png, png_row_infop, png_bytep) {
+    auto& source = *static_cast<PngSource*>(png_get_io_ptr(png));
+    if (source.rowsLeft > 0)
+        --source.rowsLeft;
+}
+
+// The rows the image data hold: an interlaced image's passes, but none of a pass of no columns.
+std::uint64_t rowsInData(png_uint_32 width, png_uint_32 height, bool interlaced) {
+    if (!interlaced)
+        return height;
+    std::uint64_t rows = 0;
+    for (int pass = 0; pass < 7; ++pass)
+        if (PNG_PASS_COLS(width, pass) > 0)
+            rows += PNG_PASS_ROWS(height, pass);
+    return rows;
 }
 
 class PngReadStruct {
@@ -121,6 +172,7 @@ void setTransforms(png_structp png, bool indexed) {
 void readPixels(png_structp png, png_infop info, bool indexed, BYTE* rows, std::size_t stride,
                 png_uint_32 height) {
     setTransforms(png, indexed);
+    png_set_read_user_transform_fn(png, countRow);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != stride)
@@ -159,6 +211,8 @@ DecodedImage readPng(ImageInput& input, std::uint64_t maxPixels) {
         rows = reinterpret_cast<BYTE*>(image.rgba.data());
     }
     const std::size_t stride = std::size_t(image.width) * (indexed ? 1 : sizeof(Rgba));
+    source.rowsLeft = rowsInData(header.width, header.height,
+                                 png_get_interlace_type(png, info) != PNG_INTERLACE_NONE);
     if (!guarded(png, [&] { readPixels(png, info, indexed, rows, stride, header.height); }))
         source.failure.raise(ImageError::Reason::damagedPng, input.name());
     if (indexed)

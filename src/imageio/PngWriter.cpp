@@ -6,15 +6,14 @@
 #include <algorithm>
 #include <new>
 #include <stdexcept>
+#include <vector>
 #include <zlib.h>
 
 namespace {
 
-void writeToSink(png_structp png, png_bytep bytes, png_size_t count) {
-    auto& sink = *static_cast<ByteSink*>(png_get_io_ptr(png));
-    auto& failure = *static_cast<PngFailure*>(png_get_error_ptr(png));
-    runCallback(png, failure, [&] { sink.write({bytes, count}); });
-}
+// libpng hands over a few bytes at a time (each PLTE entry on its own); the sink takes them in
+// pieces of up to this size.
+constexpr std::size_t SINK_PIECE = std::size_t(16) << 10;
 
 // The sink is flushed by its owner; libpng's own flush would take it for a C stream.
 void flushNothing(png_structp) {}
@@ -35,9 +34,30 @@ struct PngWriter::Png {
             png_destroy_write_struct(&png, nullptr);
             throw std::bad_alloc();
         }
-        png_set_write_fn(png, &sink, writeToSink, flushNothing);
+        pending.reserve(SINK_PIECE);
+        png_set_write_fn(png, this, writeToSink, flushNothing);
     }
     ~Png() { png_destroy_write_struct(&png, &info); }
+
+    static void writeToSink(png_structp png, png_bytep bytes, png_size_t count) {
+        auto& self = *static_cast<Png*>(png_get_io_ptr(png));
+        runCallback(png, self.failure, [&] { self.put({bytes, count}); });
+    }
+
+    void put(std::span<const BYTE> bytes) {
+        if (pending.size() + bytes.size() > SINK_PIECE)
+            flush();
+        if (bytes.size() >= SINK_PIECE)
+            sink.write(bytes);
+        else
+            pending.insert(pending.end(), bytes.begin(), bytes.end());
+    }
+
+    void flush() {
+        if (!pending.empty())
+            sink.write(pending);
+        pending.clear();
+    }
 
     // Runs step under libpng's error handling; a failure throws and spends the writer.
     template <class Step> void run(const Step& step) {
@@ -52,6 +72,7 @@ struct PngWriter::Png {
     PngFailure failure;
     png_structp png;
     png_infop info;
+    std::vector<BYTE> pending; // bytes made but not yet in the sink
     bool spent = false;
 };
 
@@ -90,7 +111,11 @@ void PngWriter::writeRow(std::span<const BYTE> indices) {
 void PngWriter::finish() {
     require(m_rowsWritten == m_height, "finished before the last row");
     png_structp png = m_png->png;
-    m_png->run([&] { png_write_end(png, nullptr); });
+    Png& self = *m_png;
+    m_png->run([&] {
+        png_write_end(png, nullptr);
+        runCallback(png, self.failure, [&] { self.flush(); });
+    });
 }
 
 void writeIndexedPng(ByteSink& sink, int width, int height,

@@ -1,7 +1,7 @@
 #pragma once
 // Writing 8-bit palette PNGs whose PLTE holds all 256 colours, streamed: each row goes to
-// libpng as it is given and the compressed bytes (at zlib's fastest level) to the sink as they
-// are made, so neither side holds more than a row of pixels.
+// libpng as it is given and the compressed bytes (at zlib's fastest level) to the sink in pieces
+// of 16 KiB as they are made, so neither side holds more than a row of pixels and a piece.
 
 #include "platform/Types.h"
 

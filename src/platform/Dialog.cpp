@@ -16,6 +16,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -133,13 +134,12 @@ public:
         setAttribute(Qt::WA_QuitOnClose, false); // closing a dialog never ends the program
         if (resource.exStyle & WS_EX_TOOLWINDOW)
             setAttribute(Qt::WA_ShowWithoutActivating);
-        m_surface.Resize(width(), height());
-        restoreBackground(m_surface.Bounds());
     }
 
     // A control wider than its template (a drop-down list that shows its longest item) moves the
     // controls right of it on its rows right by what it grew, and the dialog grows by what its
-    // most grown row grew; everything else stays where the template puts it.
+    // most grown row grew; everything else stays where the template puts it. Then the background
+    // shows the frames where their controls are.
     void makeRoomForWiderControls() {
         const QList<QWidget*> controls =
             findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
@@ -155,11 +155,9 @@ public:
             controls[j]->move(controls[j]->pos() + QPoint(shift, 0));
             widest = std::max(widest, shift + growth[std::size_t(j)]);
         }
-        if (widest == 0)
-            return;
-        setFixedWidth(width() + widest);
-        m_surface.Resize(width(), height());
-        restoreBackground(m_surface.Bounds());
+        if (widest > 0)
+            setFixedWidth(width() + widest);
+        fitSurface(); // a window not shown yet hears of its size only when it shows
     }
 
     // The owner is going away; nothing the window does reaches it any more.
@@ -175,9 +173,15 @@ public:
         dc.FillRect(m_surface.Bounds(), &face);
         dc.SelectObject(&border);
         dc.SelectObject(&white);
-        for (const DialogControl& control : m_resource.controls)
-            if (control.kind == ControlKind::Frame)
-                dc.Rectangle(dialogUnitsToPixels(control.rect));
+        // Frames are drawn where their controls are now, which the dialog may have moved.
+        const QList<QWidget*> controls =
+            findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        for (qsizetype i = 0; i < controls.size(); ++i)
+            if (m_resource.controls[std::size_t(i)].kind == ControlKind::Frame) {
+                const QRect frame = controls[i]->geometry();
+                dc.Rectangle(CRect(frame.left(), frame.top(), frame.left() + frame.width(),
+                                   frame.top() + frame.height()));
+            }
     }
 
     // Esc and the close box.
@@ -187,6 +191,14 @@ public:
     }
 
 protected:
+    // The surface is the client area: a dialog the program resizes shows its background anew.
+    // The event that a window resized before it showed gets then finds the surface fitted.
+    void resizeEvent(QResizeEvent* event) override {
+        QDialog::resizeEvent(event);
+        if (event->size() != QSize(m_surface.Width(), m_surface.Height()))
+            fitSurface();
+    }
+
     void paintEvent(QPaintEvent* event) override {
         const QImage image(reinterpret_cast<const uchar*>(m_surface.Row(0)), m_surface.Width(),
                            m_surface.Height(), qsizetype(m_surface.Width()) * 4,
@@ -212,6 +224,11 @@ protected:
     }
 
 private:
+    void fitSurface() {
+        m_surface.Resize(width(), height());
+        restoreBackground(m_surface.Bounds());
+    }
+
     // Where the template puts control i, in pixels.
     QRect planned(qsizetype i) const {
         const CRect r = dialogUnitsToPixels(m_resource.controls[std::size_t(i)].rect);

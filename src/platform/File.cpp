@@ -1,12 +1,17 @@
 #include "platform/File.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <sys/file.h>
@@ -36,8 +41,9 @@ CFileException::Cause causeOf(int error, bool writing) {
     case ENOTDIR:
         return writing ? CFileException::folderNotFound : CFileException::badPath;
     case ENAMETOOLONG:
-    case ELOOP:
         return CFileException::badPath;
+    case ELOOP:
+        return CFileException::tooManyLinks;
     case EISDIR:
     case ENXIO: // a FIFO with no reader, or a socket
         return CFileException::notRegularFile;
@@ -73,6 +79,8 @@ int writesSinceFaultsSet = 0;
 bool faultFailsWrite() {
     if (activeFaults.failWriteNumber == 0 || ++writesSinceFaultsSet != activeFaults.failWriteNumber)
         return false;
+    if (activeFaults.killAtFailure)
+        ::raise(SIGKILL);
     errno = activeFaults.error;
     return true;
 }
@@ -91,6 +99,25 @@ bool faultFailsRename() {
         return false;
     errno = activeFaults.error;
     return true;
+}
+
+// Flushes the names in folder to disk, so that a name made or removed there survives a power
+// cut. A folder that cannot be opened to be flushed (no read permission) is left to the system,
+// as is one on a file system whose folders take no flush.
+int syncFolder(const std::string& folder) {
+    if (activeFaults.failFolderFlush) {
+        errno = activeFaults.error;
+        return -1;
+    }
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    const int result = ::fsync(fd) == 0 || errno == EINVAL || errno == EOPNOTSUPP ? 0 : -1;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return result;
 }
 
 // Moves from over to; without replace it fails with EEXIST when to is there, in one step, so
@@ -112,22 +139,56 @@ int renameFile(const std::string& from, const std::string& to, bool replace) {
 
 thread_local SavePolicy currentPolicy = SavePolicy::replace;
 
-// The file a save of path writes: its symbolic links followed to the file they name, which
-// need not exist.
-std::string resolveLinks(const std::string& path) {
-    std::string target = path;
-    for (int hops = 0; hops < 40; ++hops) {
+// As many links in a row as the system follows in one path.
+constexpr int MAX_LINKS = 40;
+
+// A link in a shared folder (sticky and writable by all, as /tmp) is followed only when it
+// belongs to the user saving or to the folder's owner, whatever the system's own rule for such
+// links is set to: anyone may plant a link there to make a save write where it points.
+bool mayFollow(const std::string& link, const struct stat& info) {
+    const std::string folder = folderOf(link);
+    struct stat shared {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &shared) != 0 ||
+        (shared.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH))
+        return true;
+    return info.st_uid == ::geteuid() || info.st_uid == shared.st_uid;
+}
+
+// The file a save of path writes, its symbolic links followed to the file they name, which need
+// not exist; the cause that refuses the save, or none.
+CFileException::Cause followLinks(const std::string& path, std::string& target) {
+    target = path;
+    for (int followed = 0;; ++followed) {
         struct stat info {};
         if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return target;
+            return CFileException::none;
+        if (followed == MAX_LINKS)
+            return CFileException::tooManyLinks;
+        if (!mayFollow(target, info))
+            return CFileException::untrustedLink;
         std::string link(PATH_MAX, '\0');
         const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
-        if (length < 0)
-            return target;
+        if (length <= 0)
+            return CFileException::none; // the link itself, which is no regular file
         link.resize(std::size_t(length));
         target = link.front() == '/' ? link : folderOf(target) + link;
     }
-    throw CFileException(CFileException::badPath, path, ELOOP);
+}
+
+// The same, throwing the refusal.
+std::string savedFile(const std::string& path) {
+    std::string target;
+    const CFileException::Cause refusal = followLinks(path, target);
+    if (refusal != CFileException::none)
+        throw CFileException(refusal, path, refusal == CFileException::tooManyLinks ? ELOOP : 0);
+    return target;
+}
+
+// Whether the folder of target takes new files; errno says why not.
+bool folderTakesFiles(const std::string& target) {
+    const std::string folder = folderOf(target);
+    const char* const name = folder.empty() ? "." : folder.c_str();
+    return ::faccessat(AT_FDCWD, name, W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 // A file the user may not write, or, where permissions do not bind (root), one without any w bit.
@@ -207,14 +268,14 @@ bool unnamedUnsupported(int error) {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
-// A file in folder with no name, locked as a save's temporary.
-int openUnnamed(const std::string& folder, int access) {
+// A file in folder with no name, open to read and write, locked as a save's temporary.
+int openUnnamed(const std::string& folder) {
     if (activeFaults.noUnnamedTemporary) {
         errno = EOPNOTSUPP;
         return -1;
     }
     const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | access | O_CLOEXEC, 0600);
+        ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0)
         ::flock(fd, LOCK_EX);
     return fd;
@@ -262,6 +323,31 @@ std::string nameUnnamed(int fd, const std::string& stem) {
     }
 }
 
+// A new locked temporary beside target, unnamed where the folder allows and else named (and then
+// name is set to its name); -1 with errno set when the folder takes none.
+int openTemporary(const std::string& target, std::string& name) {
+    const int fd = openUnnamed(folderOf(target));
+    if (fd >= 0 || !unnamedUnsupported(errno))
+        return fd;
+    return openNamed(temporaryStem(target), name);
+}
+
+// Gives a whole temporary, unnamed or of name, a new name of stem without replacing any file;
+// returns it, or an empty name with errno set.
+std::string nameTemporary(int fd, std::string& name, const std::string& stem) {
+    if (name.empty())
+        return nameUnnamed(fd, stem);
+    for (;;) {
+        std::string named = stem + randomSuffix();
+        if (renameFile(name, named, false) == 0) {
+            name.clear();
+            return named;
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+}
+
 // Gives the file the owner and group of the one it replaces; false where the process may not.
 bool keepOwner(int fd, const struct stat& existing) {
     struct stat made {};
@@ -285,6 +371,8 @@ bool readAt(int fd, BYTE* bytes, std::size_t size, off_t offset) {
 }
 
 bool writeAt(int fd, const BYTE* bytes, std::size_t size, off_t offset) {
+    if (faultFailsWrite())
+        return false;
     while (size > 0) {
         const ssize_t n = ::pwrite(fd, bytes, size, offset);
         if (n < 0 && errno == EINTR)
@@ -296,14 +384,124 @@ bool writeAt(int fd, const BYTE* bytes, std::size_t size, off_t offset) {
     return true;
 }
 
-bool copyBytes(int from, int to, std::uint64_t size) {
-    std::vector<BYTE> chunk(CFile::WRITE_CHUNK);
+// Runs use on each chunk of the first size bytes of fd, in order; false with errno set when
+// one cannot be read or use fails.
+template <class Use> bool eachChunk(int fd, std::uint64_t size, Use use) {
+    std::vector<BYTE> chunk(std::size_t(std::min<std::uint64_t>(CFile::WRITE_CHUNK, size)));
     for (std::uint64_t at = 0; at < size; at += chunk.size()) {
         const std::size_t n = std::size_t(std::min<std::uint64_t>(chunk.size(), size - at));
-        if (!readAt(from, chunk.data(), n, off_t(at)) || !writeAt(to, chunk.data(), n, off_t(at)))
+        if (!readAt(fd, chunk.data(), n, off_t(at)) || !use(chunk.data(), n, off_t(at)))
             return false;
     }
     return true;
+}
+
+bool copyBytes(int from, int to, std::uint64_t size) {
+    return eachChunk(from, size, [to](const BYTE* bytes, std::size_t n, off_t at) {
+        return writeAt(to, bytes, n, at);
+    });
+}
+
+// A 64-bit checksum of a file's contents, to tell whether the file holds what a save wrote:
+// every word is mixed before it is added, so that every bit reaches every bit of the sum (the
+// body and finish of the 64-bit MurmurHash3, one lane).
+class Checksum {
+public:
+    // Chunks of a multiple of 8 bytes, but for the last.
+    void add(const BYTE* bytes, std::size_t size) {
+        std::size_t at = 0;
+        for (; at + 8 <= size; at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + at, 8);
+            addWord(word);
+        }
+        if (at < size) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + at, size - at);
+            addWord(word);
+        }
+        m_length += size;
+    }
+    std::uint64_t sum() const {
+        std::uint64_t h = m_sum ^ m_length;
+        h = (h ^ (h >> 33)) * 0xff51afd7ed558ccdull;
+        h = (h ^ (h >> 33)) * 0xc4ceb9fe1a85ec53ull;
+        return h ^ (h >> 33);
+    }
+
+private:
+    void addWord(std::uint64_t word) {
+        m_sum ^= std::rotl(word * 0x87c37b91114253d5ull, 31) * 0x4cf5ad432745937full;
+        m_sum = std::rotl(m_sum, 27) * 5 + 0x52dce729;
+    }
+    std::uint64_t m_sum = 0;
+    std::uint64_t m_length = 0;
+};
+
+// The checksum of the first size bytes of fd; empty with errno set when they cannot be read.
+std::optional<std::uint64_t> checksumOf(int fd, std::uint64_t size) {
+    Checksum checksum;
+    if (!eachChunk(fd, size, [&checksum](const BYTE* bytes, std::size_t n, off_t) {
+            checksum.add(bytes, n);
+            return true;
+        }))
+        return std::nullopt;
+    return checksum.sum();
+}
+
+// A kept copy is named after its target's temporaries, then what the save that made it was to
+// leave in the target: "<stem>-kept-<length>-<checksum>-<suffix>", the checksum in 16 hex
+// digits. A later look compares the target with that record to tell whether the save finished.
+constexpr char KEPT_MARK[] = "-kept-";
+constexpr std::size_t CHECKSUM_DIGITS = 16;
+
+struct KeptRecord {
+    std::uint64_t length = 0;
+    std::uint64_t checksum = 0;
+    bool operator==(const KeptRecord&) const = default;
+};
+
+std::string keptCopyStem(const std::string& target, const KeptRecord& record) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%s%llu-%016llx-", KEPT_MARK,
+                  static_cast<unsigned long long>(record.length),
+                  static_cast<unsigned long long>(record.checksum));
+    return temporaryStem(target) + text;
+}
+
+// The record in the rest of a kept copy's name after its stem and mark.
+std::optional<KeptRecord> keptRecordOf(std::string_view rest) {
+    KeptRecord record;
+    const char* const end = rest.data() + rest.size();
+    const auto length = std::from_chars(rest.data(), end, record.length);
+    if (length.ec != std::errc() || length.ptr == end || *length.ptr != '-')
+        return std::nullopt;
+    const auto checksum = std::from_chars(length.ptr + 1, end, record.checksum, 16);
+    if (checksum.ec != std::errc() || checksum.ptr != length.ptr + 1 + CHECKSUM_DIGITS ||
+        end - checksum.ptr != std::ptrdiff_t(1 + TEMP_SUFFIX) || *checksum.ptr != '-')
+        return std::nullopt;
+    return record;
+}
+
+// The length and checksum of the regular file open at fd; empty when it is none or cannot be
+// read.
+std::optional<KeptRecord> recordOf(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    const std::optional<std::uint64_t> checksum = checksumOf(fd, std::uint64_t(info.st_size));
+    if (!checksum)
+        return std::nullopt;
+    return KeptRecord{std::uint64_t(info.st_size), *checksum};
+}
+
+std::optional<KeptRecord> recordOf(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    const std::optional<KeptRecord> record = recordOf(fd);
+    ::close(fd);
+    return record;
 }
 
 } // namespace
@@ -332,6 +530,11 @@ constexpr CauseTexts CAUSE_TEXTS[] = {
     {CFileException::readOnlyFileSystem, "읽기 전용 파일 시스템입니다.", "read-only file system"},
     {CFileException::alreadyExists, "같은 이름의 파일이 이미 있습니다.", "already exists"},
     {CFileException::outOfMemory, "메모리가 부족합니다.", "out of memory"},
+    {CFileException::tooManyLinks, "심볼릭 링크가 너무 많이 이어집니다.",
+     "too many levels of symbolic links"},
+    {CFileException::untrustedLink,
+     "다른 사용자가 공유 폴더에 만든 심볼릭 링크이므로 따라가지 않습니다.",
+     "a symbolic link another user made in a shared folder, which is not followed"},
     {CFileException::genericException, "파일을 처리하는 중 오류가 발생했습니다.",
      "cannot be read or written"},
 };
@@ -396,10 +599,80 @@ SavePolicy ScopedSavePolicy::current() {
 }
 
 CFileException::Cause saveRefusal(const std::string& path, SavePolicy policy) {
-    const std::string target = resolveLinks(path);
+    std::string target;
+    if (const CFileException::Cause refusal = followLinks(path, target);
+        refusal != CFileException::none)
+        return refusal;
+    const bool takesFiles = folderTakesFiles(target);
+    const int folderError = errno;
     struct stat info {};
-    return ::lstat(target.c_str(), &info) == 0 ? refusalOf(target, info, policy)
-                                               : CFileException::none;
+    if (::lstat(target.c_str(), &info) != 0)
+        return takesFiles ? CFileException::none : writeFailureCause(folderError, target);
+    const CFileException::Cause refusal = refusalOf(target, info, policy);
+    if (refusal != CFileException::none || takesFiles)
+        return refusal;
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0
+               ? CFileException::none
+               : writeFailureCause(errno, target);
+}
+
+// A copy that a running save holds locked is passed over. One is removed where the file holds
+// all that its save was to write (the save was killed before it could remove the copy), or
+// what the copy holds (killed before it changed the file, or put back since).
+std::string keptCopyOf(const std::string& path) {
+    std::string target;
+    if (followLinks(path, target) != CFileException::none)
+        return {};
+    const std::string stem = fileNameOf(temporaryStem(target)) + KEPT_MARK;
+    const std::string folder = folderOf(target);
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return {};
+    std::string found;
+    std::optional<KeptRecord> held; // the file's, read when a copy is first found
+    bool heldRead = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        const std::optional<KeptRecord> record =
+            name.starts_with(stem) ? keptRecordOf(name.substr(stem.size())) : std::nullopt;
+        const int fd = record ? ::openat(::dirfd(dir), entry->d_name,
+                                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                              : -1;
+        if (fd < 0)
+            continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+            ::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+            if (!heldRead) {
+                held = recordOf(target);
+                heldRead = true;
+            }
+            if (held && (*held == *record || recordOf(fd) == held))
+                removeKeptCopy(folder + entry->d_name);
+            else if (found.empty())
+                found = folder + entry->d_name;
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return found;
+}
+
+void restoreKeptCopy(const std::string& path, const std::string& copy) {
+    CFile kept(copy, CFile::modeRead);
+    CMirrorFile file(path);
+    std::vector<BYTE> chunk(CFile::WRITE_CHUNK);
+    while (const std::size_t n = kept.Read(chunk.data(), chunk.size()))
+        file.Write(chunk.data(), n);
+    file.Close();
+    kept.Close();
+    removeKeptCopy(copy);
+}
+
+// The folder is flushed so that the copy stays removed.
+void removeKeptCopy(const std::string& copy) {
+    if (::unlink(copy.c_str()) == 0)
+        syncFolder(folderOf(copy));
 }
 
 CFile::CFile(const std::string& path, UINT openFlags) {
@@ -512,11 +785,13 @@ void CFile::Close() {
 }
 
 // A path that is no regular file is refused before anything is opened, so that no FIFO is
-// opened for writing and no device or socket is replaced.
+// opened for writing and no device or socket is replaced. A file that is there and that the
+// folder takes no temporary beside, or that a new file would not keep what it is (other hard
+// links, an owner the process cannot give), is written in place.
 CMirrorFile::CMirrorFile(const std::string& path, SavePolicy policy) : m_policy(policy) {
     m_strFileName = path;
     m_bWriting = true;
-    m_strTarget = resolveLinks(path);
+    m_strTarget = savedFile(path);
     struct stat existing {};
     const bool exists = ::lstat(m_strTarget.c_str(), &existing) == 0;
     if (exists) {
@@ -524,66 +799,95 @@ CMirrorFile::CMirrorFile(const std::string& path, SavePolicy policy) : m_policy(
         if (refusal != CFileException::none)
             throw CFileException(refusal, path);
     }
-    if (exists && existing.st_nlink > 1)
-        OpenInPlace(); // a new file would part the links
+    removeStaleTemporaries(m_strTarget);
+    m_fd = openTemporary(m_strTarget, m_strTempName);
+    if (m_fd < 0 && !(exists && (errno == EACCES || errno == EPERM)))
+        ThrowLastError();
+    if (exists && (m_fd < 0 || existing.st_nlink > 1 || !keepOwner(m_fd, existing)))
+        OpenInPlace();
     else
-        OpenTemporary(exists ? &existing : nullptr);
+        ::fchmod(m_fd, exists ? existing.st_mode & 07777 : newFileMode());
 }
 
 CMirrorFile::~CMirrorFile() {
     Abort();
 }
 
-// An existing file that the folder cannot take a temporary beside, or whose owner the process
-// cannot give a new file, is written in place.
-void CMirrorFile::OpenTemporary(const struct stat* existing) {
-    removeStaleTemporaries(m_strTarget);
-    m_fd = openUnnamed(folderOf(m_strTarget), O_WRONLY);
-    if (m_fd < 0 && unnamedUnsupported(errno))
-        m_fd = openNamed(temporaryStem(m_strTarget), m_strTempName);
-    if (m_fd < 0 && existing != nullptr && (errno == EACCES || errno == EPERM))
-        return OpenInPlace();
-    if (m_fd < 0)
-        ThrowLastError();
-    if (existing != nullptr && !keepOwner(m_fd, *existing)) {
-        Abort();
-        return OpenInPlace();
-    }
-    ::fchmod(m_fd, existing != nullptr ? existing->st_mode & 07777 : newFileMode());
-}
-
+// The writes go to the temporary, which Close copies over the target. Where the folder takes
+// no temporary it takes no kept copy either: the writes go straight to the target and its old
+// contents are kept in memory only, the most that can be done there.
 void CMirrorFile::OpenInPlace() {
     m_bInPlace = true;
-    m_fd = ::open(m_strTarget.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (m_fd < 0)
-        ThrowLastError();
-    m_oldSize = GetLength();
-    if (m_oldSize > KEEP_IN_MEMORY) {
-        m_oldCopy = openUnnamed(folderOf(m_strTarget), O_RDWR);
-        if (m_oldCopy >= 0 && copyBytes(m_fd, m_oldCopy, m_oldSize))
-            return;
-        ::close(m_oldCopy);
-        m_oldCopy = -1;
+    const int target = ::open(m_strTarget.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (target < 0)
+        Fail(errno);
+    if (m_fd >= 0) {
+        m_target = target;
+        return;
     }
+    m_fd = target;
+    struct stat old {};
+    if (::fstat(m_fd, &old) != 0)
+        Fail(errno);
+    m_oldSize = std::uint64_t(old.st_size);
     m_oldBytes.resize(std::size_t(m_oldSize));
     if (!readAt(m_fd, m_oldBytes.data(), m_oldBytes.size(), 0))
-        ThrowLastError();
+        Fail(errno);
+    m_bTargetChanging = true;
 }
 
-void CMirrorFile::Abort() {
-    if (m_bInPlace && m_fd >= 0) {
-        // The old contents go back; this is the best that can be done, so failures are not
-        // reported over the one that brought the save here.
-        const bool restored = m_oldCopy >= 0
-                                  ? copyBytes(m_oldCopy, m_fd, m_oldSize)
-                                  : writeAt(m_fd, m_oldBytes.data(), m_oldBytes.size(), 0);
-        if (restored && ::ftruncate(m_fd, off_t(m_oldSize)) == 0)
-            ::fdatasync(m_fd);
+// The target's old contents, copied to a temporary beside it and flushed, then named as a kept
+// copy whose name records the length and checksum of the new contents, so that it has that name
+// only once it is whole; the name too is flushed to disk before the target changes.
+void CMirrorFile::KeepOldContents(std::uint64_t newSize) {
+    const std::optional<std::uint64_t> checksum = checksumOf(m_fd, newSize);
+    struct stat old {};
+    if (!checksum || ::fstat(m_target, &old) != 0)
+        Fail(errno);
+    m_oldSize = std::uint64_t(old.st_size);
+    std::string temporary;
+    m_keptCopy = openTemporary(m_strTarget, temporary);
+    if (m_keptCopy < 0)
+        Fail(errno);
+    keepOwner(m_keptCopy, old); // so that the file's owner may read it, where the process can
+    if (copyBytes(m_target, m_keptCopy, m_oldSize) && syncData(m_keptCopy) == 0)
+        m_strKeptCopy =
+            nameTemporary(m_keptCopy, temporary, keptCopyStem(m_strTarget, {newSize, *checksum}));
+    if (m_strKeptCopy.empty()) {
+        const int error = errno;
+        if (!temporary.empty())
+            ::unlink(temporary.c_str());
+        Fail(error);
     }
-    if (m_oldCopy >= 0)
-        ::close(m_oldCopy);
-    m_oldCopy = -1;
+    if (syncFolder(folderOf(m_strTarget)) != 0)
+        Fail(errno);
+}
+
+// True when the old contents are back on disk.
+bool CMirrorFile::PutBackOldContents() {
+    const int target = m_target >= 0 ? m_target : m_fd;
+    const bool written = m_keptCopy >= 0 ? copyBytes(m_keptCopy, target, m_oldSize)
+                                         : writeAt(target, m_oldBytes.data(), m_oldBytes.size(), 0);
+    return written && ::ftruncate(target, off_t(m_oldSize)) == 0 && ::fdatasync(target) == 0;
+}
+
+// The old contents go back; this is the best that can be done, so failures are not reported
+// over the one that brought the save here. A kept copy that could not be put back stays beside
+// the file for the next open to offer; any other is removed while it is still locked, so that
+// no look finds it between.
+void CMirrorFile::Abort() {
+    const bool restored = !m_bTargetChanging || PutBackOldContents();
+    m_bTargetChanging = false;
+    if (restored && !m_strKeptCopy.empty())
+        removeKeptCopy(m_strKeptCopy);
+    m_strKeptCopy.clear();
+    if (m_keptCopy >= 0)
+        ::close(m_keptCopy);
+    m_keptCopy = -1;
     m_oldBytes.clear();
+    if (m_target >= 0)
+        ::close(m_target);
+    m_target = -1;
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
@@ -605,17 +909,32 @@ void CMirrorFile::Close() {
     else
         CommitTemporary();
     m_bInPlace = false;
-    Abort(); // nothing is left to put back or remove: this closes the file
+    Abort(); // nothing is left to put back: this removes the kept copy and closes the file
 }
 
+// One in-place save of a file at a time, so that each keeps what the one before it wrote.
 void CMirrorFile::CommitInPlace() {
     const off_t end = ::lseek(m_fd, 0, SEEK_CUR);
-    if (end < 0 || ::ftruncate(m_fd, end) != 0 || syncData(m_fd) != 0)
+    if (end < 0)
         Fail(errno);
+    if (m_target < 0) { // written straight to the target
+        if (::ftruncate(m_fd, end) != 0 || syncData(m_fd) != 0)
+            Fail(errno);
+        m_bTargetChanging = false;
+        return;
+    }
+    ::flock(m_target, LOCK_EX);
+    KeepOldContents(std::uint64_t(end));
+    m_bTargetChanging = true;
+    if (!copyBytes(m_fd, m_target, std::uint64_t(end)) || ::ftruncate(m_target, end) != 0 ||
+        syncData(m_target) != 0)
+        Fail(errno);
+    m_bTargetChanging = false;
 }
 
 // An unnamed temporary is given a hidden name to be renamed over the target; one that must
-// replace nothing is linked as the target itself.
+// replace nothing is linked as the target itself. Either way the folder is flushed, so that
+// the new name is on disk too.
 void CMirrorFile::CommitTemporary() {
     if (syncData(m_fd) != 0)
         Fail(errno);
@@ -623,11 +942,13 @@ void CMirrorFile::CommitTemporary() {
     if (m_strTempName.empty() && !replace) {
         if (faultFailsRename() || linkUnnamed(m_fd, m_strTarget) != 0)
             Fail(errno);
-        return;
+    } else {
+        if (m_strTempName.empty())
+            m_strTempName = nameUnnamed(m_fd, temporaryStem(m_strTarget));
+        if (m_strTempName.empty() || renameFile(m_strTempName, m_strTarget, replace) != 0)
+            Fail(errno);
+        m_strTempName.clear();
     }
-    if (m_strTempName.empty())
-        m_strTempName = nameUnnamed(m_fd, temporaryStem(m_strTarget));
-    if (m_strTempName.empty() || renameFile(m_strTempName, m_strTarget, replace) != 0)
+    if (syncFolder(folderOf(m_strTarget)) != 0)
         Fail(errno);
-    m_strTempName.clear();
 }

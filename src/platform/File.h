@@ -2,8 +2,9 @@
 // Files: CFile reads and writes whole byte ranges of regular files and throws CFileException,
 // which names the file and the cause, on every failure. CMirrorFile saves a document: it writes
 // beside its target and replaces the target only when Close succeeds, or, where the target
-// cannot be replaced, writes it in place keeping the old contents until the new ones are on
-// disk; either way a failed save leaves the old file intact.
+// cannot be replaced, writes it in place with a copy of the old contents kept on disk beside it
+// until the new ones are; either way a failed save leaves the old file intact, and a killed one
+// leaves the old file, or the kept copy that keptCopyOf finds.
 
 #include "platform/Language.h"
 #include "platform/Types.h"
@@ -37,6 +38,8 @@ public:
         readOnlyFileSystem,
         alreadyExists, // a save that must not replace found a file at its path
         outOfMemory,
+        tooManyLinks,  // more symbolic links in a row than the system follows, or a loop of them
+        untrustedLink, // a link of another user in a shared folder, which a save does not follow
     };
 
     // detail: an optional sentence that says more than the cause, such as what in a file's
@@ -73,7 +76,9 @@ CFileException::Cause readFailureCause(int error);
 // `error` as its errno.
 struct FileFaults {
     int failWriteNumber = 0; // the n-th system write from when the faults were set fails; 0: none
+    bool killAtFailure = false; // the failing write kills the process instead, as a crash would
     bool failFlush = false;  // a mirror file's flush to disk fails
+    bool failFolderFlush = false; // the flush of a mirror file's folder after a name is made fails
     bool failRename = false; // a mirror file's rename over its target fails
     bool noUnnamedTemporary = false; // the folder takes no O_TMPFILE, as some file systems
     int error = EIO;
@@ -158,18 +163,36 @@ private:
     SavePolicy m_previous;
 };
 
-// Why a save of path under policy is refused before anything is written: notRegularFile,
-// readOnly or alreadyExists; none when it may go ahead. A symbolic link counts as the file it
-// names.
+// Why a save of path under policy is refused before anything is written: tooManyLinks or
+// untrustedLink, notRegularFile, readOnly or alreadyExists, or, for the folder of a file the save
+// would make, the cause of a write there that cannot be done (folderNotFound, accessDenied, ...);
+// none when it may go ahead. A symbolic link counts as the file it names, and a file that is
+// there in a folder that takes no new file is written in place when it may be written.
 CFileException::Cause saveRefusal(const std::string& path, SavePolicy policy);
+
+// The copy that an unfinished save writing the file at path in place (links followed) kept of
+// what the file held before, left beside it because the save did not end: a hidden file whose
+// name is tied to the file's. Empty when there is none, or when the file holds all that save
+// was to write or all the copy holds, in which case the copy is removed; a copy that a running
+// save holds is not reported.
+std::string keptCopyOf(const std::string& path);
+// Puts the kept copy's contents back as the file at path, saved as CMirrorFile saves, then
+// removes the copy; throws CFileException, leaving both, when that cannot be done.
+void restoreKeptCopy(const std::string& path, const std::string& copy);
+// Removes a kept copy that the user has decided not to put back.
+void removeKeptCopy(const std::string& copy);
 
 // A document saved to path. A symbolic link is followed and the file it names is saved; a path
 // that is no regular file is refused. The new contents go to an unnamed temporary file in the
 // target's folder, which Close flushes to disk and renames over the target, keeping its mode,
 // owner and group. Where that cannot keep the file what it is (other hard links, an owner that
-// cannot be given, a folder that takes no new file) the file is written in place, its old
-// contents kept until the new ones are on disk and put back on a failure. A file destroyed
-// without Close, or whose Close fails, leaves the target as it was.
+// cannot be given) the file is written in place at Close: first its old contents are copied to a
+// hidden file beside it and flushed, named with the length and checksum of the new contents,
+// then the new contents are copied over the file and flushed, and then the copy is removed; a
+// failure puts the old contents back. A file that the folder takes no new file beside is written
+// in place as it is written, its old contents kept in memory only. A file destroyed without
+// Close, or whose Close fails, leaves the target as it was. The folder is flushed after each
+// name the save makes or removes, so that the name is on disk too.
 class CMirrorFile : public CFile {
 public:
     // throws CFileException
@@ -177,15 +200,12 @@ public:
     ~CMirrorFile() override;
     void Close() override; // throws CFileException
 
-    // The old contents of a file written in place up to this size are kept in memory; a
-    // larger one is copied to an unnamed file beside it.
-    static constexpr std::size_t KEEP_IN_MEMORY = std::size_t(64) << 20;
-
 private:
-    void OpenTemporary(const struct stat* existing);
     void OpenInPlace();
     void CommitTemporary();
     void CommitInPlace();
+    void KeepOldContents(std::uint64_t newSize);
+    bool PutBackOldContents();
     void Abort(); // closes, and removes the temporary or puts the old contents back
     [[noreturn]] void Fail(int error);
 
@@ -193,7 +213,12 @@ private:
     std::string m_strTarget;   // the file saved: the path with its links followed
     std::string m_strTempName; // the temporary's name once it has one
     bool m_bInPlace = false;
-    std::vector<BYTE> m_oldBytes; // an in-place file's old contents, when kept in memory
-    int m_oldCopy = -1;           // or the unnamed file that holds them
+    int m_target = -1; // in place: the target, into which Close copies the temporary
+    // In place, while the target is being written: the old contents, in a kept copy beside it
+    // or, where the folder takes no new file and the writes go straight to the target, in memory.
+    bool m_bTargetChanging = false;
+    int m_keptCopy = -1;
+    std::string m_strKeptCopy;
+    std::vector<BYTE> m_oldBytes;
     std::uint64_t m_oldSize = 0;
 };

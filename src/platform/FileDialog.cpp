@@ -1,5 +1,6 @@
 #include "platform/FileDialog.h"
 
+#include "platform/File.h"
 #include "platform/Ids.h"
 #include "platform/MessageBox.h"
 #include "platform/Resource.h"
@@ -26,10 +27,17 @@ QStringList nameFilters(const std::string& filter) {
 }
 
 // Whether the save form may give path: a file that is there is replaced only when the user says
-// so.
+// so, and one that no save would write (a FIFO, a socket, a read-only file) is refused before
+// anything is asked.
 bool mayReplace(const std::string& path) {
-    return !QFileInfo::exists(QString::fromStdString(path)) ||
-           AfxMessageBox(AfxFormatString(AFX_IDP_REPLACE_FILE, {path}),
+    if (!QFileInfo::exists(QString::fromStdString(path)))
+        return true;
+    if (const CFileException::Cause refusal = saveRefusal(path, ScopedSavePolicy::current());
+        refusal != CFileException::none && refusal != CFileException::alreadyExists) {
+        AfxMessageBox(CFileException(refusal, path).GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return AfxMessageBox(AfxFormatString(AFX_IDP_REPLACE_FILE, {path}),
                          MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 

@@ -19,7 +19,9 @@ public:
     // filter: "Name|patterns|Name|patterns||", patterns separated by ';'. Patterns match in any
     // letter case. With OFN_ALLOWMULTISELECT the open form takes one or more files that exist.
     // With OFN_OVERWRITEPROMPT the save form asks before it gives a file that
-    // exists, and on No shows the chooser again; without it, it never asks.
+    // exists, and on No shows the chooser again; a path there that no save would write (see
+    // saveRefusal) it refuses with a message instead of asking, and shows the chooser again.
+    // Without it, it never asks.
     CFileDialog(bool openFileDialog, const char* defaultExt = nullptr,
                 const char* fileName = nullptr, DWORD flags = OFN_HIDEREADONLY,
                 const char* filter = nullptr, CWnd* parent = nullptr);

@@ -93,13 +93,26 @@ protected:
     void moveEvent(QMoveEvent* event) override {
         QMainWindow::moveEvent(event);
         keepOuterSize();
+        if (isMaximized())
+            tellSize(); // the place a window is maximised to may come after its size
     }
     void resizeEvent(QResizeEvent* event) override {
         QMainWindow::resizeEvent(event);
         keepOuterSize();
+        tellSize();
+    }
+    // A window system may tell of a maximised window's new state after its new size.
+    void changeEvent(QEvent* event) override {
+        QMainWindow::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange && isVisible())
+            tellSize();
     }
 
 private:
+    void tellSize() {
+        m_pFrame->OnSize(isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED, width(), height());
+    }
+
     QMargins currentMargins() const {
         return windowHandle() ? windowHandle()->frameMargins() : QMargins();
     }
@@ -363,6 +376,8 @@ bool CFrameWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const {
 int CFrameWnd::OnCreate(CREATESTRUCT* cs) {
     return OnCreateClient(cs, cs ? cs->lpCreateParams : nullptr) ? 0 : -1;
 }
+
+void CFrameWnd::OnSize(UINT /*nType*/, int /*cx*/, int /*cy*/) {}
 
 bool CFrameWnd::OnCreateClient(CREATESTRUCT* /*cs*/, CCreateContext* context) {
     if (!context || !context->m_pNewViewClass)

@@ -29,6 +29,10 @@ constexpr DWORD CBRS_ALIGN_ANY = 0xF000;
 constexpr DWORD CBRS_TOP = CBRS_ALIGN_TOP;
 constexpr DWORD CBRS_BOTTOM = CBRS_ALIGN_BOTTOM;
 
+// What OnSize says of a frame's state.
+constexpr UINT SIZE_RESTORED = 0;
+constexpr UINT SIZE_MAXIMIZED = 2;
+
 // A frame's state and its outer rectangle in the normal (not maximised) state, in screen pixels.
 struct WINDOWPLACEMENT {
     int showCmd = SW_SHOWNORMAL; // SW_SHOWMAXIMIZED while maximised
@@ -102,6 +106,9 @@ public:
 
     int OnCreate(CREATESTRUCT* cs) override;
     virtual bool OnCreateClient(CREATESTRUCT* cs, CCreateContext* context);
+    // The frame's size or state changed: nType is SIZE_MAXIMIZED while it is maximised, else
+    // SIZE_RESTORED; cx and cy give its client size.
+    virtual void OnSize(UINT nType, int cx, int cy);
 
     CView* GetActiveView() const { return m_pActiveView; }
     void SetActiveView(CView* view);

@@ -104,6 +104,13 @@ void CWnd::ScreenToClient(CRect* rect) const {
     rect->OffsetRect(-origin.x(), -origin.y());
 }
 
+void CWnd::ClientToScreen(CRect* rect) const {
+    if (!m_hWnd)
+        return;
+    const QPoint origin = clientWidget(m_hWnd)->mapToGlobal(QPoint(0, 0));
+    rect->OffsetRect(origin.x(), origin.y());
+}
+
 void CWnd::MoveWindow(int x, int y, int width, int height, bool repaint) {
     if (!m_hWnd)
         return;
@@ -112,8 +119,13 @@ void CWnd::MoveWindow(int x, int y, int width, int height, bool repaint) {
     } else {
         // The outer rectangle includes the frame; before the window is shown it has none.
         const QSize margins = m_hWnd->frameGeometry().size() - m_hWnd->geometry().size();
+        const QSize client(width - margins.width(), height - margins.height());
         m_hWnd->move(x, y);
-        m_hWnd->resize(width - margins.width(), height - margins.height());
+        // A window the user may not resize (a dialog) still takes the size its program gives.
+        if (m_hWnd->minimumSize() == m_hWnd->maximumSize())
+            m_hWnd->setFixedSize(client);
+        else
+            m_hWnd->resize(client);
     }
     if (repaint)
         m_hWnd->update();

@@ -43,8 +43,9 @@ public:
     // include the frame.
     void GetClientRect(CRect* rect) const;
     void GetWindowRect(CRect* rect) const;
-    // Converts a rectangle in screen pixels to this window's client coordinates.
+    // Converts a rectangle in screen pixels to this window's client coordinates, and back.
     void ScreenToClient(CRect* rect) const;
+    void ClientToScreen(CRect* rect) const;
     void MoveWindow(int x, int y, int width, int height, bool repaint = true);
 
     // Marks the client area (or rect of it) for repainting; the repaint comes later, unless

@@ -1,7 +1,7 @@
 // The dialog templates: the About box (100), the palette (130), the sprite size (137), the centre
-// (138), the information panel (139), the sequence preview (153) and the questions of the palette
-// file (170) and of the exchange with image files (172, 173), in each language. Positions and
-// sizes are in dialog units, as left, top, width, height.
+// (138), the information panel (139), the sequence preview (153), the questions of the palette
+// file (170) and of the exchange with image files (172, 173) and the offer of recovered work
+// (190), in each language. Positions and sizes are in dialog units, as left, top, width, height.
 
 #include "platform/MessageBox.h"
 #include "platform/Resource.h"
@@ -76,11 +76,14 @@ template <const ResourceTexts& t> struct Dialogs {
         "", 5, {t.paletteKeepIndices.text, t.paletteMapColors.text}, t.choiceCancel.text);
     // The question is set by the caller: which files, and what the answers do to them.
     static constexpr auto IMPORT_PALETTE_CONTROLS = choiceControls<3>(
-        "", 4, {t.importKeepPalette.text, t.importTakePalette.text, t.importMapColours.text},
+        "", 7, {t.importKeepPalette.text, t.importTakePalette.text, t.importMapColours.text},
         t.choiceCancel.text);
     static constexpr auto EXPORT_IMAGES_CONTROLS = choiceControls<3>(
         t.exportQuestion.text, 1,
         {t.exportCurrent.text, t.exportEvery.text, t.exportSheet.text}, t.choiceCancel.text);
+    // The copies are listed by the caller, one line each; Cancel keeps them for later.
+    static constexpr auto RECOVERY_CONTROLS = choiceControls<2>(
+        "", 8, {t.recoveryRecover.text, t.recoveryDelete.text}, t.recoveryLater.text);
 
     // The number fields come first, so that the first has the focus and Tab goes through them
     // before the buttons.
@@ -142,11 +145,11 @@ template <const ResourceTexts& t> struct Dialogs {
         {IDC_PLAY, ControlKind::PushButton, "Play", units(5, 75, 50, 14)},
         {IDC_STOP, ControlKind::PushButton, "Stop", units(65, 75, 50, 14)},
         {IDC_CLOSE, ControlKind::PushButton, "Close", units(125, 75, 50, 14)},
-        {NO_ID, ControlKind::Label, t.playSpeed.text, units(15, 100, 34, 8)},
+        {IDC_SPEED_LABEL, ControlKind::Label, t.playSpeed.text, units(15, 100, 34, 8)},
         {IDC_PREVIEW, ControlKind::Frame, "", units(90, 5, 85, 60)},
         // The drawing options, in a row of their own below the others.
         {IDC_ANCHOR, ControlKind::CheckBox, t.playAnchor.text, units(5, 116, 50, 10)},
-        {NO_ID, ControlKind::Label, t.playZoom.text, units(65, 117, 16, 8)},
+        {IDC_ZOOM_LABEL, ControlKind::Label, t.playZoom.text, units(65, 117, 16, 8)},
         {IDC_PREVIEW_ZOOM, ControlKind::ComboBox, "", units(82, 115, 30, 50), 0,
          PREVIEW_ZOOM_ITEMS},
         {IDC_PINGPONG, ControlKind::CheckBox, t.playPingPong.text, units(125, 116, 52, 10)},
@@ -162,10 +165,12 @@ template <const ResourceTexts& t> struct Dialogs {
         {IDD_PLAY, t.playCaption.text, {181, 130}, {0, 0}, DS_CENTER, PLAY_CONTROLS},
         {IDD_PALETTE_LOAD, t.paletteLoadCaption.text, {240, 102}, {0, 0}, DS_CENTER,
          PALETTE_LOAD_CONTROLS},
-        {IDD_IMPORT_PALETTE, t.importCaption.text, {240, 92}, {0, 0}, DS_CENTER | WS_SYSMENU,
+        {IDD_IMPORT_PALETTE, t.importCaption.text, {240, 122}, {0, 0}, DS_CENTER | WS_SYSMENU,
          IMPORT_PALETTE_CONTROLS},
         {IDD_EXPORT_IMAGES, t.exportCaption.text, {240, 62}, {0, 0}, DS_CENTER | WS_SYSMENU,
          EXPORT_IMAGES_CONTROLS},
+        {IDD_RECOVERY, t.recoveryCaption.text, {240, 133}, {0, 0}, DS_CENTER | WS_SYSMENU,
+         RECOVERY_CONTROLS},
     };
     // clang-format on
 

@@ -67,6 +67,16 @@ template <const ResourceTexts& t> struct MainMenu {
         {MF_POPUP, 0, t.languageMenu.text, LANGUAGE_MENU},
     };
 
+    static constexpr MenuItem TOOL_MENU[] = {
+        {MF_STRING, ID_TOOL_BRUSH, t.toolBrush.text},
+        {MF_STRING, ID_TOOL_LINE, t.toolLine.text},
+        {MF_STRING, ID_TOOL_BOX, t.toolBox.text},
+        {MF_STRING, ID_TOOL_FILLED_BOX, t.toolFilledBox.text},
+        {MF_STRING, ID_TOOL_ELLIPSE, t.toolEllipse.text},
+        {MF_STRING, ID_TOOL_FILLED_ELLIPSE, t.toolFilledEllipse.text},
+        {MF_STRING, ID_TOOL_FILL, t.toolFill.text},
+    };
+
     static constexpr MenuItem HELP_MENU[] = {
         {MF_STRING, ID_APP_ABOUT, "About Vomra..."},
     };
@@ -74,7 +84,7 @@ template <const ResourceTexts& t> struct MainMenu {
     static constexpr MenuItem MENU_BAR[] = {
         {MF_POPUP, 0, t.fileMenu.text, FILE_MENU},     {MF_POPUP, 0, t.editMenu.text, EDIT_MENU},
         {MF_POPUP, 0, t.spriteMenu.text, SPRITE_MENU}, {MF_POPUP, 0, t.viewMenu.text, VIEW_MENU},
-        {MF_POPUP, 0, t.helpMenu.text, HELP_MENU},
+        {MF_POPUP, 0, t.toolMenu.text, TOOL_MENU},     {MF_POPUP, 0, t.helpMenu.text, HELP_MENU},
     };
 
     static constexpr MenuResource RESOURCE = {IDR_MAINFRAME, MENU_BAR};

@@ -20,6 +20,8 @@ struct ResourceTexts {
     Text spriteInsert, spriteDuplicate, spriteDelete, spriteMoveEarlier, spriteMoveLater;
     Text spriteCenterToFeet, spriteCopyCenter, spritePasteCenter;
     Text viewToolbar, viewStatusBar, viewGrid, viewShowCenter, viewOnionSkin;
+    Text toolMenu, toolBrush, toolLine, toolBox, toolFilledBox, toolEllipse, toolFilledEllipse,
+        toolFill;
 
     // The string table: the idle prompt, then each command's "status prompt\ntooltip".
     Text idleMessage;
@@ -31,12 +33,17 @@ struct ResourceTexts {
     Text promptInsert, promptDuplicate, promptDelete, promptMoveEarlier, promptMoveLater;
     Text promptCenterToFeet, promptCopyCenter, promptPasteCenter;
     Text promptLanguageKorean, promptLanguageEnglish;
+    Text promptToolBrush, promptToolLine, promptToolBox, promptToolFilledBox, promptToolEllipse,
+        promptToolFilledEllipse, promptToolFill;
 
     // The string table: the program's messages ("%1", "%2", ... where values go).
     Text tooManySprites, noSpriteForCenter, centerOutside;
     Text pasteTooLarge, pasteLaterVersion, pasteDamagedBlock, pasteUnreadable;
-    Text importMapped, importNoPalette, importPaletteDiffers, importDiffering, importNothing;
+    Text importMapped, importNoPalette, importPaletteDiffers, importDiffering, importNothing,
+        importTakeChanges, importPalettesDisagree;
     Text exportSetFile, exportReplace, exportNoPixels, exportSheetTooLarge, exportKept;
+    Text keptCopyOpen, keptCopySave;
+    Text recoveryOffer, recoveryCopy, recoveryDamaged;
 
     // The string table: the framework's texts.
     Text createDocumentFailed, askToSave, replaceFile, answerYes, answerNo, answerCancel,
@@ -53,6 +60,7 @@ struct ResourceTexts {
     Text paletteLoadCaption, paletteKeepIndices, paletteMapColors, choiceCancel;
     Text importCaption, importKeepPalette, importTakePalette, importMapColours;
     Text exportCaption, exportQuestion, exportCurrent, exportEvery, exportSheet;
+    Text recoveryCaption, recoveryRecover, recoveryDelete, recoveryLater;
     Text centerCaption;
     Text playCaption, playSpeed, playAnchor, playZoom, playPingPong;
 };

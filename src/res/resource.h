@@ -37,6 +37,14 @@ constexpr UINT ID_CANCEL_DRAG = 32835;
 constexpr UINT ID_CENTER_TO_FEET = 32836;
 constexpr UINT ID_COPY_CENTER = 32837;
 constexpr UINT ID_PASTE_CENTER = 32838;
+// The Tools menu: each makes its tool the editor pane's active one.
+constexpr UINT ID_TOOL_BRUSH = 32860;
+constexpr UINT ID_TOOL_LINE = 32861;
+constexpr UINT ID_TOOL_BOX = 32862;
+constexpr UINT ID_TOOL_FILLED_BOX = 32863;
+constexpr UINT ID_TOOL_ELLIPSE = 32864;
+constexpr UINT ID_TOOL_FILLED_ELLIPSE = 32865;
+constexpr UINT ID_TOOL_FILL = 32866;
 // The language of the editor's texts from the next start on, stored in the settings.
 constexpr UINT ID_LANGUAGE_KOREAN = 32820;
 constexpr UINT ID_LANGUAGE_ENGLISH = 32821;
@@ -79,6 +87,16 @@ constexpr UINT IDS_EXPORT_REPLACE = 236;         // %1 the folder, %2 the first 
 constexpr UINT IDS_EXPORT_NO_PIXELS = 237;
 constexpr UINT IDS_EXPORT_SHEET_TOO_LARGE = 238; // %1 x %2 the sheet, %3 the most pixels
 constexpr UINT IDS_EXPORT_KEPT = 239;            // %1 the folder, %2 the old folder beside it
+constexpr UINT IDS_IMPORT_TAKE_CHANGES = 240;    // %1 what taking the image's palette changes
+constexpr UINT IDS_IMPORT_PALETTES_DISAGREE = 241; // %1 the images whose palettes differ
+
+// A save that wrote a file in place and did not finish left a copy of its old contents.
+constexpr UINT IDS_KEPT_COPY_OPEN = 242; // %1 the file, %2 the kept copy
+constexpr UINT IDS_KEPT_COPY_SAVE = 243; // %1 the file, %2 the kept copy
+// The offer at start of the work that editors which died left in recovery copies (IDD_RECOVERY).
+constexpr UINT IDS_RECOVERY_OFFER = 260;   // %1 the copies, one line each
+constexpr UINT IDS_RECOVERY_COPY = 261;    // %1 the set's name, %2 the time, %3 how many sprites
+constexpr UINT IDS_RECOVERY_DAMAGED = 262; // %1 the copy's file
 
 // Dialogs
 constexpr UINT IDD_ABOUTBOX = 100;
@@ -117,6 +135,9 @@ constexpr UINT IDC_PREVIEW = 1040;
 constexpr UINT IDC_ANCHOR = 1041;       // check box: each frame's hot-spot kept at one point
 constexpr UINT IDC_PREVIEW_ZOOM = 1042; // drop-down list: 1x to 4x
 constexpr UINT IDC_PINGPONG = 1043;     // check box: forward, then back
+// The labels of the slider and of the zoom list, which move down as the preview frame grows.
+constexpr UINT IDC_SPEED_LABEL = 1044;
+constexpr UINT IDC_ZOOM_LABEL = 1045;
 
 // The palette dialog's tools.
 constexpr UINT IDC_PALETTE_SWAP = 1060;   // arms an exchange with the entry chosen next
@@ -136,6 +157,9 @@ constexpr UINT ID_IMPORT_IMAGES = 32822;
 constexpr UINT ID_EXPORT_IMAGES = 32823;
 constexpr UINT IDD_IMPORT_PALETTE = 172;
 constexpr UINT IDD_EXPORT_IMAGES = 173;
+// Recover (IDC_CHOICE_1), delete (IDC_CHOICE_2) or keep for later (IDCANCEL) what editors that
+// died left in recovery copies.
+constexpr UINT IDD_RECOVERY = 190;
 constexpr UINT IDC_CHOICE_TEXT = 1090;
 constexpr UINT IDC_CHOICE_1 = 1091;
 constexpr UINT IDC_CHOICE_2 = 1092;

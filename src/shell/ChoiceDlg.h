@@ -4,6 +4,7 @@
 
 #include "platform/Dialog.h"
 
+#include <array>
 #include <string>
 
 class CChoiceDlg : public CDialog {
@@ -14,6 +15,8 @@ public:
     bool OnInitDialog() override;
 
     std::string m_strQuestion;
+    // Which of the answers (of up to three) can be chosen; the others are shown disabled.
+    std::array<bool, 3> m_offered{true, true, true};
 
 private:
     void OnChoice1();

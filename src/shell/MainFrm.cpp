@@ -8,8 +8,10 @@
 #include "views/SprView.h"
 #include "views/View2.h"
 
+#include <algorithm>
 #include <climits>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -24,6 +26,8 @@ const UINT indicators[] = {
 // The window's rectangle and state at the last exit: its outer rectangle in the normal state,
 // in screen pixels, as left, top, right and bottom, and whether it was maximised (0 or 1).
 const char* const POSITION_SECTION = "Pos";
+// The information panel's outer top-left corner at the last exit, in screen pixels.
+const char* const PANEL_SECTION = "PanelPos";
 const CSize DEFAULT_SIZE(640, 480);
 // Between the information panel's right edge and the window on the first start; it also covers
 // the panel's border where the window system has not told it yet.
@@ -40,21 +44,33 @@ CRect storedRect(CWinApp& app) {
     return {edges[0], edges[1], edges[2], edges[3]};
 }
 
+// The panel's place stored at the last exit.
+std::optional<CPoint> storedPanelCorner(CWinApp& app) {
+    constexpr int NONE = INT_MIN;
+    const int left = app.GetProfileInt(PANEL_SECTION, "Left", NONE);
+    const int top = app.GetProfileInt(PANEL_SECTION, "Top", NONE);
+    if (left == NONE || top == NONE)
+        return std::nullopt;
+    return CPoint(left, top);
+}
+
 // How much of a stored window stays on its screen at least, whatever screen it was stored on:
-// its title bar and a square of this many pixels.
+// its title bar and a square of this many pixels, or all of a smaller window.
 constexpr int KEPT_ON_SCREEN = 100;
 
 // rect moved, keeping its size, as little as leaves its title bar and KEPT_ON_SCREEN x
 // KEPT_ON_SCREEN pixels of it in area.
 CRect keptOnScreen(CRect rect, const CRect& area) {
+    const int keptX = std::min(KEPT_ON_SCREEN, rect.Width());
+    const int keptY = std::min(KEPT_ON_SCREEN, rect.Height());
     int dx = 0;
-    if (rect.left > area.right - KEPT_ON_SCREEN)
-        dx = area.right - KEPT_ON_SCREEN - rect.left;
-    else if (rect.right < area.left + KEPT_ON_SCREEN)
-        dx = area.left + KEPT_ON_SCREEN - rect.right;
+    if (rect.left > area.right - keptX)
+        dx = area.right - keptX - rect.left;
+    else if (rect.right < area.left + keptX)
+        dx = area.left + keptX - rect.right;
     int dy = 0;
-    if (rect.top > area.bottom - KEPT_ON_SCREEN)
-        dy = area.bottom - KEPT_ON_SCREEN - rect.top;
+    if (rect.top > area.bottom - keptY)
+        dy = area.bottom - keptY - rect.top;
     else if (rect.top < area.top)
         dy = area.top - rect.top;
     rect.OffsetRect(dx, dy);
@@ -102,6 +118,8 @@ void CMainFrame::ActivateFrame(int nCmdShow) {
     if (std::exchange(m_bBesidePanel, false))
         PlaceBesidePanel();
     CFrameWnd::ActivateFrame(std::exchange(m_bStartMaximized, false) ? SW_SHOWMAXIMIZED : nCmdShow);
+    if (!std::exchange(m_bPanelPlaced, true))
+        PlacePanel();
 }
 
 // The information panel stands at the screen's top-left corner. Its window is made here if the
@@ -113,6 +131,55 @@ void CMainFrame::PlaceBesidePanel() {
     CRect rect;
     panel.GetWindowRect(&rect);
     MoveWindow(rect.right + PANEL_GAP, 0, DEFAULT_SIZE.cx, DEFAULT_SIZE.cy);
+}
+
+// The panel is shown first, so that its rectangle includes the window system's frame.
+void CMainFrame::PlacePanel() {
+    CInfoPanel& info = *infoPanel();
+    if (!info.GetSafeHwnd())
+        info.Create(IDD_INFO_PANEL);
+    info.ShowWindow(SW_SHOW);
+    if (const std::optional<CPoint> corner = storedPanelCorner(*AfxGetApp())) {
+        CRect rect;
+        info.GetWindowRect(&rect);
+        rect = CRect(*corner, rect.Size());
+        rect = keptOnScreen(rect, GetScreenWorkArea(rect));
+        info.MoveWindow(rect.left, rect.top, rect.Width(), rect.Height());
+    }
+    WINDOWPLACEMENT placement;
+    if (GetWindowPlacement(&placement) && placement.showCmd == SW_SHOWMAXIMIZED)
+        KeepPanelClear();
+}
+
+void CMainFrame::OnSize(UINT nType, int cx, int cy) {
+    CFrameWnd::OnSize(nType, cx, cy);
+    if (nType == SIZE_MAXIMIZED)
+        KeepPanelClear();
+}
+
+void CMainFrame::KeepPanelClear() {
+    CInfoPanel* info = infoPanel();
+    CWnd* sheet = m_wndSplitter.GetPane(0, 0);
+    CWnd* editor = m_wndSplitter.GetPane(0, 1);
+    if (!info || !info->GetSafeHwnd() || !sheet || !editor)
+        return;
+    CRect frame, panes, sheetPane, rect, overlap;
+    GetWindowRect(&frame);
+    m_wndSplitter.GetWindowRect(&panes);
+    sheet->GetWindowRect(&sheetPane);
+    info->GetWindowRect(&rect);
+    const CRect bars(frame.left, frame.top, frame.right, panes.top);
+    if (!overlap.IntersectRect(rect, bars) && !overlap.IntersectRect(rect, sheetPane))
+        return;
+    CRect editorArea;
+    editor->GetClientRect(&editorArea);
+    editor->ClientToScreen(&editorArea);
+    info->MoveWindow(editorArea.right - rect.Width(), editorArea.top, rect.Width(), rect.Height());
+}
+
+CInfoPanel* CMainFrame::infoPanel() {
+    auto* doc = static_cast<CSprDoc*>(GetActiveDocument());
+    return doc ? &doc->m_infoPanel : nullptr;
 }
 
 bool CMainFrame::OnCreateClient(CREATESTRUCT*, CCreateContext* context) {
@@ -143,4 +210,10 @@ void CMainFrame::OnDestroy() {
     app->WriteProfileInt(POSITION_SECTION, "Right", rect.right);
     app->WriteProfileInt(POSITION_SECTION, "Bottom", rect.bottom);
     app->WriteProfileInt(POSITION_SECTION, "Maximized", placement.showCmd == SW_SHOWMAXIMIZED);
+    if (CInfoPanel* info = infoPanel(); m_bPanelPlaced && info && info->GetSafeHwnd()) {
+        CRect panelRect;
+        info->GetWindowRect(&panelRect);
+        app->WriteProfileInt(PANEL_SECTION, "Left", panelRect.left);
+        app->WriteProfileInt(PANEL_SECTION, "Top", panelRect.top);
+    }
 }

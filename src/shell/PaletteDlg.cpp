@@ -75,14 +75,22 @@ std::string entryRange(std::size_t first, std::size_t last) {
                : AfxFormatString(IDS_ENTRY_RANGE, {std::to_string(first), std::to_string(last)});
 }
 
-// What loading the colours of the file at path changes, and the two ways to choose from.
-std::string loadQuestion(const std::string& path, const PaletteFileColours& file) {
-    const std::size_t count = file.colours.size();
+} // namespace
+
+std::string paletteReplacementText(const std::string& name, std::size_t count) {
     std::string text =
-        AfxFormatString(IDS_LOAD_REPLACES, {std::filesystem::path(path).filename().string(),
-                                            std::to_string(count), entryRange(0, count - 1)});
+        AfxFormatString(IDS_LOAD_REPLACES, {name, std::to_string(count), entryRange(0, count - 1)});
     if (count < std::size_t(PALETTE_SIZE))
         text += "\n" + AfxFormatString(IDS_LOAD_KEEPS, {entryRange(count, PALETTE_SIZE - 1)});
+    return text;
+}
+
+namespace {
+
+// What loading the colours of the file at path changes, and the two ways to choose from.
+std::string loadQuestion(const std::string& path, const PaletteFileColours& file) {
+    std::string text = paletteReplacementText(std::filesystem::path(path).filename().string(),
+                                              file.colours.size());
     if (file.notOpaque > 0)
         text += "\n" + AfxFormatString(IDS_LOAD_NOT_OPAQUE, {std::to_string(file.notOpaque)});
     return text + "\n" + AfxLoadString(IDS_LOAD_CHOICES);

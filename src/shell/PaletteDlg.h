@@ -34,6 +34,10 @@ public:
 // more. In the current language ("Used by 1234 pixels", "(sprites 0~2, 7)").
 std::string usageText(std::uint64_t pixels, const std::vector<int>& sprites);
 
+// What taking the count colours of the file or image called name into the first entries of the
+// set's palette changes: the entries replaced and, for fewer than 256, those kept.
+std::string paletteReplacementText(const std::string& name, std::size_t count);
+
 class CPaletteDlg : public CDialog, public SprDocListener {
 public:
     explicit CPaletteDlg(CSprDoc& doc, CWnd* parent = nullptr);

@@ -21,9 +21,20 @@ constexpr int START_SPEED = 5;
 // frames are anchored on their hot-spots.
 constexpr CPoint FRAME_OFFSET{85, 40};
 constexpr COLORREF PREVIEW_WHITE = RGB(255, 255, 255); // the inside of the preview frame
+// The controls below the preview frame, which keep their distance to its bottom edge.
+constexpr int BELOW_PREVIEW[] = {IDC_PLAY,       IDC_STOP,         IDC_CLOSE,
+                                 IDC_SPEED,      IDC_SPEED_LABEL,  IDC_ANCHOR,
+                                 IDC_ZOOM_LABEL, IDC_PREVIEW_ZOOM, IDC_PINGPONG};
 // A centre read from a file may be any 32-bit number. One further from its sprite than this is
 // placed as if it were this far, which keeps the placing within int at any zoom.
 constexpr int FARTHEST_CENTRE = 1 << 20;
+
+// rect moved as little as keeps it inside area, its top-left corner first where it is larger.
+CRect keptInside(CRect rect, const CRect& area) {
+    rect.OffsetRect(std::max(area.left - rect.left, std::min(0, area.right - rect.right)),
+                    std::max(area.top - rect.top, std::min(0, area.bottom - rect.bottom)));
+    return rect;
+}
 
 // The preview frame within its one-pixel border.
 CRect insideOf(const CRect& frame) {
@@ -54,7 +65,9 @@ CPlayDlg::CPlayDlg(CSprDoc& doc) : CDialog(IDD_PLAY), m_doc(doc) {
     ShowWindow(SW_SHOW);
 }
 
-CPlayDlg::~CPlayDlg() { m_doc.removeListener(this); }
+CPlayDlg::~CPlayDlg() {
+    m_doc.removeListener(this);
+}
 
 void CPlayDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
@@ -74,6 +87,7 @@ bool CPlayDlg::OnInitDialog() {
     m_comboZoom.SetCurSel(0);
     GetDlgItem(IDC_PREVIEW)->GetWindowRect(&m_rcPreview);
     ScreenToClient(&m_rcPreview);
+    m_sizeUnzoomed = m_rcPreview.Size();
     SetTimer(PLAY_TIMER, TICK_MILLISECONDS);
     return true;
 }
@@ -121,9 +135,13 @@ void CPlayDlg::OnSetChanged(const SetChange& change) {
 }
 
 // Play after Stop goes on from the frame after the last one shown.
-void CPlayDlg::OnPlay() { m_bPlaying = 1; }
+void CPlayDlg::OnPlay() {
+    m_bPlaying = 1;
+}
 
-void CPlayDlg::OnStop() { m_bPlaying = 0; }
+void CPlayDlg::OnStop() {
+    m_bPlaying = 0;
+}
 
 // The slider gives the ticks per frame: a frame comes at the first tick once that many have
 // been counted. The count runs while playback is stopped too.
@@ -216,8 +234,40 @@ void CPlayDlg::OnClose() {
 
 // Frames drawn the old way would stay on the dialog: it shows its frame control empty again.
 void CPlayDlg::OnDrawingChanged() {
+    fitPreviewToZoom();
     Invalidate(true);
 }
 
+// The preview frame is its size at 1x times the zoom, so that it holds magnified what it holds
+// at 1x. It grows right and down from its corner, the controls below it move with its bottom
+// edge, and the dialog grows around its centre by as much, staying on the screen.
+void CPlayDlg::fitPreviewToZoom() {
+    const CSize size(m_sizeUnzoomed.cx * zoom(), m_sizeUnzoomed.cy * zoom());
+    const int dx = size.cx - m_rcPreview.Width();
+    const int dy = size.cy - m_rcPreview.Height();
+    if (dx == 0 && dy == 0)
+        return;
+    m_rcPreview = CRect(m_rcPreview.TopLeft(), size);
+    GetDlgItem(IDC_PREVIEW)->MoveWindow(m_rcPreview.left, m_rcPreview.top, size.cx, size.cy);
+    for (const int id : BELOW_PREVIEW)
+        moveControlDown(id, dy);
+    CRect window;
+    GetWindowRect(&window);
+    window = CRect(window.left - dx / 2, window.top - dy / 2, window.right + dx - dx / 2,
+                   window.bottom + dy - dy / 2);
+    window = keptInside(window, GetScreenWorkArea(window));
+    MoveWindow(window.left, window.top, window.Width(), window.Height());
+}
+
+void CPlayDlg::moveControlDown(int id, int dy) {
+    CWnd* control = GetDlgItem(id);
+    CRect rect;
+    control->GetWindowRect(&rect);
+    ScreenToClient(&rect);
+    control->MoveWindow(rect.left, rect.top + dy, rect.Width(), rect.Height());
+}
+
 // A preview lives as long as its window, which also goes when the main window closes.
-void CPlayDlg::PostNcDestroy() { delete this; }
+void CPlayDlg::PostNcDestroy() {
+    delete this;
+}

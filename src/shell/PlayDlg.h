@@ -3,9 +3,9 @@
 // in the order they were picked, one after another in a loop at the speed of its slider. Any
 // number of previews may be open, each with its own sequence and timer; one goes away, object
 // and all, when its Close button is pressed. Its options can keep every frame's hot-spot at one
-// point of the preview frame, magnify the frames and play the sequence back and forth. A preview
-// plays the sprites of the document it was opened for, and its sequence follows them when they
-// are inserted, removed or moved.
+// point of the preview frame, magnify the frames (the preview frame and the window growing with
+// them) and play the sequence back and forth. A preview plays the sprites of the document it was
+// opened for, and its sequence follows them when they are inserted, removed or moved.
 
 #include "document/SetChange.h"
 #include "document/SprStore.h"
@@ -60,6 +60,10 @@ private:
     int zoom() const;
     int spriteOf(int entry) const;
     CPoint anchoredCorner(int sprite) const;
+    void fitPreviewToZoom();
+    void moveControlDown(int id, int dy);
+
+    CSize m_sizeUnzoomed; // the preview frame's size at 1x, as the template gives it
 
     DECLARE_MESSAGE_MAP()
 };

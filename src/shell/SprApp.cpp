@@ -1,9 +1,12 @@
 #include "shell/SprApp.h"
 
+#include "document/RecoveryOffer.h"
+#include "document/RecoveryWriter.h"
 #include "document/SprDoc.h"
 #include "platform/Dialog.h"
 #include "platform/Frame.h"
 #include "platform/Ids.h"
+#include "platform/MessageBox.h"
 #include "platform/Wnd.h"
 #include "res/resource.h"
 #include "shell/MainFrm.h"
@@ -22,6 +25,9 @@ namespace {
 // The language chosen in the View menu, stored as 0 (Korean) or 1 (English).
 const char* const SETTINGS_SECTION = "Settings";
 const char* const LANGUAGE_ENTRY = "Language";
+// Whether recovery copies of unsaved work are kept: 1 (the default) or 0.
+const char* const RECOVERY_SECTION = "Recovery";
+const char* const RECOVERY_ENABLED_ENTRY = "Enabled";
 
 } // namespace
 
@@ -40,11 +46,24 @@ bool CSprApp::InitInstance() {
     const bool storedEnglish = GetProfileInt(SETTINGS_SECTION, LANGUAGE_ENTRY, 0) == 1;
     m_nextLanguage = storedEnglish ? TextLanguage::english : TextLanguage::korean;
     SetTextLanguage(cmdInfo.m_language.value_or(m_nextLanguage));
+    // The work that editors which died left is offered first; a file named on the command line
+    // is opened after that.
+    const bool opensFile = cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen;
+    if (opensFile)
+        cmdInfo.m_nShellCommand = CCommandLineInfo::FileNew;
     if (!ProcessShellCommand(cmdInfo))
         return false;
 
     // A file dropped on the main window is opened as one named on the command line.
-    static_cast<CFrameWnd*>(m_pMainWnd)->DragAcceptFiles();
+    auto* frame = static_cast<CFrameWnd*>(m_pMainWnd);
+    frame->DragAcceptFiles();
+    auto* doc = static_cast<CSprDoc*>(frame->GetActiveDocument());
+    if (GetProfileInt(RECOVERY_SECTION, RECOVERY_ENABLED_ENTRY, 1) != 0) {
+        runReportingFailures([doc] { offerRecovery(*doc, recoveryFolder()); });
+        doc->keepRecoveryCopies(recoveryFolder());
+    }
+    if (opensFile)
+        OpenDocumentFile(cmdInfo.m_strFileName.c_str());
     m_pMainWnd->SetWindowText("omra 1.0 Beta2");
     return true;
 }

@@ -14,6 +14,7 @@
 #include "platform/Resource.h"
 #include "res/resource.h"
 #include "shell/ChoiceDlg.h"
+#include "shell/PaletteDlg.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -46,31 +47,58 @@ std::vector<const ImportedImage*> differing(const std::vector<ImportedImage>& im
     return found;
 }
 
+// "a.png, b.png, c.png 외 2개": the names of images, the first few of them.
+std::string namesOf(const std::vector<const ImportedImage*>& images) {
+    constexpr std::size_t NAMED = 3;
+    std::string names;
+    for (std::size_t i = 0; i < std::min(images.size(), NAMED); ++i)
+        names += (i == 0 ? "" : ", ") + fileName(images[i]->path);
+    if (images.size() > NAMED)
+        names += AfxFormatString(IDS_AND_MORE, {std::to_string(images.size() - NAMED)});
+    return names;
+}
+
 // Asked once for all the files: what becomes of images whose colours are not the set's. An image
-// without a palette can only be mapped, which is said; none when the user cancels.
-std::optional<PaletteChoice> askPaletteChoice(const std::vector<const ImportedImage*>& images) {
+// without a palette can only be mapped, which is said. Taking an image's palette is offered only
+// when every palette image agrees with the palette it gives, so that none of them shows other
+// colours, and the question says which entries it changes; otherwise it names the images that
+// disagree. None when the user cancels.
+std::optional<PaletteChoice>
+askPaletteChoice(const std::vector<ImportedImage>& all,
+                 const std::array<PALETTEENTRY, PALETTE_SIZE>& palette) {
+    const std::vector<const ImportedImage*> images = differing(all, palette);
     if (images.empty())
         return PaletteChoice::keepIndices;
-    const auto withPalette = std::find_if(images.begin(), images.end(), [](auto imported) {
-        return imported->image.model == ColourModel::indexed;
-    });
     const bool anyWithout = std::any_of(images.begin(), images.end(), [](auto imported) {
         return imported->image.model != ColourModel::indexed;
     });
     const std::string mapped = AfxLoadString(IDS_IMPORT_MAPPED);
-    if (withPalette == images.end())
+    const TakenPalette taken = takenPalette(all, palette);
+    if (taken.source == nullptr)
         return AfxMessageBox(
                    AfxFormatString(IDS_IMPORT_NO_PALETTE, {fileName(images.front()->path), mapped}),
                    MB_OKCANCEL | MB_ICONINFORMATION) == IDOK
                    ? std::optional(PaletteChoice::mapColours)
                    : std::nullopt;
+    std::vector<const ImportedImage*> disagreeing;
+    for (const ImportedImage& imported : all)
+        if (imported.image.model == ColourModel::indexed &&
+            !coloursAgree(imported.image, taken.entries))
+            disagreeing.push_back(&imported);
+
     CChoiceDlg dialog(IDD_IMPORT_PALETTE);
     const std::string count =
         images.size() > 1 ? AfxFormatString(IDS_IMPORT_DIFFERING, {std::to_string(images.size())})
                           : std::string();
     dialog.m_strQuestion =
-        AfxFormatString(IDS_IMPORT_PALETTE_DIFFERS, {fileName((*withPalette)->path), count}) +
+        AfxFormatString(IDS_IMPORT_PALETTE_DIFFERS, {fileName(taken.source->path), count}) + "\n" +
+        (disagreeing.empty()
+             ? AfxFormatString(IDS_IMPORT_TAKE_CHANGES,
+                               {paletteReplacementText(fileName(taken.source->path),
+                                                       taken.source->image.colours.size())})
+             : AfxFormatString(IDS_IMPORT_PALETTES_DISAGREE, {namesOf(disagreeing)})) +
         (anyWithout ? "\n" + mapped : "");
+    dialog.m_offered[1] = disagreeing.empty();
     switch (dialog.DoModal()) {
     case IDC_CHOICE_1:
         return PaletteChoice::keepIndices;
@@ -158,8 +186,7 @@ void CSprView::ImportImages(const std::vector<std::string>& paths) {
     std::optional<std::vector<ImportedImage>> images = readImages(paths);
     if (!images)
         return;
-    if (const std::optional<PaletteChoice> choice =
-            askPaletteChoice(differing(*images, doc->m_palEntries)))
+    if (const std::optional<PaletteChoice> choice = askPaletteChoice(*images, doc->m_palEntries))
         doc->importImages(std::move(*images), *choice);
 }
 
@@ -180,9 +207,9 @@ void CSprView::OnExportImages() {
     if (choice == IDC_CHOICE_1 && (doc->m_nCurWidth == 0 || doc->m_nCurHeight == 0))
         return refuseExport(AfxLoadString(IDS_EXPORT_NO_PIXELS));
     if (choice == IDC_CHOICE_3 && !fitsOneImage(sheet))
-        return refuseExport(AfxFormatString(
-            IDS_EXPORT_SHEET_TOO_LARGE, {std::to_string(sheet.cx), std::to_string(sheet.cy),
-                                         std::to_string(MAX_IMAGE_PIXELS)}));
+        return refuseExport(AfxFormatString(IDS_EXPORT_SHEET_TOO_LARGE,
+                                            {std::to_string(sheet.cx), std::to_string(sheet.cy),
+                                             std::to_string(MAX_IMAGE_PIXELS)}));
     switch (choice) {
     case IDC_CHOICE_1:
         if (const std::string path = choosePng(*doc); !path.empty())

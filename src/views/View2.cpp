@@ -59,9 +59,13 @@ BEGIN_MESSAGE_MAP(CView2, CScrollView)
     {ON_UPDATE_COMMAND_UI, ID_FLIP, &CView2::OnUpdateSpriteCommand},
     {ON_COMMAND, ID_GRID, &CView2::OnPassToSheet},
     {ON_UPDATE_COMMAND_UI, ID_GRID, &CView2::OnUpdateGrid},
+    {ON_COMMAND, ID_CANCEL_DRAG, &CView2::OnCancelDrag},
 END_MESSAGE_MAP()
 
-CView2::CView2() = default;
+CView2::CView2() {
+    for (const ToolRow& row : editorToolRows())
+        m_tools.push_back(row.make());
+}
 
 CView2::~CView2() = default;
 
@@ -122,6 +126,8 @@ void CView2::OnDraw(CDC* dc) {
     if (doc->m_bPasteMode == 1)
         DrawPreview(dc);
     DrawGrid(dc);
+    if (const EditorTool* drag = DragUnderWay())
+        drag->DrawPreview(*this, dc);
     DrawCenterMark(dc);
     if (doc->m_nRedraw == REDRAW_REBUILD) {
         m_nOutlineX = m_nOutlineY = 0; // the repaint has covered any brush outline
@@ -142,11 +148,7 @@ void CView2::OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) {
                 PaintCell(x * z, y * z, *sprite.GetPixelAddress(x, y));
         RepaintCenterMarkOver(change->area);
     } else if (hint == HINT_AREA_CHANGED) {
-        const CRect& a = change->area;
-        // One pixel more on the right and below: the grid line that closes the area.
-        const CRect onScreen(CPoint(a.left * z, a.top * z) - GetScrollPosition(),
-                             CSize(a.Width() * z + 1, a.Height() * z + 1));
-        InvalidateRect(&onScreen, false);
+        RepaintCells(change->area);
         SavePreviewedPixels(); // the preview, which the repaint draws again, covers the new pixels
     } else {
         // The scroll bars the sprite needs come before the repaint, which would otherwise paint

@@ -4,8 +4,11 @@
 // cell, and passes the sheet's commands on to the sheet pane.
 
 #include "platform/View.h"
+#include "views/EditorTools.h"
 
-class CColorButton;
+#include <memory>
+#include <vector>
+
 class CSprDoc;
 
 class CView2 : public CScrollView {
@@ -46,10 +49,35 @@ public:
     // Painted cells are shown cell by cell, a changed area is repainted alone.
     void OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) override;
 
+    // Esc gives up the drag of the tool under way.
+    void OnCancelDrag();
     void OnPassToSheet(UINT id);
     void OnPlaySequence();
     void OnUpdateSpriteCommand(CCmdUI* pCmdUI);
     void OnUpdateGrid(CCmdUI* pCmdUI);
+
+    // What the tools (EditorTools.h) do on the pane (View2_Mouse.cpp, View2_Block.cpp).
+    int BrushSize() const;
+    CPoint CellUnder(CPoint client) const;
+    // COLOR 1 for the left button, COLOR 2 for the right.
+    int DrawingColor(bool left) const;
+    void PaintPress(CPoint cell, bool onSprite, int color);
+    // The release ends the stroke, joined to the cell released over.
+    void EndStroke(UINT flags, CPoint point, int color);
+    void PlaceCenter(CPoint cell);
+    // Takes COLOR 1 (left) or COLOR 2 from the cell.
+    void PickColor(CPoint cell, bool left);
+    void StartBand(CPoint cell);
+    void UpdateBand(CDC* dc, CPoint point);
+    void CaptureBlock(CPoint cell);
+    void MovePreview(CDC* dc, CPen* previousPen, CPoint cell);
+    void PasteBlock(CPoint cell);
+    void LeavePasteMode();
+    // A drawing tool's preview, on the screen only: draws the cells that lie on the sprite in
+    // palette index color, inside their grid lines.
+    void DrawCells(CDC* dc, const std::vector<CPoint>& cells, int color);
+    // Repaints the pane where the cells (a rectangle of sprite pixels) are shown.
+    void RepaintCells(const CRect& cells);
 
     int m_nOutlineX = 0;
     int m_nOutlineY = 0;
@@ -74,15 +102,20 @@ private:
     // Repaints the crosshair where cells (sprite pixels) just painted covered part of it.
     void RepaintCenterMarkOver(const CRect& cells);
 
-    // The mouse tools (View2_Mouse.cpp, View2_Block.cpp).
-    int BrushSize() const;
-    CPoint CellUnder(CPoint client) const;
+    // The tools, one for each row of the table, and how the pane hands them its gestures
+    // (View2_Mouse.cpp).
+    ToolEvent EventAt(Gesture gesture, UINT flags, CPoint point);
+    // The tools that take the event, in the order the pane consults them: the active tool, then
+    // the rows that work with every tool.
+    std::vector<EditorTool*> ToolsTaking(const ToolEvent& event) const;
+    // The tool whose drag is under way, or null.
+    EditorTool* DragUnderWay() const;
+    void Press(Gesture gesture, UINT flags, CPoint point);
+    void Release(Gesture gesture, UINT flags, CPoint point);
     void TrackPointer(CDC* dc, CPen* previousPen, UINT flags, CPoint point);
-    void PaintPress(CPoint cell, bool onSprite, int color);
-    // The release ends the stroke, joined to the cell released over.
-    void EndStroke(UINT flags, CPoint point, int color);
-    void PlaceCenter(CPoint cell);
-    void PickColor(CPoint cell, int& color, CColorButton& swatch);
+    // With no tool taking a move: the brush outline and the readouts follow the pointer.
+    void Hover(CDC* dc, const ToolEvent& event);
+
     CRect OutlineRect() const;
     void DrawOutline(CDC* dc, CPoint cell);
     void RemoveOutline(CDC* dc);
@@ -90,11 +123,7 @@ private:
     // the pointer left it.
     void RestoreOutline(CDC* dc);
     void WriteReadouts(CPoint cell);
-    void StartBand(CPoint cell);
-    void UpdateBand(CDC* dc, CPoint point);
-    void CaptureBlock(CPoint cell);
     void MeasureBlockAtZoom();
-    void MovePreview(CDC* dc, CPen* previousPen, CPoint cell);
     void ShowPreview(CDC* dc, CPen* previousPen, CPoint cell);
     // Draws the block where the preview stands, so that a repaint under it keeps it shown.
     void DrawPreview(CDC* dc) const;
@@ -102,9 +131,9 @@ private:
     // canvas as it is now, or dropped when the preview is no longer on the screen.
     void SavePreviewedPixels();
     void ForgetPreviewedPixels();
-    void PasteBlock(CPoint cell);
 
     CSurface m_onionCells; // a paint's cells with the onion skin, one pixel each
+    std::vector<std::unique_ptr<EditorTool>> m_tools; // of the rows of editorToolRows(), in order
 
     DECLARE_MESSAGE_MAP()
 };

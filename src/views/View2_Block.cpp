@@ -96,13 +96,6 @@ void CView2::UpdateBand(CDC* dc, CPoint point) {
     dc->Rectangle(band);
 }
 
-void CView2::OnLButtonUp(UINT flags, CPoint point) {
-    EndStroke(flags, point, GetDocument()->m_nColor1);
-    if (GetDocument()->m_bHasSprites == 1 && IsInSprite(point.x, point.y) == 1 && flags == MK_SHIFT)
-        CaptureBlock(CellUnder(point));
-    CScrollView::OnLButtonUp(flags, point);
-}
-
 // Captures the cells between the band's anchor-side edges and the cell, in whichever direction
 // the cell lies. A band left from another sprite or zoom is cut to the current sprite; one that
 // then holds no whole cell captures nothing.
@@ -222,12 +215,10 @@ void CView2::DrawPreview(CDC* dc) const {
     image.Draw(dc, doc->m_nPreviewX, doc->m_nPreviewY);
 }
 
-void CView2::OnRButtonUp(UINT flags, CPoint point) {
+void CView2::LeavePasteMode() {
     CSprDoc* doc = GetDocument();
-    EndStroke(flags, point, doc->m_nColor2);
     if (doc->m_bPasteMode == 1) {
         doc->m_bPasteMode = 0;
         Invalidate(true);
     }
-    CScrollView::OnRButtonUp(flags, point);
 }

@@ -1,7 +1,7 @@
-// The editor pane's mouse: which tool a flag word selects, the square brush and drag painting
-// (a stroke of the document from press to release), PaintCell, the colour pick, the brush outline
-// that follows the pointer and the readouts of the pixel under it. The block tools are in
-// View2_Block.cpp.
+// The editor pane's mouse: how its gestures reach the tools of the tool table (EditorTools.h), the
+// square brush (a stroke of the document from press to release), PaintCell, the colour pick, the
+// brush outline that follows the pointer and the readouts of the pixel under it. The block tools
+// are in View2_Block.cpp.
 
 #include "views/View2.h"
 
@@ -13,12 +13,6 @@
 #include <utility>
 
 namespace {
-
-constexpr UINT LEFT_CTRL = MK_LBUTTON | MK_CONTROL;
-constexpr UINT LEFT_SHIFT = MK_LBUTTON | MK_SHIFT;
-constexpr UINT RIGHT_CTRL = MK_RBUTTON | MK_CONTROL;
-// Places the centre, for a mouse without a middle button. Alt is the window manager's.
-constexpr UINT LEFT_CTRL_SHIFT = MK_LBUTTON | MK_CONTROL | MK_SHIFT;
 
 // The transient marks (brush outline, band) are this colour mixed in by exclusive or.
 constexpr COLORREF MARK_COLOR = RGB(255, 0, 0);
@@ -37,40 +31,78 @@ CPoint CView2::CellUnder(CPoint client) const {
     return {scroll.x / z + client.x / z, scroll.y / z + client.y / z};
 }
 
-// A press of either button ends any stroke a release outside the pane left open.
-void CView2::OnLButtonDown(UINT flags, CPoint point) {
-    CSprDoc* doc = GetDocument();
-    doc->endStroke();
-    if (doc->m_bHasSprites == 1) {
-        const bool paste = doc->m_bPasteMode == 1;
-        const bool inside = IsInSprite(point.x, point.y) == 1;
-        const CPoint cell = CellUnder(point);
-        if (flags == MK_LBUTTON && !paste)
-            PaintPress(cell, inside, doc->m_nColor1);
-        else if (inside && flags == LEFT_CTRL && !paste)
-            PickColor(cell, doc->m_nColor1, doc->m_infoPanel.m_btnColor1);
-        else if (inside && flags == LEFT_SHIFT)
-            StartBand(cell);
-        else if (inside && flags == LEFT_CTRL_SHIFT)
-            PlaceCenter(cell);
-        else if (inside && flags == MK_LBUTTON)
-            PasteBlock(cell);
+ToolEvent CView2::EventAt(Gesture gesture, UINT flags, CPoint point) {
+    const bool over = GetDocument()->m_bHasSprites == 1 && IsInSprite(point.x, point.y) == 1;
+    return {gesture, flags, point, CellUnder(point), over};
+}
+
+std::vector<EditorTool*> CView2::ToolsTaking(const ToolEvent& event) const {
+    const std::span<const ToolRow> rows = editorToolRows();
+    const bool paste = GetDocument()->m_bPasteMode == 1;
+    const UINT active = GetDocument()->m_nTool;
+    std::vector<EditorTool*> taking;
+    for (const bool activeRow : {true, false})
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if ((activeRow ? rows[i].command == active : rows[i].command == 0) &&
+                takesEvent(rows[i], event, paste))
+                taking.push_back(m_tools[i].get());
+    return taking;
+}
+
+EditorTool* CView2::DragUnderWay() const {
+    for (const auto& tool : m_tools)
+        if (tool->Dragging())
+            return tool.get();
+    return nullptr;
+}
+
+// A press of either button ends any stroke a release outside the pane left open, and any drag.
+void CView2::Press(Gesture gesture, UINT flags, CPoint point) {
+    GetDocument()->endStroke();
+    if (EditorTool* drag = DragUnderWay())
+        drag->Cancel(*this);
+    if (GetDocument()->m_bHasSprites != 1)
+        return;
+    const ToolEvent event = EventAt(gesture, flags, point);
+    const std::vector<EditorTool*> taking = ToolsTaking(event);
+    if (!taking.empty())
+        taking.front()->Press(*this, event);
+}
+
+// A release ends what each tool that takes it has under way.
+void CView2::Release(Gesture gesture, UINT flags, CPoint point) {
+    const ToolEvent event = EventAt(gesture, flags, point);
+    if (EditorTool* drag = DragUnderWay()) {
+        drag->Release(*this, event);
+        return;
     }
+    for (EditorTool* tool : ToolsTaking(event))
+        tool->Release(*this, event);
+}
+
+void CView2::OnLButtonDown(UINT flags, CPoint point) {
+    Press(Gesture::LeftPress, flags, point);
     CScrollView::OnLButtonDown(flags, point);
 }
 
 void CView2::OnRButtonDown(UINT flags, CPoint point) {
-    CSprDoc* doc = GetDocument();
-    doc->endStroke();
-    if (doc->m_bHasSprites == 1 && doc->m_bPasteMode != 1) {
-        const bool inside = IsInSprite(point.x, point.y) == 1;
-        const CPoint cell = CellUnder(point);
-        if (flags == MK_RBUTTON)
-            PaintPress(cell, inside, doc->m_nColor2);
-        else if (inside && flags == RIGHT_CTRL)
-            PickColor(cell, doc->m_nColor2, doc->m_infoPanel.m_btnColor2);
-    }
+    Press(Gesture::RightPress, flags, point);
     CScrollView::OnRButtonDown(flags, point);
+}
+
+void CView2::OnLButtonUp(UINT flags, CPoint point) {
+    Release(Gesture::LeftRelease, flags, point);
+    CScrollView::OnLButtonUp(flags, point);
+}
+
+void CView2::OnRButtonUp(UINT flags, CPoint point) {
+    Release(Gesture::RightRelease, flags, point);
+    CScrollView::OnRButtonUp(flags, point);
+}
+
+void CView2::OnCancelDrag() {
+    if (EditorTool* drag = DragUnderWay())
+        drag->Cancel(*this);
 }
 
 void CView2::OnMButtonDown(UINT flags, CPoint point) {
@@ -99,29 +131,33 @@ void CView2::OnMouseMove(UINT flags, CPoint point) {
     CScrollView::OnMouseMove(flags, point);
 }
 
-// The move cases, first match wins. dc draws the marks: the mark pen in exclusive-or mix.
+// A drag under way takes the move; else the first tool that takes it.
 void CView2::TrackPointer(CDC* dc, CPen* previousPen, UINT flags, CPoint point) {
-    const CSprDoc* doc = GetDocument();
-    const bool paste = doc->m_bPasteMode == 1;
-    const bool inside = IsInSprite(point.x, point.y) == 1;
-    if ((flags == MK_LBUTTON || flags == MK_RBUTTON) && !paste) {
-        // Dragging paints only with the one-pixel brush, along the line from the last move;
-        // off the sprite it paints the part of the line that crosses it.
-        if (BrushSize() == 1)
-            GetDocument()->paintLineTo(CellUnder(point),
-                                       flags == MK_LBUTTON ? doc->m_nColor1 : doc->m_nColor2);
-    } else if (flags == LEFT_SHIFT && !paste) {
-        if (inside)
-            UpdateBand(dc, point);
-    } else if (inside && paste && flags == 0) {
-        MovePreview(dc, previousPen, CellUnder(point));
-    } else if (inside && flags != LEFT_SHIFT) {
-        const CPoint cell = CellUnder(point);
-        DrawOutline(dc, cell);
-        WriteReadouts(cell);
+    const ToolEvent event = EventAt(Gesture::Move, flags, point);
+    if (EditorTool* drag = DragUnderWay())
+        return drag->Move(*this, dc, previousPen, event);
+    const std::vector<EditorTool*> taking = ToolsTaking(event);
+    if (!taking.empty())
+        taking.front()->Move(*this, dc, previousPen, event);
+    else
+        Hover(dc, event);
+}
+
+// The outline and the readouts wait while Shift and the left button are held.
+void CView2::Hover(CDC* dc, const ToolEvent& event) {
+    if (event.overSprite && event.flags != (MK_LBUTTON | MK_SHIFT)) {
+        if (activeToolRow(GetDocument()->m_nTool).brushOutline)
+            DrawOutline(dc, event.cell);
+        else
+            RemoveOutline(dc);
+        WriteReadouts(event.cell);
     } else {
         RemoveOutline(dc);
     }
+}
+
+int CView2::DrawingColor(bool left) const {
+    return left ? GetDocument()->m_nColor1 : GetDocument()->m_nColor2;
 }
 
 // A press opens a stroke with the brush's square; off the sprite it paints nothing, and a drag
@@ -162,13 +198,36 @@ void CView2::PaintCell(int x, int y, int nIndex) {
     dc.SelectPalette(previous, false);
 }
 
-void CView2::PickColor(CPoint cell, int& color, CColorButton& swatch) {
+void CView2::DrawCells(CDC* dc, const std::vector<CPoint>& cells, int color) {
+    const CSprDoc* doc = GetDocument();
+    const SprRecord& rec = doc->currentRecord();
+    const int z = doc->zoom();
+    const int grid = doc->m_bGrid == 1 && z > 1 ? 1 : 0;
+    const PALETTEENTRY& entry = doc->m_palEntries[std::size_t(color)];
+    CBrush brush(RGB(entry.peRed, entry.peGreen, entry.peBlue));
+    for (const CPoint c : cells)
+        if (c.x >= 0 && c.x < rec.width && c.y >= 0 && c.y < rec.height)
+            dc->FillRect(CRect(c.x * z + grid, c.y * z + grid, (c.x + 1) * z, (c.y + 1) * z),
+                         &brush);
+}
+
+// One pixel more on the right and below: the grid line that closes the cells.
+void CView2::RepaintCells(const CRect& cells) {
+    if (cells.IsRectEmpty())
+        return;
+    const int z = GetDocument()->zoom();
+    const CRect onScreen(CPoint(cells.left * z, cells.top * z) - GetScrollPosition(),
+                         CSize(cells.Width() * z + 1, cells.Height() * z + 1));
+    InvalidateRect(&onScreen, false);
+}
+
+void CView2::PickColor(CPoint cell, bool left) {
     CSprDoc* doc = GetDocument();
     const BYTE* pixel = doc->currentImage().GetPixelAddress(cell.x, cell.y);
     if (!pixel)
         return;
-    color = *pixel;
-    swatch.m_nIndex = *pixel;
+    (left ? doc->m_nColor1 : doc->m_nColor2) = *pixel;
+    (left ? doc->m_infoPanel.m_btnColor1 : doc->m_infoPanel.m_btnColor2).m_nIndex = *pixel;
     doc->m_infoPanel.Invalidate(false);
 }
 

@@ -24,6 +24,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -392,6 +393,35 @@ TEST_F(CliTest, ATransparentIndexIsTakenAndNoted) {
     EXPECT_EQ(readSet("out.spr").records[0].pixels[7], 7);
 }
 
+// Palette images of fewer bits a pixel (1-bit PNG, 4-bit BMP) are taken index for index, as 8-bit
+// ones are, the palette black past their colour table.
+TEST_F(CliTest, PaletteImagesOfFewerBitsAreTakenIndexForIndex) {
+    ASSERT_EQ(run({"import", "sixteen.bmp", "-o", "four.spr"}).status, 0);
+    SprStore four;
+    four.Read(file("four.spr"));
+    EXPECT_EQ(four.records[0].pixels, (SprPixels{4, 5, 6, 7, 0, 1, 2, 3}));
+    EXPECT_EQ(four.filePalette[15], (PALETTEENTRY{0, 0, 240, 0}));
+    EXPECT_EQ(four.filePalette[16], (PALETTEENTRY{0, 0, 0, 0}));
+
+    ASSERT_EQ(run({"import", "mono.png", "-o", "one.spr"}).status, 0);
+    SprStore one;
+    one.Read(file("one.spr"));
+    EXPECT_EQ(one.records[0].pixels, SprPixels(64, 1));
+    EXPECT_EQ(one.filePalette[2], (PALETTEENTRY{0, 0, 0, 0}));
+}
+
+// What a command prints that cannot be written (a full disk) is a failed write, not a success.
+TEST_F(CliTest, OutputThatCannotBeWrittenEndsWithStatus3) {
+    for (const char* words : {"info set.spr", "info set.spr --json", "--help", "--version",
+                              "info --help"}) {
+        SCOPED_TRACE(words);
+        const ProgramRun result = runScript(std::string("$T ") + words + " > /dev/full");
+        EXPECT_EQ(result.status, 3);
+        EXPECT_NE(result.err.find("vomra-spr: standard output: "), std::string::npos)
+            << result.err;
+    }
+}
+
 TEST_F(CliTest, BadUsageBadInputAndFailedWritesEndWithTheirStatus) {
     const std::vector<std::string> tooMany(101, "a.png");
     const struct {
@@ -431,8 +461,6 @@ TEST_F(CliTest, BadUsageBadInputAndFailedWritesEndWithTheirStatus) {
         {{"info", "missing.spr"}, 2, "missing.spr"},
         {{"info", "-"}, 2, "standard input: the file ends too early"},
         {{"import", "rgb.png", "-o", "o.spr"}, 2, "rgb.png"},
-        {{"import", "sixteen.bmp", "-o", "o.spr"}, 2, "16-colour"},
-        {{"import", "mono.png", "-o", "o.spr"}, 2, "mono.png"},
         {{"import", "crc.png", "-o", "o.spr"}, 2, "damaged PNG"},
         {{"import", "past.bmp", "-o", "o.spr"}, 2, "(2, 1) has index 17"},
         {{"import", "rgb.png", "-o", "o.spr", "--remap"}, 2, "--palette"},
@@ -655,6 +683,89 @@ TEST_F(CliTest, OutputsThatAreNoPlainFileAreRefusedAndLinksAreFollowed) {
         }
         fs::remove_all(file("o.spr"));
         fs::remove(file("t.spr"));
+    }
+}
+
+// A name holding control characters reaches the terminal with them as escapes, in errors, in
+// what info prints and in a dry run's list: it can neither clear the screen nor end a line.
+TEST_F(CliTest, ControlCharactersInNamesAreShownAsEscapes) {
+    const std::string name = "x\x1b[2Jy\nz\xc2\x9b";
+    const std::string shown = "x\\x1b[2Jy\\nz\\u009b";
+    fs::copy_file(file("damaged.spr"), file(name + ".spr"));
+    fs::copy_file(file("set.spr"), file(name + "-ok.spr"));
+    const struct {
+        std::vector<std::string> words;
+        std::string said; // on standard output or error
+    } cases[] = {
+        {{"info", name + ".spr"}, "vomra-spr: " + shown + ".spr: "},
+        {{"info", name + "-ok.spr"}, shown + "-ok.spr: 8 sprites"},
+        {{"palette", "set.spr", "-o", name + ".gpl", "--dry-run"}, "would write " + shown + ".gpl"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        const ProgramRun result = run(c.words);
+        const std::string said = result.out + result.err;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+        EXPECT_EQ(said.find("y\nz"), std::string::npos) << said;
+    }
+}
+
+// A long option takes its value after "=" too, a switch takes none, and "--" makes every later
+// word an operand, such as a file whose name starts with "-".
+TEST_F(CliTest, OptionValuesAfterEqualsAndOperandsAfterDoubleDash) {
+    fs::copy_file(file("set.spr"), file("-set.spr"));
+    const struct {
+        std::vector<std::string> words;
+        int status;
+        const char* said; // on standard error, or "" for a run that says nothing
+    } cases[] = {
+        {{"export", "set.spr", "--sheet=s.png", "--meta=s.json"}, 0, ""},
+        {{"info", "--", "-set.spr"}, 0, ""},
+        {{"palette", "-o", "p.gpl", "--", "-set.spr"}, 0, ""},
+        {{"palette", "set.spr", "-o", "q.gpl", "--force=yes"}, 1, "--force takes no value"},
+        {{"export", "set.spr", "--sheet="}, 1, "--sheet needs a value"},
+        {{"export", "set.spr", "--sheets=t.png"}, 1, "unknown option --sheets"},
+        {{"info", "-set.spr"}, 1, "unknown option -set.spr"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words.back());
+        const ProgramRun result = run(c.words);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
+        if (!*c.said)
+            EXPECT_EQ(result.err, "");
+    }
+    EXPECT_TRUE(fs::exists(file("s.png")) && fs::exists(file("s.json")));
+    EXPECT_TRUE(fs::exists(file("p.gpl")));
+}
+
+// The commands of the docs' pipelines, run as they stand there, again and again: each run of the
+// export into the import reads the JSON the export wrote, however the two are scheduled.
+TEST_F(CliTest, ThePipelinesOfTheDocsWork) {
+    std::ifstream doc(VOMRA_SPR_DOC);
+    std::string line;
+    while (std::getline(doc, line) && line != "## Pipelines") {
+    }
+    while (std::getline(doc, line) && line != "```") {
+    }
+    std::string script = "set -e -o pipefail\n";
+    while (std::getline(doc, line) && line != "```") {
+        for (std::size_t at = line.find("vomra-spr"); at != std::string::npos;
+             at = line.find("vomra-spr", at))
+            line.replace(at, 9, "\"$T\"");
+        script += line + "\n";
+    }
+    ASSERT_NE(script.find("| \"$T\" import --sheet -"), std::string::npos) << script;
+    fs::copy_file(file("set.spr"), file("hero.spr"));
+    emptySet().Write(file("other.spr"));
+    for (int run = 0; run < 15; ++run) {
+        SCOPED_TRACE(run);
+        for (const char* output : {"hero.png", "hero.json", "copy.spr", "other2.spr"})
+            fs::remove(file(output));
+        const ProgramRun result = runScript(script);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(readBytes(file("copy.spr")), readBytes(file("hero.spr")));
     }
 }
 
@@ -979,8 +1090,8 @@ TEST_F(CliTest, AFramesExportThatFailsLeavesEverythingAsItWas) {
         {.failWriteNumber = 1},
         {.failWriteNumber = 2},
         {.failWriteNumber = 5},
-        {.failWriteNumber = 12, .error = ENOSPC},
-        {.failWriteNumber = 20, .error = ENOSPC},
+        {.failWriteNumber = 4, .error = ENOSPC},
+        {.failWriteNumber = 7, .error = ENOSPC},
         {.failFlush = true},
         {.failRename = true},
     };

@@ -36,13 +36,19 @@ TEST(Completion, OffersCommandsOptionsAndTheFilesEachPlaceTakes) {
         {{"palette", "set.spr", "-o", ""}, "b.BMP\np.gpl\nshots\n"},
         {{"export", "set.spr", "--frames", ""}, "shots\n"},
         {{"export", "set.spr", "--sheet", "a"}, "a.png\n"},
+        {{"set-palette", ""}, "Hero.SPR\nset.spr\nshots\n"},
+        {{"set-palette", "set.spr", ""}, "b.BMP\np.gpl\nshots\n"},
+        {{"set-palette", "-o", "o.spr", "--force", "-", ""}, "b.BMP\np.gpl\nshots\n"},
+        {{"info", "~/"}, "~/Hero.SPR\n~/set.spr\n~/shots\n"}, // the folder is $HOME
+        {{"import", "--sheet", "~/"}, "~/a.png\n~/b.BMP\n~/shots\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.words));
         std::vector<std::string> arguments = {
             "-c", COMPLETE, "bash", VOMRA_COMPLETION_SCRIPT, dir.path().string(), "vomra-spr"};
         arguments.insert(arguments.end(), c.words.begin(), c.words.end());
-        const ProgramRun result = runProgram("bash", arguments, dir.path());
+        const ProgramRun result =
+            runProgram("bash", arguments, dir.path(), {"HOME=" + dir.path().string()});
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.out, c.offers);
         EXPECT_EQ(result.err, "");

@@ -1,8 +1,9 @@
-// The readers of palette files, the JSON of an export and images read no more than the bound of
-// their kind, from a file or a stream, and no device can make them read on without end.
+// The readers of palette files, the JSON of an export, images and sets read no more than the bound
+// of their kind, from a file or a stream, and no device can make them read on without end.
 
 #include "cli/InputFile.h"
 #include "cli/CliError.h"
+#include "cli/CommandSupport.h"
 #include "cli/ImageFile.h"
 #include "cli/PaletteFile.h"
 
@@ -10,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -129,4 +133,60 @@ TEST(InputFileTest, EndlessDevicesAreRefused) {
             const std::string refusal = refusalOf(reader, device);
             EXPECT_NE(refusal.find(device), std::string::npos) << refusal;
         }
+}
+
+// A stream is read only as far as its first bytes tell: a set to the end of its palette, and an
+// image no further than a signature that is neither PNG's nor BMP's. The writer offers far more
+// than that and finds the reader gone.
+TEST(InputFileTest, AStreamIsReadNoFurtherThanItsFirstBytesTell) {
+    const BYTE png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const struct {
+        const char* what;
+        std::vector<BYTE> start; // then zeros
+        void (*read)(const std::string& path);
+        const char* refusal; // empty: taken
+    } cases[] = {
+        {"a set of zeros: one empty sprite", {}, [](const std::string& p) { readSet(p); }, ""},
+        {"a PNG given as a set",
+         {std::begin(png), std::end(png)},
+         [](const std::string& p) { readSet(p); },
+         "not an SPR file"},
+        {"zeros given as an image",
+         {},
+         [](const std::string& p) { readImageFile(p); },
+         "not a PNG or BMP image"},
+    };
+    constexpr std::uint64_t OFFERED = std::uint64_t(256) << 20;
+    std::signal(SIGPIPE, SIG_IGN);
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.file("stream");
+        std::filesystem::remove(path);
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        std::uint64_t written = 0;
+        std::thread writer([&] {
+            const int fd = ::open(path.c_str(), O_WRONLY);
+            std::vector<BYTE> block(std::size_t(1) << 16);
+            std::copy(c.start.begin(), c.start.end(), block.begin());
+            for (ssize_t got = 0; written < OFFERED && got >= 0;) {
+                got = ::write(fd, block.data(), block.size());
+                written += std::uint64_t(std::max<ssize_t>(got, 0));
+                std::fill_n(block.begin(), c.start.size(), 0);
+            }
+            ::close(fd);
+        });
+        std::string refusal;
+        try {
+            c.read(path);
+        } catch (const CliError& error) {
+            refusal = error.what();
+        }
+        writer.join();
+        EXPECT_LT(written, OFFERED / 16);
+        if (*c.refusal)
+            EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
+        else
+            EXPECT_EQ(refusal, "");
+    }
 }

@@ -206,6 +206,7 @@ TEST(PaletteFileTest, AShortTextPaletteIsPaddedWithBlackAndNoted) {
     } cases[] = {
         {"sixteen.gpl", sixteen, 16},
         {"three.pal", "JASC-PAL\r\n0100\r\n3\r\n1 2 3\r\n2 5 6\r\n3 8 9\r\n", 3},
+        {"one.pal", "JASC-PAL\r\n0100\r\n1\r\n1 2 3\r\n", 1},
         {"none.gpl", "GIMP Palette\n", 0},
         {"sixteen.bmp", smallBmp(8, 16), 16},
         {"four-bit.bmp", smallBmp(4, 5), 5},
@@ -220,7 +221,8 @@ TEST(PaletteFileTest, AShortTextPaletteIsPaddedWithBlackAndNoted) {
         EXPECT_EQ(palette[c.colours], (PALETTEENTRY{0, 0, 0, 0}));
         const std::string note = err.text();
         EXPECT_NE(note.find(std::string(c.name) + ": holds " + std::to_string(c.colours) +
-                            " colours; the palette is padded with black from entry " +
+                            (c.colours == 1 ? " colour" : " colours") +
+                            "; the palette is padded with black from entry " +
                             std::to_string(c.colours) + " on"),
                   std::string::npos)
             << note;

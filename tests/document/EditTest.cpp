@@ -300,6 +300,7 @@ TEST_F(Edit, AGestureThatChangesNothingIsNoStep) {
         record.centerX = record.centerY = 9; // as a file may hold them
     m_doc.copyCenterToAll();
     m_doc.setPalette(m_doc.m_palEntries);
+    m_doc.resizeSprite(m_doc.currentRecord().width, m_doc.currentRecord().height);
     EXPECT_FALSE(m_doc.m_history.CanUndo());
     EXPECT_FALSE(m_doc.IsModified());
 }

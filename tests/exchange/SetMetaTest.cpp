@@ -35,14 +35,20 @@ TEST(SetMeta, ReadsSpritesCentresPlacesFilesAndFlags) {
 
 TEST(SetMeta, RefusesEveryFaultNamingItsPlace) {
     const std::string sprite = R"({"width": 1, "height": 1, "centre": [0, 0]})";
+    // A set of that sprite whose palette is 256 entries of black, entry `at` replaced by `entry`.
+    const auto withEntry = [&sprite](int at, const std::string& entry) {
+        std::string palette;
+        for (int i = 0; i < PALETTE_SIZE; ++i)
+            palette += (i ? ", " : "") + (i == at ? entry : std::string("[0, 0, 0, 0]"));
+        return "{\"sprites\": [" + sprite + "], \"palette\": [" + palette + "]}";
+    };
     const struct {
         std::string text;
         std::string english; // after "m.json: "
     } cases[] = {
         {"{\"", "damaged JSON: syntax error while parsing object key - invalid string: missing "
                 "closing quote; last read: '\"'; expected string literal at byte 3"},
-        {R"({"sprites": [{"width": 1e30013}]})",
-         "damaged JSON: number overflow parsing '1e30013'"},
+        {R"({"sprites": [{"width": 1e30013}]})", "damaged JSON: number overflow parsing '1e30013'"},
         {"[]", "not a JSON object"},
         {R"({"sprites": []})", "\"sprites\" is not a list of sprites"},
         {R"({"sprites": [7]})", "sprite 0 is not an object"},
@@ -60,6 +66,11 @@ TEST(SetMeta, RefusesEveryFaultNamingItsPlace) {
          "sprite 0 file is not a name"},
         {"{\"sprites\": [" + sprite + R"(], "palette": [[0, 0, 0, 0]]})",
          "palette is not a list of 256 numbers"},
+        {withEntry(0, "[0, 0, 0, 300]"),
+         "palette entry 0 flags byte is not a whole number from 0 to 255"},
+        {withEntry(7, "[0, -1, 0, 0]"),
+         "palette entry 7 green is not a whole number from 0 to 255"},
+        {withEntry(9, "[0, 0]"), "palette entry 9 is not a list of 4 numbers"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

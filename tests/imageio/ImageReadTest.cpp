@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <variant>
+#include <zlib.h>
 
 namespace {
 
@@ -260,11 +261,21 @@ void addBmpCases(std::vector<ReadCase>& cases) {
          indexedImage(ImageFormat::bmp, 4, 6, 2, {3, 4, 5, 6, 7, 0, 1, 2, 1, 2, 1, 0}, 8)});
     cases.push_back({"RLE8 ending at once", makeBmp(rle(8, 2, 2, {0, 1})),
                      indexedImage(ImageFormat::bmp, 8, 2, 2, {0, 0, 0, 0}, 8)});
-    cases.push_back(refusedBmp("an RLE8 run past its row", rle(8, 5, 2, {6, 1, 0, 1}),
-                               {Reason::rleRowOverrun, {.x = 0, .y = 1, .width = 5, .value = 6}}));
-    cases.push_back(refusedBmp("an RLE4 literal run past its row",
-                               rle(4, 4, 1, {2, 0x11, 0, 3, 0x12, 0x30, 0, 1}),
-                               {Reason::rleRowOverrun, {.x = 2, .y = 0, .width = 4, .value = 3}}));
+    // A run may reach into the row's padding (3 pixels for 5 of 8 bits, 4 for 4 of 4 bits), as
+    // ImageMagick writes a row whose width is no multiple of 4; those pixels are dropped. One
+    // past the padding is refused.
+    cases.push_back({"an RLE8 run into the row's padding",
+                     makeBmp(rle(8, 5, 2, {8, 4, 0, 0, 2, 7, 0, 1})),
+                     indexedImage(ImageFormat::bmp, 8, 5, 2, {7, 7, 0, 0, 0, 4, 4, 4, 4, 4}, 8)});
+    cases.push_back({"an RLE4 literal run into the row's padding",
+                     makeBmp(rle(4, 4, 1, {2, 0x11, 0, 6, 0x12, 0x34, 0x56, 0, 0, 1})),
+                     indexedImage(ImageFormat::bmp, 4, 4, 1, {1, 1, 1, 2}, 8)});
+    cases.push_back(refusedBmp("an RLE8 run past its row's padding", rle(8, 5, 2, {9, 1, 0, 1}),
+                               {Reason::rleRowOverrun, {.x = 0, .y = 1, .width = 5, .value = 9}}));
+    cases.push_back(
+        refusedBmp("an RLE4 literal run past its row's padding",
+                   rle(4, 4, 1, {2, 0x11, 0, 7, 0x12, 0x34, 0x56, 0x70, 0, 1}),
+                   {Reason::rleRowOverrun, {.x = 2, .y = 0, .width = 4, .value = 7}}));
     cases.push_back(refusedBmp("RLE data after the last row",
                                rle(8, 3, 1, {3, 1, 0, 0, 1, 2, 0, 1}), {Reason::rleImageOverrun}));
     cases.push_back(
@@ -515,6 +526,15 @@ TEST(ImageRead, RefusalsSayWhatIsWrongInEnglish) {
          "c.bmp: the file ends after 10 bytes, before the 90 its header gives; it is cut short"},
         {{Reason::damagedPng, "d.png", {}, "IDAT: CRC error"},
          "d.png: damaged PNG: IDAT: CRC error"},
+        // counts of one in the singular
+        {{Reason::truncated, "e.bmp", {.value = 1}},
+         "e.bmp: the file ends after 1 byte; it is cut short"},
+        {{Reason::colourTableTooLong, "f.bmp", {.bitsPerPixel = 1, .value = 3}},
+         "f.bmp: the BMP declares 3 colours, more than 1 bit per pixel can index"},
+        {{Reason::rleRowOverrun, "g.bmp", {.x = 2, .y = 0, .width = 2, .value = 1}},
+         "g.bmp: a run of 1 pixel at (2, 0) goes past the end of its row of 2"},
+        {{Reason::indexPastPalette, "h.png", {.x = 0, .y = 0, .value = 1, .limit = 1}},
+         "h.png: the pixel at (0, 0) has index 1, past the 1 colour of the image's palette"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(englishText(c.error), c.text);
@@ -525,4 +545,53 @@ TEST(ImageRead, RefusalsSayWhatIsWrongInEnglish) {
 TEST(ImageRead, AMissingFileIsAFileError) {
     TempDir dir;
     EXPECT_THROW(readImage(dir.file("missing.png"), LIMIT), CFileException);
+}
+
+// A 1 x 1 image whose image data inflate to 16 MiB: the read stops soon after the last row, so
+// a damaged chunk far into those data is never reached; inflating them all would end at it.
+TEST(ImageRead, ImageDataPastTheLastRowAreRefusedBeforeTheyAreInflated) {
+    const auto chunk = [](const char* type, const Bytes& data) {
+        Bytes bytes(8);
+        png_save_uint_32(bytes.data(), png_uint_32(data.size()));
+        std::copy_n(type, 4, bytes.begin() + 4);
+        bytes.insert(bytes.end(), data.begin(), data.end());
+        png_byte crc[4];
+        png_save_uint_32(crc, png_uint_32(crc32(0, bytes.data() + 4, uInt(4 + data.size()))));
+        bytes.insert(bytes.end(), crc, crc + 4);
+        return bytes;
+    };
+    Bytes inflated(std::size_t(16) << 20); // the row (filter 0, index 0), then zeros
+    Bytes deflated(compressBound(uLong(inflated.size())));
+    uLongf length = uLongf(deflated.size());
+    ASSERT_EQ(compress2(deflated.data(), &length, inflated.data(), uLong(inflated.size()), 9),
+              Z_OK);
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const auto add = [&png](const Bytes& bytes) {
+        png.insert(png.end(), bytes.begin(), bytes.end());
+    };
+    Bytes header(13);
+    png_save_uint_32(header.data(), 1);
+    png_save_uint_32(header.data() + 4, 1);
+    header[8] = 8;
+    header[9] = PNG_COLOR_TYPE_PALETTE;
+    add(chunk("IHDR", header));
+    add(chunk("PLTE", Bytes(3)));
+    constexpr std::size_t PIECE = 1024;
+    for (std::size_t at = 0; at < length; at += PIECE) {
+        Bytes idat =
+            chunk("IDAT", Bytes(deflated.begin() + std::ptrdiff_t(at),
+                                deflated.begin() +
+                                    std::ptrdiff_t(std::min<std::size_t>(at + PIECE, length))));
+        if (at == 10 * PIECE)
+            idat.back() ^= 0xff; // its CRC
+        add(idat);
+    }
+    add(chunk("IEND", {}));
+    ASSERT_GT(length, 12 * PIECE);
+    try {
+        readImage(png, "bomb.png", LIMIT);
+        ADD_FAILURE() << "read without refusal";
+    } catch (const ImageError& error) {
+        EXPECT_EQ(std::string(error.what()), "bomb.png: damaged PNG: IDAT: Too much image data");
+    }
 }

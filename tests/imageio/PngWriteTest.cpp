@@ -169,17 +169,19 @@ TEST(PngWrite, AMirrorFileAndADescriptorTakeTheSameBytesAsMemory) {
 // A sink's exception comes out of whichever call was writing, through libpng; the writer takes
 // no more calls after it, and a mirror file it was writing leaves nothing behind.
 TEST(PngWrite, AFailingSinkEndsTheWriteWithItsOwnError) {
-    const Bytes indices = noise(64, 64);
+    const int side = 256; // noise of several pieces
+    const Bytes indices = noise(side, side);
     FailingSink counter(0);
-    writeIndexedPng(counter, 64, 64, distinctPalette(), indices);
+    writeIndexedPng(counter, side, side, distinctPalette(), indices);
     for (int failing : {1, 2, counter.writes() / 2, counter.writes()}) {
         SCOPED_TRACE("write " + std::to_string(failing));
         FailingSink sink(failing);
         try {
-            PngWriter writer(sink, 64, 64, distinctPalette());
+            PngWriter writer(sink, side, side, distinctPalette());
             try {
-                for (int y = 0; y < 64; ++y)
-                    writer.writeRow(std::span(indices).subspan(std::size_t(y * 64), 64));
+                for (int y = 0; y < side; ++y)
+                    writer.writeRow(
+                        std::span(indices).subspan(std::size_t(y * side), std::size_t(side)));
                 writer.finish();
                 ADD_FAILURE() << "no write failed";
             } catch (const std::runtime_error& error) {
@@ -197,9 +199,27 @@ TEST(PngWrite, AFailingSinkEndsTheWriteWithItsOwnError) {
         const ScopedFileFaults faults({.failWriteNumber = 3});
         CMirrorFile mirror(dir.file("out.png"));
         FileSink fileSink(mirror);
-        EXPECT_THROW(writeIndexedPng(fileSink, 64, 64, distinctPalette(), indices), CFileException);
+        EXPECT_THROW(writeIndexedPng(fileSink, side, side, distinctPalette(), indices),
+                     CFileException);
     }
     EXPECT_TRUE(namesIn(dir.path()).empty());
+}
+
+// libpng hands over the palette an entry at a time: the sink takes the bytes in pieces, a small
+// image in one write.
+TEST(PngWrite, TheSinkTakesTheBytesInFewWrites) {
+    const struct {
+        int side;
+        const char* what;
+    } cases[] = {{1, "one pixel"}, {256, "noise"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FailingSink counter(0);
+        writeIndexedPng(counter, c.side, c.side, distinctPalette(), noise(c.side, c.side));
+        MemorySink sink;
+        writeIndexedPng(sink, c.side, c.side, distinctPalette(), noise(c.side, c.side));
+        EXPECT_LE(std::size_t(counter.writes()), 1 + sink.bytes().size() / (std::size_t(8) << 10));
+    }
 }
 
 TEST(PngWrite, CallsOutOfTurnAreRefused) {

@@ -74,6 +74,11 @@ TEST(Package, TheDebianPackageHoldsTheInstalledTreeUnderUsrAndNamesWhatItNeeds) 
     // Where bash-completion looks for the completion of a command by its name.
     EXPECT_TRUE(
         filesOfPackage(listing.out).contains("./usr/share/bash-completion/completions/vomra-spr"));
+    // The licence, where Debian keeps a package's, in its machine-readable form.
+    const std::vector<std::uint8_t> copyright = readBytes(prefix.file("share/doc/vomra/copyright"));
+    EXPECT_TRUE(std::string(copyright.begin(), copyright.end())
+                    .starts_with("Format: https://www.debian.org/doc/packaging-manuals/"
+                                 "copyright-format/1.0/\n"));
 
     const struct {
         const char* field;
@@ -91,6 +96,10 @@ TEST(Package, TheDebianPackageHoldsTheInstalledTreeUnderUsrAndNamesWhatItNeeds) 
         const ProgramRun value = runProgram("dpkg-deb", {"--field", package, field}, out.path());
         EXPECT_NE(value.out.find(names), std::string::npos) << field << ": " << value.out;
     }
+
+    // Debian's own check of a package finds nothing at its default level.
+    const ProgramRun lintian = runProgram("lintian", {package}, out.path());
+    EXPECT_EQ(lintian.out, "") << lintian.err;
 }
 
 TEST(Package, TheMetainfoValidatesWithTheInstalledDesktopEntryAndIcon) {
@@ -121,7 +130,7 @@ TEST(Package, EachManualPageRendersCleanlyAndCoversItsProgramsHelp) {
         const ProgramRun rendered =
             runProgram("man",
                        {"--warnings", "-E", "UTF-8", "-l",
-                        prefix.file(std::string("share/man/man1/") + page.program + ".1")},
+                        prefix.file(std::string("share/man/man1/") + page.program + ".1.gz")},
                        prefix.path(), {"MANWIDTH=1000", "LC_ALL=C.UTF-8"});
         EXPECT_EQ(rendered.status, 0);
         EXPECT_EQ(rendered.err, "") << "groff's warnings";

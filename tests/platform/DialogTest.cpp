@@ -7,6 +7,7 @@
 #include "platform/Dialog.h"
 #include "platform/Controls.h"
 #include "platform/DC.h"
+#include "platform/File.h"
 #include "platform/FileDialog.h"
 #include "platform/Ids.h"
 #include "platform/Language.h"
@@ -41,6 +42,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -793,7 +795,22 @@ TEST(Templates, TextsFitTheirControlsAndDoNotOverlapAtOurFont) {
              IDC_CHOICE_TEXT,
              {loaded(IDS_IMPORT_PALETTE_DIFFERS,
                      {"walk-cycle-012.png", AfxFormatString(IDS_IMPORT_DIFFERING, {"99"})}) +
-              "\n" + loaded(IDS_IMPORT_MAPPED)}},
+                  "\n" +
+                  loaded(IDS_IMPORT_TAKE_CHANGES,
+                         {AfxFormatString(IDS_LOAD_REPLACES,
+                                          {"walk-cycle-012.png", "16",
+                                           AfxFormatString(IDS_ENTRY_RANGE, {"0", "15"})}) +
+                          "\n" +
+                          AfxFormatString(IDS_LOAD_KEEPS,
+                                          {AfxFormatString(IDS_ENTRY_RANGE, {"16", "255"})})}) +
+                  "\n" + loaded(IDS_IMPORT_MAPPED),
+              loaded(IDS_IMPORT_PALETTE_DIFFERS,
+                     {"walk-cycle-012.png", AfxFormatString(IDS_IMPORT_DIFFERING, {"99"})}) +
+                  "\n" +
+                  loaded(IDS_IMPORT_PALETTES_DISAGREE,
+                         {"walk-cycle-013.png, walk-cycle-014.png, walk-cycle-015.png" +
+                          AfxFormatString(IDS_AND_MORE, {"96"})}) +
+                  "\n" + loaded(IDS_IMPORT_MAPPED)}},
             {IDD_PALETTE_LOAD,
              IDC_CHOICE_TEXT,
              {loaded(IDS_LOAD_REPLACES,
@@ -855,6 +872,39 @@ TEST(FileDialog, SaveFormAsksBeforeReplacingOnlyWithTheOverwritePrompt) {
         EXPECT_EQ(asked, row.asks ? std::vector{row.path + "이(가) 이미 있습니다. 바꾸시겠습니까?"}
                                   : std::vector<std::string>{});
         QApplication::processEvents(); // an answer armed for a chooser that never came fails
+        setMessageBoxPresenter(previous);
+    }
+}
+
+// A file there that no save would write is refused with the reason before anything is asked,
+// and the chooser shows again.
+TEST(FileDialog, SaveFormRefusesWhatNoSaveWritesBeforeAskingToReplace) {
+    TempDir dir;
+    const std::string fifo = dir.file("fifo.spr");
+    ::mkfifo(fifo.c_str(), 0644);
+    const std::string readOnly = dir.file("locked.spr");
+    writeBytes(readOnly, {1});
+    ::chmod(readOnly.c_str(), 0444);
+    const struct {
+        std::string path;
+        CFileException::Cause cause;
+    } rows[] = {{fifo, CFileException::notRegularFile}, {readOnly, CFileException::readOnly}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        std::vector<std::string> said;
+        const MessageBoxPresenter previous =
+            setMessageBoxPresenter([&](const std::string& text, UINT type) {
+                said.push_back(text);
+                EXPECT_EQ(type, MB_OK | MB_ICONEXCLAMATION);
+                answerNextFileDialog(std::nullopt); // the chooser that comes back
+                return IDOK;
+            });
+        CFileDialog dialog(false, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                           "SPR Files|*.SPR|All Files|*.*||");
+        answerNextFileDialog(row.path);
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(said, std::vector{CFileException(row.cause, row.path).GetErrorMessage()});
+        QApplication::processEvents();
         setMessageBoxPresenter(previous);
     }
 }

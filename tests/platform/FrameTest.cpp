@@ -400,7 +400,7 @@ TEST_F(Frame, ToolbarButtonsComeFromTheResourceWithImagesTipsAndState) {
 
 TEST_F(Frame, MenusComeFromTheResourceAndAskTheRouteWhenTheyOpen) {
     open();
-    ASSERT_EQ(window()->menuBar()->actions().size(), 5);
+    ASSERT_EQ(window()->menuBar()->actions().size(), 6);
     QAction* newItem = menuItem(0, 0);
     EXPECT_EQ(newItem->text(), "새 파일(&N)\tCtrl+N");
     EXPECT_EQ(newItem->statusTip(), "새 문서 작성");

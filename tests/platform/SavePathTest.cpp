@@ -3,15 +3,18 @@
 
 #include "platform/File.h"
 
+#include "KilledSave.h"
 #include "PermissionChecks.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -36,6 +39,17 @@ struct stat statOf(const std::string& path) {
     struct stat info {};
     ::lstat(path.c_str(), &info);
     return info;
+}
+
+// name.spr reaching a.spr through count links in a row: name.spr -> ... -> link1 -> a.spr.
+void makeLinkChain(const TempDir& dir, const std::string& name, int count) {
+    std::string next = "a.spr";
+    for (int i = 1; i < count; ++i) {
+        const std::string link = "link" + std::to_string(i);
+        fs::create_symlink(next, dir.file(link));
+        next = link;
+    }
+    fs::create_symlink(next, dir.file(name));
 }
 
 void makeSocket(const std::string& path) {
@@ -113,6 +127,26 @@ TEST(SavePath, EachKindOfPathIsSavedOrRefusedAndKeepsWhatItIs) {
          CFileException::none, "new.spr"},
         {"existing file, must not replace", "a.spr", regular("a.spr", 0644),
          SavePolicy::keepExisting, CFileException::alreadyExists, ""},
+        {"new file in a folder that takes no file", "new.spr", [](const TempDir&) {},
+         SavePolicy::replace, CFileException::accessDenied, "", true},
+        {"read-only file in a folder that takes no file, replaced on purpose", "a.spr",
+         regular("a.spr", 0444), SavePolicy::replaceReadOnly, CFileException::accessDenied, "",
+         true},
+        {"link to itself", "loop.spr",
+         [](const TempDir& dir) { fs::create_symlink("loop.spr", dir.file("loop.spr")); },
+         SavePolicy::replace, CFileException::tooManyLinks, ""},
+        {"40 links in a row, as many as the system follows", "chain.spr",
+         [&](const TempDir& dir) {
+             regular("a.spr", 0644)(dir);
+             makeLinkChain(dir, "chain.spr", 40);
+         },
+         SavePolicy::replace, CFileException::none, "a.spr"},
+        {"41 links in a row", "chain.spr",
+         [&](const TempDir& dir) {
+             regular("a.spr", 0644)(dir);
+             makeLinkChain(dir, "chain.spr", 41);
+         },
+         SavePolicy::replace, CFileException::tooManyLinks, ""},
     };
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,6 +164,7 @@ TEST(SavePath, EachKindOfPathIsSavedOrRefusedAndKeepsWhatItIs) {
                 ::chmod(dir.path().c_str(), 0555);
                 checks.emplace();
             }
+            EXPECT_EQ(saveRefusal(path, c.policy), c.cause) << "refused before the save";
             save(path, kNew, c.policy);
         } catch (const CFileException& e) {
             cause = e.m_cause;
@@ -201,6 +236,147 @@ TEST(SavePath, AFailedSaveInPlacePutsTheOldContentsBack) {
         EXPECT_THROW(save(dir.file("a.spr"), bytes), CFileException);
         EXPECT_EQ(readBytes(dir.file("b.spr")), kOld);
         EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.spr", "b.spr"}));
+    }
+}
+
+std::vector<std::uint8_t> contentsOf(std::size_t size, std::uint8_t seed) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = std::uint8_t(i * 13 + seed);
+    return bytes;
+}
+
+// A save in place of a hard-linked file, killed while it writes the new contents aside, while
+// it copies the old ones beside the file, and while it writes the file itself. Only the last
+// leaves the file torn, and only then is a copy of the old contents found beside it: hidden,
+// whole, not while a running save holds it, and gone once the file holds all the save was to
+// write or all the copy holds. Putting it back gives every link the old contents and leaves no
+// other file.
+TEST(SavePath, AKilledSaveInPlaceLeavesACopyOfTheOldContentsWhereTheFileMayBeTorn) {
+    const std::vector<std::uint8_t> oldBytes = contentsOf(CFile::WRITE_CHUNK + 5, 1);
+    const std::vector<std::uint8_t> newBytes = contentsOf(CFile::WRITE_CHUNK + 1, 2);
+    const struct {
+        const char* stage;
+        int killAt; // two writes each: the new contents aside, the old copied, the file
+        bool torn;
+        bool finished; // the rest of the save's writes are made by hand afterwards
+    } stages[] = {
+        {"writing the new contents aside", 2, false, false},
+        {"copying the old contents", 3, false, false},
+        {"about to write the file, the copy named", 5, false, false},
+        {"writing the file", 6, true, false},
+        {"writing the file, the rest written since", 6, true, true},
+    };
+    const std::vector<std::string> bothLinks = {"a.spr", "b.spr"};
+    for (bool named : {false, true}) {
+        for (const auto& stage : stages) {
+            SCOPED_TRACE(std::string(named ? "named, " : "unnamed, ") + stage.stage);
+            TempDir dir;
+            const std::string path = dir.file("a.spr");
+            writeBytes(path, oldBytes);
+            fs::create_hard_link(path, dir.file("b.spr"));
+            ASSERT_TRUE(killSaveAt(path, newBytes, stage.killAt, named));
+            const std::vector<std::uint8_t> left = readBytes(path);
+            if (stage.finished)
+                writeBytes(path, newBytes);
+            const std::string copy = keptCopyOf(path);
+            if (!stage.torn || stage.finished) {
+                EXPECT_EQ(readBytes(path), stage.torn ? newBytes : oldBytes);
+                EXPECT_EQ(copy, "");
+                save(path, oldBytes); // removes what the killed save left
+                EXPECT_EQ(namesIn(dir.path()), bothLinks);
+                continue;
+            }
+            EXPECT_NE(left, oldBytes);
+            EXPECT_NE(left, newBytes);
+            ASSERT_NE(copy, "");
+            EXPECT_EQ(fs::path(copy).parent_path(), dir.path());
+            EXPECT_EQ(fs::path(copy).filename().string().front(), '.');
+            EXPECT_EQ(readBytes(copy), oldBytes);
+            {
+                const int held = ::open(copy.c_str(), O_RDONLY);
+                ::flock(held, LOCK_EX);
+                EXPECT_EQ(keptCopyOf(path), "") << "a running save's copy";
+                ::close(held);
+            }
+            EXPECT_EQ(keptCopyOf(dir.file("b.spr")), "") << "tied to the name saved";
+            restoreKeptCopy(path, copy);
+            EXPECT_EQ(readBytes(dir.file("b.spr")), oldBytes);
+            EXPECT_EQ(namesIn(dir.path()), bothLinks);
+        }
+    }
+}
+
+// A save makes its names last: the folder is flushed after the rename, and a save in place
+// flushes the name of its copy of the old contents before it writes the file. Where that flush
+// fails the save says so, and a save in place leaves the file as it was.
+TEST(SavePath, ASaveWhoseFolderCannotBeFlushedSaysSo) {
+    for (bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "renamed");
+        TempDir dir;
+        const std::string path = dir.file("a.spr");
+        writeBytes(path, kOld);
+        std::vector<std::string> names = {"a.spr"};
+        if (inPlace) {
+            fs::create_hard_link(path, dir.file("b.spr"));
+            names.push_back("b.spr");
+        }
+        const ScopedFileFaults faults({.failFolderFlush = true});
+        try {
+            save(path, kNew);
+            ADD_FAILURE() << "saved";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, CFileException::hardIO);
+        }
+        if (inPlace) {
+            EXPECT_EQ(readBytes(path), kOld);
+        }
+        EXPECT_EQ(namesIn(dir.path()), names);
+    }
+}
+
+// A link in a shared folder (sticky and writable by all, as /tmp) is followed only when it
+// belongs to the user saving or to the folder's owner, whatever the system's own rule says;
+// another user's link there is refused before anything is written where it points.
+TEST(SavePath, AnotherUsersLinkInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user takes root";
+    constexpr uid_t FOLDER_OWNER = 4321, OTHER_USER = 1234;
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        uid_t linkOwner;
+        CFileException::Cause cause;
+    } cases[] = {
+        {"another user's link", 01777, OTHER_USER, CFileException::untrustedLink},
+        {"the folder owner's link", 01777, FOLDER_OWNER, CFileException::none},
+        {"the saving user's link", 01777, ::geteuid(), CFileException::none},
+        {"another user's link, folder not writable by all", 01775, OTHER_USER,
+         CFileException::none},
+        {"another user's link, folder not sticky", 0777, OTHER_USER, CFileException::none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path shared = dir.path() / "shared";
+        fs::create_directory(shared);
+        ::chown(shared.c_str(), FOLDER_OWNER, FOLDER_OWNER);
+        ::chmod(shared.c_str(), c.folderMode);
+        writeBytes(dir.file("a.spr"), kOld);
+        const std::string link = (shared / "link.spr").string();
+        fs::create_symlink(dir.file("a.spr"), link);
+        ::lchown(link.c_str(), c.linkOwner, c.linkOwner);
+        EXPECT_EQ(saveRefusal(link, SavePolicy::replace), c.cause);
+        CFileException::Cause cause = CFileException::none;
+        try {
+            save(link, kNew);
+        } catch (const CFileException& e) {
+            cause = e.m_cause;
+            EXPECT_EQ(e.m_strFileName, link);
+        }
+        EXPECT_EQ(cause, c.cause);
+        EXPECT_EQ(readBytes(dir.file("a.spr")), c.cause == CFileException::none ? kNew : kOld);
+        EXPECT_TRUE(fs::is_symlink(link));
     }
 }
 

@@ -140,8 +140,10 @@ TEST(ResourceTest, TheLanguagesDifferInTheirWordsOnly) {
     for (std::size_t i = 0; i < korean.shape.size(); ++i)
         EXPECT_EQ(korean.shape[i], english.shape[i]);
     const QRegularExpression hangul("\\p{Hangul}");
-    for (const auto& [where, words] : english.texts)
-        if (words != "한국어")
+    for (const auto& [where, words] : english.texts) {
+        if (words != "한국어") {
             EXPECT_FALSE(words.contains(hangul)) << where << ": " << words.toStdString();
+        }
+    }
     EXPECT_NE(korean.texts, english.texts);
 }

@@ -78,6 +78,13 @@ const CommandRow commands[] = {
     {32798, "보기(&V)",   2, "경   계   선",          0, nullptr, nullptr, nullptr, Enabled::Always},
     {32802, "보기(&V)",   3, "중심점 표시",           0, nullptr, nullptr, "스프라이트의 중심점 보이기 또는 감추기", Enabled::Always},
     {32803, "보기(&V)",   4, "어니언 스킨\tO",        0, "O",     nullptr, "앞뒤 스프라이트를 흐리게 겹쳐 보이기 또는 감추기", Enabled::Always},
+    {32860, "도구(&T)",   0, "붓\tB",                0, "B",       nullptr, "붓 크기의 네모 붓으로 칠하기", Enabled::Always},
+    {32861, "도구(&T)",   1, "직선\tL",              0, "L",       nullptr, "끌어서 직선 그리기; Shift를 누르면 수평, 수직 또는 45도", Enabled::Always},
+    {32862, "도구(&T)",   2, "사각형\tU",            0, "U",       nullptr, "끌어서 사각형 그리기; Shift를 누르면 정사각형", Enabled::Always},
+    {32863, "도구(&T)",   3, "채운 사각형\tShift+U", 0, "Shift+U", nullptr, "끌어서 채운 사각형 그리기; Shift를 누르면 정사각형", Enabled::Always},
+    {32864, "도구(&T)",   4, "타원\tE",              0, "E",       nullptr, "끌어서 타원 그리기; Shift를 누르면 원", Enabled::Always},
+    {32865, "도구(&T)",   5, "채운 타원\tShift+E",   0, "Shift+E", nullptr, "끌어서 채운 타원 그리기; Shift를 누르면 원", Enabled::Always},
+    {32866, "도구(&T)",   6, "채우기\tG",            0, "G",       nullptr, "누른 점과 같은 색으로 이어진 곳 채우기; Shift를 누르면 대각선으로도 이어짐", Enabled::Always},
     {57664, "도움말(&H)", 0, "About Vomra...",        13, nullptr, "정보", "프로그램 정보, 버전 번호 및 저작권 나타내기", Enabled::Always},
     {32780, nullptr,      0, nullptr,                 5, nullptr, "연속 동작 보기", nullptr, Enabled::WithSprites},
     {32784, nullptr,      0, nullptr,                 7, nullptr, "그림 거꾸로", nullptr, Enabled::WithSprites},
@@ -88,7 +95,7 @@ const CommandRow commands[] = {
     {32791, nullptr,      0, nullptr,                 12, nullptr, "위로 이동", nullptr, Enabled::WithSprites},
     {57680, nullptr,      0, nullptr,                 0, "F6",     nullptr, nullptr, Enabled::Always},
     {57681, nullptr,      0, nullptr,                 0, "Shift+F6", nullptr, nullptr, Enabled::Always},
-    {32835, nullptr,      0, nullptr,                 0, "Esc",    nullptr, nullptr, Enabled::Sheet},
+    {32835, nullptr,      0, nullptr,                 0, "Esc",    nullptr, nullptr, Enabled::Always},
 };
 // clang-format on
 
@@ -146,14 +153,14 @@ TEST_F(CommandTable, MenuBarHasItsPopupsInOrder) {
     QStringList titles;
     for (QAction* bar : window()->menuBar()->actions())
         titles << bar->text();
-    EXPECT_EQ(titles,
-              QStringList({"파일(&F)", "편집(&E)", "스프라이트", "보기(&V)", "도움말(&H)"}));
+    EXPECT_EQ(titles, QStringList({"파일(&F)", "편집(&E)", "스프라이트", "보기(&V)", "도구(&T)",
+                                   "도움말(&H)"}));
 }
 
 TEST_F(CommandTable, EveryCommandIsWhereTheTableSays) {
     const AcceleratorResource* keys = findAcceleratorResource(IDR_MAINFRAME);
     ASSERT_NE(keys, nullptr);
-    EXPECT_EQ(keys->keys.size(), 18u);
+    EXPECT_EQ(keys->keys.size(), 25u);
     const std::vector<QAction*> buttons = toolbarButtons();
     ASSERT_EQ(buttons.size(), 13u);
     std::vector<UINT> buttonIds;
@@ -236,6 +243,27 @@ TEST_F(CommandTable, CheckItemsToggleFromEitherPaneWithTheirMarks) {
         EXPECT_EQ(doc()->m_bOnionSkin, 1);
         QTest::keyClick(window(), Qt::Key_O);
         EXPECT_EQ(doc()->m_bOnionSkin, 0);
+    }
+}
+
+// The Tools menu checks the active tool alone, the brush at the start; its keys choose from either
+// pane.
+TEST_F(CommandTable, ToolsMenuChecksTheActiveToolFromEitherPane) {
+    const UINT tools[] = {ID_TOOL_BRUSH,   ID_TOOL_LINE,           ID_TOOL_BOX, ID_TOOL_FILLED_BOX,
+                          ID_TOOL_ELLIPSE, ID_TOOL_FILLED_ELLIPSE, ID_TOOL_FILL};
+    const auto expectChecked = [&](UINT active) {
+        for (const UINT tool : tools)
+            EXPECT_EQ(frame()->QueryCommandState(tool).m_nCheck, tool == active ? 1 : 0) << tool;
+    };
+    expectChecked(ID_TOOL_BRUSH);
+    for (CView* pane : {static_cast<CView*>(sheet()), static_cast<CView*>(editor())}) {
+        frame()->SetActiveView(pane);
+        QTest::keyClick(window(), Qt::Key_E, Qt::ShiftModifier);
+        expectChecked(ID_TOOL_FILLED_ELLIPSE);
+        popupItems("도구(&T)")[6]->trigger();
+        expectChecked(ID_TOOL_FILL);
+        QTest::keyClick(window(), Qt::Key_B);
+        expectChecked(ID_TOOL_BRUSH);
     }
 }
 

@@ -58,8 +58,9 @@ void storeLanguage(std::optional<int> choice) {
         settings.remove("Settings/Language");
 }
 
-const QStringList KOREAN_MENUS = {"파일(&F)", "편집(&E)", "스프라이트", "보기(&V)", "도움말(&H)"};
-const QStringList ENGLISH_MENUS = {"&File", "&Edit", "&Sprite", "&View", "&Help"};
+const QStringList KOREAN_MENUS = {"파일(&F)", "편집(&E)", "스프라이트",
+                                  "보기(&V)", "도구(&T)", "도움말(&H)"};
+const QStringList ENGLISH_MENUS = {"&File", "&Edit", "&Sprite", "&View", "&Tools", "&Help"};
 
 } // namespace
 

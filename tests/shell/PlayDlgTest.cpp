@@ -406,7 +406,7 @@ TEST_F(PlayDlgTest, AnchoredFramesKeepTheirHotSpotsAtOnePoint) {
         {{{6, 6, -4, -4}, {6, 6, 10, 2}, {3, 3, 1, 20}}, 2},  // centres outside the sprites
         {{{8, 8, 4, 4}, {16, 4, 0, 2}, {1, 1, 0, 0}}, 4},     // down to a single pixel
         {{{200, 150, 100, 75}, {60, 40, 0, 0}}, 1},           // more than the frame holds
-        {{{50, 40, 0, 0}, {30, 30, 29, 29}}, 3},              // together more than it holds
+        {{{100, 40, 0, 0}, {80, 30, 79, 29}}, 3},             // together more than it holds
         {{{5, 5, 2000000000, 0}, {7, 3, 2000000000, 1}}, 4},  // far off, as a file may say
         {{{5, 5, 2000000000, 0}, {7, 3, -2000000000, 1}}, 1}, // far apart: neither shows
     };
@@ -429,7 +429,9 @@ TEST_F(PlayDlgTest, AnchoredFramesKeepTheirHotSpotsAtOnePoint) {
                 dialogFace -= control->geometry();
 
         const int z = row.zoom;
-        const QRect inside = QRect(180, 10, 170, 120).adjusted(1, 1, -1, -1);
+        const CRect& frame = preview->m_rcPreview;
+        const QRect inside =
+            QRect(frame.left, frame.top, frame.Width(), frame.Height()).adjusted(1, 1, -1, -1);
         std::int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
         for (const Frame& f : row.frames) {
             left = std::min(left, -std::int64_t(f.cx));
@@ -463,6 +465,63 @@ TEST_F(PlayDlgTest, AnchoredFramesKeepTheirHotSpotsAtOnePoint) {
             EXPECT_EQ(wrong, 0) << "first at " << first;
         }
         press(preview, IDC_CLOSE);
+    }
+}
+
+// Magnified, the preview frame holds what it holds at 1x: a 48 x 48 sprite shows whole inside it
+// at 4x, at the frames' offset and anchored alike, its border drawn where it now is. The window
+// grows with it, and the controls stay in the window, clear of the frame and of each other.
+TEST_F(PlayDlgTest, ThePreviewFrameGrowsWithTheZoomAndTheControlsMakeRoom) {
+    const Frame figure{48, 48, 24, 47};
+    const int sprite = appendFrame(figure);
+    CPlayDlg* preview = playing({sprite});
+    ASSERT_NE(preview, nullptr);
+    QWidget* window = preview->GetSafeHwnd();
+    DialogDriver user(window);
+    for (const bool anchored : {false, true}) {
+        if (anchored)
+            user.press(IDC_ANCHOR);
+        for (int zoom = 1; zoom <= 4; ++zoom) {
+            SCOPED_TRACE(std::to_string(zoom) + (anchored ? "x anchored" : "x"));
+            user.chooseItem(IDC_PREVIEW_ZOOM, zoom - 1);
+            const CRect& r = preview->m_rcPreview;
+            const QRect frame(r.left, r.top, r.Width(), r.Height());
+            EXPECT_EQ(frame, QRect(180, 10, 170 * zoom, 120 * zoom));
+            EXPECT_EQ(user.control(IDC_PREVIEW)->geometry(), frame);
+
+            const QRect inside = frame.adjusted(1, 1, -1, -1);
+            const QSize size(figure.w * zoom, figure.h * zoom);
+            const QPoint corner =
+                anchored
+                    ? inside.topLeft() +
+                          QPoint(inside.width() - size.width(), inside.height() - size.height()) / 2
+                    : frame.topLeft() + QPoint(85, 40);
+            const QRect drawn(corner, size);
+            EXPECT_TRUE(inside.contains(drawn)) << "drawn " << drawn.x() << "," << drawn.y();
+            const QImage shown = shownAfterTick(preview);
+            int wrong = 0;
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    wrong += rgbAt(shown, corner + QPoint(x, y)) !=
+                             colourOf(patternOf(sprite, x / zoom, y / zoom));
+            EXPECT_EQ(wrong, 0);
+            EXPECT_EQ(rgbAt(shown, frame.bottomRight()), 0u); // the border
+            EXPECT_EQ(rgbAt(shown, frame.bottomRight() - QPoint(1, 1)), 0xFFFFFFu);
+
+            const QList<QWidget*> controls =
+                window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+            for (const QWidget* control : controls) {
+                if (control == user.control(IDC_PREVIEW))
+                    continue;
+                SCOPED_TRACE(control->objectName().toStdString());
+                EXPECT_TRUE(window->rect().contains(control->geometry()));
+                EXPECT_FALSE(control->geometry().intersects(frame));
+                for (const QWidget* other : controls)
+                    EXPECT_TRUE(other == control ||
+                                !other->geometry().intersects(control->geometry()))
+                        << other->objectName().toStdString();
+            }
+        }
     }
 }
 

@@ -14,7 +14,11 @@
 #include "views/SprView.h"
 #include "views/View2.h"
 
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QSettings>
+#include <QToolBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -52,6 +56,22 @@ StoredWindow storedWindow() {
     return {{settings.value("Pos/Left").toInt(), settings.value("Pos/Top").toInt(),
              settings.value("Pos/Right").toInt(), settings.value("Pos/Bottom").toInt()},
             settings.value("Pos/Maximized").toInt()};
+}
+
+void storePanel(CPoint corner) {
+    QSettings settings("Vomra 1.0 Beta", "Vomra 1.0 Beta");
+    settings.setValue("PanelPos/Left", corner.x);
+    settings.setValue("PanelPos/Top", corner.y);
+}
+
+CPoint storedPanel() {
+    QSettings settings("Vomra 1.0 Beta", "Vomra 1.0 Beta");
+    return {settings.value("PanelPos/Left", -1).toInt(),
+            settings.value("PanelPos/Top", -1).toInt()};
+}
+
+QRect screenRect(const QWidget& widget) {
+    return {widget.mapToGlobal(QPoint(0, 0)), widget.size()};
 }
 
 } // namespace
@@ -126,6 +146,94 @@ TEST_F(Startup, FirstStartPutsTheDefaultRectangleRightOfThePanelAndExitStoresIt)
     closeEditor();
     EXPECT_EQ(storedWindow(), (StoredWindow{{30, 40, 730, 540}, 0}));
     EXPECT_TRUE(m_messages.texts.empty()); // exit asks nothing
+}
+
+// The information panel comes back where it was at the last exit, moved onto the screen as
+// little as keeps its title bar and 100 pixels of its height there, and all of its width, which
+// is less than a stored window keeps; the exit stores where it is then.
+TEST_F(Startup, ThePanelComesBackWhereItWasKeptOnTheScreen) {
+    const CRect area = GetScreenWorkArea(CRect(0, 0, 1, 1));
+    ASSERT_FALSE(area.IsRectEmpty());
+    ASSERT_TRUE(startEditor());
+    CRect first;
+    doc()->m_infoPanel.GetWindowRect(&first);
+    closeEditor();
+    EXPECT_EQ(storedPanel(), first.TopLeft()); // the first start's place, at the corner
+    const int width = first.Width();
+    const struct {
+        CPoint stored;
+        CPoint placed;
+    } rows[] = {
+        {{300, 200}, {300, 200}},
+        {{5000, 200}, {area.right - width, 200}}, // right of the screen
+        {{-900, 200}, {area.left, 200}},          // left of it
+        {{300, -300}, {300, area.top}},           // its title bar above it
+        {{300, 5000}, {300, area.bottom - 100}},  // below it
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.stored.x << ", " << row.stored.y);
+        storeWindow({{100, 50, 900, 650}, 0});
+        storePanel(row.stored);
+        ASSERT_TRUE(startEditor());
+        CRect rect;
+        doc()->m_infoPanel.GetWindowRect(&rect);
+        EXPECT_EQ(rect, CRect(row.placed, first.Size()));
+        doc()->m_infoPanel.MoveWindow(row.placed.x + 10, row.placed.y + 20, rect.Width(),
+                                      rect.Height());
+        closeEditor();
+        EXPECT_EQ(storedPanel(), row.placed + CPoint(10, 20));
+    }
+}
+
+// Maximised, whether at start or later, the main window does not stay under the panel's place
+// of the screen's corner: a panel over its menu bar, toolbar or sheet pane goes to the top-right
+// corner of the editor pane. One the user put elsewhere stays there, and so does one over the
+// menu of a window that is not maximised.
+TEST_F(Startup, MaximisedTheWindowKeepsThePanelOffItsMenuBarAndSheetPane) {
+    const auto panelIsClear = [this] {
+        auto* window = static_cast<QMainWindow*>(frame()->GetSafeHwnd());
+        EXPECT_TRUE(window->isMaximized());
+        const QRect panel = doc()->m_infoPanel.GetSafeHwnd()->frameGeometry();
+        EXPECT_FALSE(panel.intersects(screenRect(*window->menuBar())));
+        for (const QToolBar* bar : window->findChildren<QToolBar*>())
+            EXPECT_FALSE(panel.intersects(screenRect(*bar)));
+        EXPECT_FALSE(
+            panel.intersects(screenRect(*frame()->m_wndSplitter.GetPane(0, 0)->GetSafeHwnd())));
+        EXPECT_TRUE(
+            screenRect(*frame()->m_wndSplitter.GetPane(0, 1)->GetSafeHwnd()).contains(panel));
+    };
+    {
+        SCOPED_TRACE("maximised at start");
+        storeWindow({{100, 50, 900, 650}, 1});
+        storePanel({0, 0});
+        ASSERT_TRUE(startEditor());
+        panelIsClear();
+        closeEditor();
+    }
+    {
+        SCOPED_TRACE("maximised later");
+        storeWindow({{0, 0, 800, 600}, 0});
+        storePanel({0, 0});
+        ASSERT_TRUE(startEditor());
+        CRect panel;
+        doc()->m_infoPanel.GetWindowRect(&panel);
+        EXPECT_EQ(panel.TopLeft(), CPoint(0, 0)); // as the user left it
+        frame()->GetSafeHwnd()->showMaximized();
+        QApplication::processEvents();
+        panelIsClear();
+        closeEditor();
+    }
+    {
+        SCOPED_TRACE("put over the editor pane");
+        const CRect area = GetScreenWorkArea(CRect(0, 0, 1, 1));
+        const CPoint middle(area.left + area.Width() / 2, area.top + area.Height() / 2);
+        storeWindow({{100, 50, 900, 650}, 1});
+        storePanel(middle);
+        ASSERT_TRUE(startEditor());
+        CRect panel;
+        doc()->m_infoPanel.GetWindowRect(&panel);
+        EXPECT_EQ(panel.TopLeft(), middle);
+    }
 }
 
 // A start applies the stored rectangle and state as they are, and the exit stores them again

@@ -26,6 +26,8 @@ EditorFixture::EditorFixture() {
     std::filesystem::current_path(m_dir.path());
     const QString settings = QString::fromStdString(m_dir.file("settings"));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings);
+    // Recovery copies go to the test's folder, never to the user's.
+    qputenv("XDG_STATE_HOME", QByteArray::fromStdString(m_dir.file("state")));
 }
 
 EditorFixture::~EditorFixture() {

@@ -17,6 +17,7 @@
 #include "views/SprView.h"
 
 #include <QImage>
+#include <QWidget>
 
 #include <filesystem>
 
@@ -151,6 +152,54 @@ TEST_F(ImageExchange, ThePaletteChoicesOverATableOfImages) {
     answerNextDialog([](DialogDriver& dialog) { dialog.press(IDCANCEL); });
     sheet()->ImportImages({m_dir.file("same.png"), m_dir.file("other.png")});
     EXPECT_EQ(doc()->spriteCount(), 0);
+}
+
+// A palette of 16 colours fills the first 16 entries and keeps the rest, which other sprites may
+// use; of several images whose palettes disagree none can give its palette, which the question
+// says, naming them, with that answer disabled.
+TEST_F(ImageExchange, TakingAShortOrDisagreeingImagePalette) {
+    const Palette set = distinctPalette();
+    const auto writeShort = [this](const std::string& name, int shift) {
+        QImage image(2, 1, QImage::Format_Indexed8);
+        QList<QRgb> table;
+        for (int i = 0; i < 16; ++i)
+            table.push_back(qRgb(i + shift, 100, 200));
+        image.setColorTable(table);
+        image.setPixel(0, 0, 3);
+        image.setPixel(1, 0, 15);
+        ASSERT_TRUE(image.save(QString::fromStdString(m_dir.file(name))));
+    };
+    writeShort("sixteen.png", 0);
+    writeShort("shifted.png", 1);
+    Palette taken = set;
+    for (int i = 0; i < 16; ++i)
+        taken[std::size_t(i)] = {BYTE(i), 100, 200, set[std::size_t(i)].peFlags};
+
+    QString question;
+    answerNextDialog([&](DialogDriver& dialog) {
+        question = dialog.text(IDC_CHOICE_TEXT);
+        EXPECT_TRUE(dialog.control(IDC_CHOICE_2)->isEnabled());
+        dialog.press(IDC_CHOICE_2);
+    });
+    sheet()->ImportImages({m_dir.file("sixteen.png")});
+    EXPECT_TRUE(question.contains("그림 팔레트 사용: 'sixteen.png'의 색 16개로 0~15번을 바꿉니다.\n"
+                                  "16~255번은 지금 색 그대로 둡니다."))
+        << question.toStdString();
+    EXPECT_EQ(doc()->m_palEntries, taken);
+    EXPECT_EQ(spritePixels(0), (std::vector<BYTE>{3, 15}));
+    doc()->undo();
+
+    answerNextDialog([&](DialogDriver& dialog) {
+        question = dialog.text(IDC_CHOICE_TEXT);
+        EXPECT_FALSE(dialog.control(IDC_CHOICE_2)->isEnabled());
+        dialog.press(IDC_CHOICE_1);
+    });
+    sheet()->ImportImages({m_dir.file("sixteen.png"), m_dir.file("shifted.png")});
+    EXPECT_TRUE(
+        question.contains("그림마다 팔레트가 달라 그림 팔레트는 쓸 수 없습니다(shifted.png)."))
+        << question.toStdString();
+    EXPECT_EQ(doc()->m_palEntries, set);
+    EXPECT_EQ(doc()->spriteCount(), 2);
 }
 
 // Each of these is refused with one message that names the file, and no image of the import is

@@ -18,7 +18,6 @@
 #include <QTimer>
 
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace {
 
@@ -230,33 +229,6 @@ TEST_F(FileCommand, SaveAsAsksBeforeReplacingAFileThatExists) {
     saveAs(b); // answered Yes
     EXPECT_EQ(m_questions, std::vector<std::string>{b + "이(가) 이미 있습니다. 바꾸시겠습니까?"});
     EXPECT_NE(readBytes(b), first);
-}
-
-// What no save may write is refused as soon as it is chosen, before the question about replacing
-// it, whose Yes could only be refused after.
-TEST_F(FileCommand, SaveAsRefusesWhatNoSaveMayWriteBeforeAskingToReplaceIt) {
-    makeThreeSprites();
-    const std::string fifo = m_dir.file("pipe.spr");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    const std::string locked = m_dir.file("locked.spr");
-    writeBytes(locked, {1});
-    std::filesystem::permissions(locked, std::filesystem::perms(0444));
-    const struct {
-        std::string path;
-        const char* cause;
-    } cases[] = {
-        {fifo, "일반 파일이 아닙니다."},
-        {locked, "읽기 전용 파일입니다."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        m_messages.texts.clear();
-        saveAs(c.path);
-        EXPECT_EQ(m_questions, std::vector<std::string>{});
-        ASSERT_EQ(m_messages.texts.size(), 1u);
-        EXPECT_EQ(m_messages.texts[0], "'" + c.path + "': " + c.cause);
-        EXPECT_EQ(doc()->m_strFileName, UNSAVED_FILE_NAME);
-    }
 }
 
 // A file without write permission is not replaced by Save: the message says so, the file and

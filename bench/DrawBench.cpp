@@ -1,0 +1,71 @@
+// Speed of the flood fill over the whole of a 1000 x 1000 sprite of one index, the document's
+// whole operation (the fill, the step recorded and both canvases refreshed), beside memset of the
+// sprite's pixels measured in the same run.
+
+#include "BenchFolder.h"
+
+#include "document/SprDoc.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int SIDE = 1000;
+constexpr std::size_t PIXELS = std::size_t(SIDE) * SIDE;
+
+// A document as Open leaves it with the one sprite of index 0, shown at zoom 1.
+void openSprite(CSprDoc& doc) {
+    SprStore set;
+    set.records[0] = {1, SIDE, SIDE, 0, 0, {}};
+    set.records[0].pixels.assign(PIXELS, 0);
+    const BenchFolder folder;
+    const std::string path = folder.file("set.spr");
+    set.Write(path);
+    doc.OnOpenDocument(path.c_str());
+    doc.m_nZoom = 1;
+    const CSize sheet = doc.sheetCanvasSize();
+    doc.m_dibSheet.Create(sheet.cx, sheet.cy, doc.m_palEntries.data());
+    doc.m_dibZoom.Create(ZOOM_CANVAS_SIZE, ZOOM_CANVAS_SIZE, doc.m_palEntries.data());
+    doc.rebuildSheetCanvas();
+    doc.rebuildZoomCanvas();
+    doc.m_nRedraw = REDRAW_NORMAL;
+}
+
+void BM_Memset_SpritePixels(benchmark::State& state) {
+    std::vector<BYTE> pixels(PIXELS);
+    int color = 0;
+    for (auto _ : state) {
+        std::memset(pixels.data(), ++color & 0xFF, PIXELS);
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(PIXELS));
+}
+
+// Each fill gives the whole sprite the other of two indices; the history is emptied outside the
+// timing, so that no fill drops an old step.
+void BM_FloodFill_WholeSprite(benchmark::State& state) {
+    CSprDoc doc;
+    openSprite(doc);
+    int color = 0;
+    for (auto _ : state) {
+        color = color == 1 ? 2 : 1;
+        doc.floodFill(CPoint(SIDE / 2, SIDE / 2), color, false);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        doc.m_history.Clear();
+        state.ResumeTiming();
+    }
+    if (*doc.currentImage().GetPixelAddress(0, SIDE - 1) != color)
+        state.SkipWithError("the fill did not reach the corner");
+    state.SetBytesProcessed(state.iterations() * std::int64_t(PIXELS));
+}
+
+} // namespace
+
+BENCHMARK(BM_Memset_SpritePixels);
+BENCHMARK(BM_FloodFill_WholeSprite);
+BENCHMARK_MAIN();

@@ -1,0 +1,131 @@
+#include "document/Shapes.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+CRect boxBetween(CPoint a, CPoint b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+int signOf(int v) {
+    return v < 0 ? -1 : 1;
+}
+
+// The cells (x, y), x and y at least 0, of the quarter of the midpoint ellipse with radii a and
+// b around (0, 0), from (0, b) to (a, 0), each one of the eight neighbours of the one before.
+std::vector<CPoint> ellipseQuarter(int a, int b) {
+    std::vector<CPoint> cells;
+    if (a == 0 || b == 0) {
+        for (int x = 0; x <= a; ++x)
+            for (int y = 0; y <= b; ++y)
+                cells.push_back({x, y});
+        return cells;
+    }
+    // The decision values four times over, so that they stay whole numbers.
+    const std::int64_t a2 = std::int64_t(a) * a;
+    const std::int64_t b2 = std::int64_t(b) * b;
+    std::int64_t x = 0;
+    std::int64_t y = b;
+    std::int64_t d = 4 * b2 - 4 * a2 * b + a2;
+    while (b2 * x < a2 * y) {
+        cells.push_back({int(x), int(y)});
+        if (d >= 0) {
+            --y;
+            d -= 8 * a2 * y;
+        }
+        ++x;
+        d += 4 * b2 * (2 * x + 1);
+    }
+    d = b2 * (2 * x + 1) * (2 * x + 1) + 4 * a2 * (y - 1) * (y - 1) - 4 * a2 * b2;
+    while (y >= 0) {
+        cells.push_back({int(x), int(y)});
+        if (d <= 0) {
+            ++x;
+            d += 8 * b2 * x;
+        }
+        --y;
+        d += 4 * a2 * (1 - 2 * y);
+    }
+    return cells;
+}
+
+} // namespace
+
+std::vector<CPoint> lineCells(CPoint from, CPoint to, int width) {
+    std::vector<CPoint> cells;
+    const int dx = std::abs(to.x - from.x);
+    const int dy = -std::abs(to.y - from.y);
+    const int stepX = from.x < to.x ? 1 : -1;
+    const int stepY = from.y < to.y ? 1 : -1;
+    int error = dx + dy;
+    for (CPoint cell = from;;) {
+        for (int i = 0; i < width; ++i)
+            for (int j = 0; j < width; ++j)
+                cells.push_back({cell.x + j, cell.y + i});
+        if (cell == to)
+            return cells;
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            cell.x += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            cell.y += stepY;
+        }
+    }
+}
+
+CPoint constrainLine(CPoint from, CPoint to) {
+    const int dx = to.x - from.x;
+    const int dy = to.y - from.y;
+    if (2 * std::abs(dy) < std::abs(dx))
+        return {to.x, from.y};
+    if (2 * std::abs(dx) < std::abs(dy))
+        return {from.x, to.y};
+    const int length = std::max(std::abs(dx), std::abs(dy));
+    return {from.x + signOf(dx) * length, from.y + signOf(dy) * length};
+}
+
+CPoint constrainSquare(CPoint from, CPoint to) {
+    const int dx = to.x - from.x;
+    const int dy = to.y - from.y;
+    const int length = std::max(std::abs(dx), std::abs(dy));
+    return {from.x + signOf(dx) * length, from.y + signOf(dy) * length};
+}
+
+std::vector<CPoint> boxCells(CPoint corner, CPoint opposite, bool filled) {
+    const CRect box = boxBetween(corner, opposite);
+    std::vector<CPoint> cells;
+    for (int y = box.top; y <= box.bottom; ++y)
+        for (int x = box.left; x <= box.right; ++x)
+            if (filled || y == box.top || y == box.bottom || x == box.left || x == box.right)
+                cells.push_back({x, y});
+    return cells;
+}
+
+// An odd side has one middle column, an even one two; the quarter is drawn out from them.
+std::vector<CPoint> ellipseCells(CPoint corner, CPoint opposite, bool filled) {
+    const CRect box = boxBetween(corner, opposite);
+    const int a = box.Width() / 2;
+    const int b = box.Height() / 2;
+    const int left = box.left + a;
+    const int right = box.right - a;
+    const int top = box.top + b;
+    const int bottom = box.bottom - b;
+    std::vector<CPoint> cells;
+    for (const CPoint q : ellipseQuarter(a, b))
+        for (const int y : {top - q.y, bottom + q.y}) {
+            if (filled) {
+                for (int x = left - q.x; x <= right + q.x; ++x)
+                    cells.push_back({x, y});
+            } else {
+                cells.push_back({left - q.x, y});
+                cells.push_back({right + q.x, y});
+            }
+        }
+    return cells;
+}

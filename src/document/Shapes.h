@@ -1,0 +1,29 @@
+#pragma once
+// The cells of the shapes the editor's drawing tools draw, in sprite pixels: the line, the box
+// and the ellipse, each as the same list for the tool's preview and for the document's
+// operation that draws it. A cell may come more than once; cells off the sprite are the
+// caller's to drop.
+
+#include "platform/Types.h"
+
+#include <vector>
+
+// Bresenham's line from `from` to `to`, both included, drawn with a square pen of width x width
+// cells whose top-left cell follows the line.
+std::vector<CPoint> lineCells(CPoint from, CPoint to, int width);
+
+// The end of a line from `from` towards `to` kept horizontal, vertical or at 45 degrees,
+// whichever lies nearest; a diagonal as long as the longer side.
+CPoint constrainLine(CPoint from, CPoint to);
+
+// The corner opposite `from` of the square that reaches towards `to` as far as the longer side
+// of the box between them.
+CPoint constrainSquare(CPoint from, CPoint to);
+
+// The box between two corner cells, both included: its edge cells, or all its cells.
+std::vector<CPoint> boxCells(CPoint corner, CPoint opposite, bool filled);
+
+// The midpoint ellipse that touches the four sides of the box between two corner cells: its
+// cells, or with filled every cell inside it too. It is symmetric across both middle lines of
+// the box; for an even side the two middle columns (or rows) are alike.
+std::vector<CPoint> ellipseCells(CPoint corner, CPoint opposite, bool filled);

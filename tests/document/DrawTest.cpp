@@ -1,0 +1,179 @@
+// The drawing tools' operations on the document, without the editor: the cells each shape and the
+// fill give a sprite, each done, undone and redone as one step; and the ellipses of every size up
+// to 9 x 9, symmetric and touching their box on all four sides.
+
+#include "OpenedSet.h"
+
+#include "document/Shapes.h"
+#include "document/SprDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Picture = std::vector<std::string>;
+
+constexpr int W = 8;
+constexpr int H = 6;
+constexpr int COLOR = 1;
+
+// '.' index 0, '#' index 1 (the drawing colour), 'o' index 2.
+BYTE indexOf(char c) {
+    return c == '#' ? 1 : c == 'o' ? 2 : 0;
+}
+char charOf(BYTE index) {
+    return index == 1 ? '#' : index == 2 ? 'o' : '.';
+}
+
+const Picture BLANK(H, std::string(W, '.'));
+
+class Draw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SprStore set;
+        set.records[0] = {1, W, H, 0, 0, {}};
+        set.records[0].pixels.resize(std::size_t(W) * H);
+        openShown(m_doc, set, 4);
+    }
+
+    void show(const Picture& picture) {
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                *m_doc.currentImage().GetPixelAddress(x, y) = indexOf(picture[std::size_t(y)][x]);
+    }
+    Picture shown() const {
+        Picture picture(H, std::string(W, '.'));
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                picture[std::size_t(y)][x] = charOf(*m_doc.currentImage().GetPixelAddress(x, y));
+        return picture;
+    }
+
+    CSprDoc m_doc;
+};
+
+struct Case {
+    const char* name;
+    Picture before;
+    std::function<void(CSprDoc&)> draw;
+    Picture after;
+};
+
+std::function<void(CSprDoc&)> cells(std::vector<CPoint> shape) {
+    return [shape](CSprDoc& doc) { doc.drawCells(shape, COLOR); };
+}
+
+std::function<void(CSprDoc&)> fill(CPoint cell, bool eightConnected) {
+    return [=](CSprDoc& doc) { doc.floodFill(cell, COLOR, eightConnected); };
+}
+
+const Picture DIAGONAL_WALL = {
+    "o.......", //
+    ".o......", //
+    "..o.....", //
+    "...o....", //
+    "....o...", //
+    ".....o..", //
+};
+
+// clang-format off
+const Case CASES[] = {
+    {"line along a row", BLANK, cells(lineCells({1, 1}, {6, 1}, 1)),
+     {"........", ".######.", "........", "........", "........", "........"}},
+    {"line, steep, upwards", BLANK, cells(lineCells({3, 5}, {1, 0}, 1)),
+     {".#......", ".#......", "..#.....", "..#.....", "...#....", "...#...."}},
+    {"line, shallow, leftwards", BLANK, cells(lineCells({6, 1}, {1, 3}, 1)),
+     {"........", ".....##.", "...##...", ".##.....", "........", "........"}},
+    {"line two cells wide", BLANK, cells(lineCells({1, 1}, {3, 3}, 2)),
+     {"........", ".##.....", ".###....", "..###...", "...##...", "........"}},
+    {"line off the sprite's edge", BLANK, cells(lineCells({5, 2}, {12, 2}, 1)),
+     {"........", "........", ".....###", "........", "........", "........"}},
+    {"line with Shift: a row", BLANK, cells(lineCells({1, 1}, constrainLine({1, 1}, {6, 3}), 1)),
+     {"........", ".######.", "........", "........", "........", "........"}},
+    {"line with Shift: 45 degrees", BLANK, cells(lineCells({1, 1}, constrainLine({1, 1}, {5, 4}), 1)),
+     {"........", ".#......", "..#.....", "...#....", "....#...", ".....#.."}},
+    {"line with Shift: a column", BLANK, cells(lineCells({6, 4}, constrainLine({6, 4}, {5, 0}), 1)),
+     {"......#.", "......#.", "......#.", "......#.", "......#.", "........"}},
+    {"box", BLANK, cells(boxCells({1, 1}, {4, 3}, false)),
+     {"........", ".####...", ".#..#...", ".####...", "........", "........"}},
+    {"filled box, corners the other way", BLANK, cells(boxCells({4, 3}, {1, 1}, true)),
+     {"........", ".####...", ".####...", ".####...", "........", "........"}},
+    {"box of one cell", BLANK, cells(boxCells({2, 2}, {2, 2}, false)),
+     {"........", "........", "..#.....", "........", "........", "........"}},
+    {"box with Shift: a square", BLANK, cells(boxCells({6, 0}, constrainSquare({6, 0}, {3, 1}), false)),
+     {"...####.", "...#..#.", "...#..#.", "...####.", "........", "........"}},
+    {"box over the sprite's edge", BLANK, cells(boxCells({5, 3}, {9, 7}, false)),
+     {"........", "........", "........", ".....###", ".....#..", ".....#.."}},
+    {"ellipse, odd sizes", BLANK, cells(ellipseCells({0, 0}, {6, 4}, false)),
+     {"..###...", ".#...#..", "#.....#.", ".#...#..", "..###...", "........"}},
+    {"ellipse, even sizes", BLANK, cells(ellipseCells({1, 0}, {6, 5}, false)),
+     {"..####..", ".#....#.", ".#....#.", ".#....#.", ".#....#.", "..####.."}},
+    {"filled ellipse", BLANK, cells(ellipseCells({0, 0}, {3, 3}, true)),
+     {".##.....", "####....", "####....", ".##.....", "........", "........"}},
+    {"ellipse with Shift: a circle", BLANK, cells(ellipseCells({0, 0}, constrainSquare({0, 0}, {2, 5}), false)),
+     {".####...", "#....#..", "#....#..", "#....#..", "#....#..", ".####..."}},
+    {"fill stops at a diagonal wall", DIAGONAL_WALL, fill({0, 5}, false),
+     {"o.......", "#o......", "##o.....", "###o....", "####o...", "#####o.."}},
+    {"fill across corners leaks through it", DIAGONAL_WALL, fill({0, 5}, true),
+     {"o#######", "#o######", "##o#####", "###o####", "####o###", "#####o##"}},
+    {"fill of a region with holes", {"........", ".oooo...", ".o..o...", ".oooo...", "......o.", "........"}, fill({2, 2}, false),
+     {"........", ".oooo...", ".o##o...", ".oooo...", "......o.", "........"}},
+    {"fill around the holes", {"........", ".oooo...", ".o..o...", ".oooo...", "......o.", "........"}, fill({7, 0}, false),
+     {"########", "#oooo###", "#o..o###", "#oooo###", "######o#", "########"}},
+};
+// clang-format on
+
+} // namespace
+
+TEST_F(Draw, EachToolsCellsAreOneStepDoneUndoneAndRedone) {
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        show(c.before);
+        c.draw(m_doc);
+        EXPECT_EQ(shown(), c.after);
+        m_doc.undo();
+        EXPECT_EQ(shown(), c.before);
+        EXPECT_FALSE(m_doc.m_history.CanUndo());
+        m_doc.redo();
+        EXPECT_EQ(shown(), c.after);
+        m_doc.undo(); // the next case starts with no step
+    }
+}
+
+// Nothing changes, so there is nothing to undo.
+TEST_F(Draw, AFillWithTheRegionsOwnIndexOrCellsOffTheSpriteMakeNoStep) {
+    show(DIAGONAL_WALL);
+    m_doc.floodFill({0, 0}, 2, false);
+    m_doc.floodFill({W, 0}, COLOR, false);
+    m_doc.drawCells(lineCells({-3, -1}, {-1, 8}, 1), COLOR);
+    EXPECT_EQ(shown(), DIAGONAL_WALL);
+    EXPECT_FALSE(m_doc.m_history.CanUndo());
+}
+
+TEST(Ellipse, EverySizeToNineIsSymmetricAndTouchesEachSideOfItsBox) {
+    for (int w = 1; w <= 9; ++w)
+        for (int h = 1; h <= 9; ++h)
+            for (const bool filled : {false, true}) {
+                SCOPED_TRACE(testing::Message() << w << " x " << h << (filled ? " filled" : ""));
+                std::set<std::pair<int, int>> set;
+                for (const CPoint c : ellipseCells({w - 1, h - 1}, {0, 0}, filled)) {
+                    ASSERT_TRUE(c.x >= 0 && c.x < w && c.y >= 0 && c.y < h);
+                    set.insert({c.x, c.y});
+                }
+                std::set<int> columns, rows;
+                for (const auto& [x, y] : set) {
+                    EXPECT_TRUE(set.contains({w - 1 - x, y}));
+                    EXPECT_TRUE(set.contains({x, h - 1 - y}));
+                    columns.insert(x);
+                    rows.insert(y);
+                }
+                EXPECT_TRUE(columns.contains(0) && columns.contains(w - 1));
+                EXPECT_TRUE(rows.contains(0) && rows.contains(h - 1));
+            }
+}

@@ -1,0 +1,111 @@
+// The editor pane's drawing tools with real mouse events: a shape's preview follows the drag on
+// the screen while the sprite and the canvases stay as they were until the release, which draws
+// it as one step; Esc gives the drag up and leaves no step; the active tool takes Shift before
+// the block select does.
+
+#include "EditorFixture.h"
+
+#include "document/SprDoc.h"
+#include "platform/Surface.h"
+#include "res/resource.h"
+#include "shell/MainFrm.h"
+#include "views/View2.h"
+
+#include <QMainWindow>
+#include <QTest>
+
+namespace {
+
+constexpr int ZOOM = 8;
+constexpr int BASE = 5;
+constexpr int COLOR1 = 11;
+
+class DrawingTool : public EditorFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(startEditor());
+        doc()->m_nColor1 = COLOR1;
+        doc()->m_nZoom = ZOOM;
+        appendSprite(20, 20, [](int, int) { return BASE; });
+        doc()->m_nRedraw = REDRAW_REBUILD;
+        doc()->UpdateAllViews(nullptr);
+        frame()->SetActiveView(editor());
+    }
+
+    QMainWindow* window() const { return qobject_cast<QMainWindow*>(frame()->GetSafeHwnd()); }
+    static CPoint at(int x, int y) { return {x * ZOOM + ZOOM / 2, y * ZOOM + ZOOM / 2}; }
+    BYTE spritePixel(int x, int y) const { return *doc()->currentImage().GetPixelAddress(x, y); }
+    // What the pane shows in the middle of cell (x, y), and what the zoom canvas holds there.
+    std::uint32_t shownAt(int x, int y) const {
+        return screenPixel(editor(), at(x, y).x, at(x, y).y);
+    }
+    BYTE canvasAt(int x, int y) const {
+        return *doc()->m_dibZoom.GetPixelAddress(at(x, y).x, at(x, y).y);
+    }
+    std::uint32_t colorOf(int index) const {
+        const PALETTEENTRY& e = doc()->m_palEntries[std::size_t(index)];
+        return surfaceColor(RGB(e.peRed, e.peGreen, e.peBlue));
+    }
+};
+
+} // namespace
+
+TEST_F(DrawingTool, TheBoxFollowsTheDragOnTheScreenOnlyAndTheReleaseDrawsItAsOneStep) {
+    frame()->OnCommand(ID_TOOL_BOX);
+    press(editor(), at(2, 2), MK_LBUTTON);
+    move(editor(), at(6, 5), MK_LBUTTON);
+    EXPECT_EQ(shownAt(6, 5), colorOf(COLOR1));
+    EXPECT_EQ(shownAt(4, 2), colorOf(COLOR1));
+    EXPECT_EQ(shownAt(4, 3), colorOf(BASE)); // inside the box
+    move(editor(), at(4, 4), MK_LBUTTON);
+    EXPECT_EQ(shownAt(6, 5), colorOf(BASE)); // the earlier preview is gone
+    EXPECT_EQ(shownAt(4, 4), colorOf(COLOR1));
+    EXPECT_EQ(spritePixel(4, 4), BASE);
+    EXPECT_EQ(canvasAt(4, 4), BASE);
+    EXPECT_FALSE(doc()->m_history.CanUndo());
+
+    release(editor(), at(4, 4), MK_LBUTTON);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool edge = x >= 2 && x <= 4 && y >= 2 && y <= 4 && (x != 3 || y != 3);
+            ASSERT_EQ(spritePixel(x, y), edge ? COLOR1 : BASE) << x << "," << y;
+        }
+    EXPECT_EQ(canvasAt(4, 4), COLOR1);
+    EXPECT_EQ(shownAt(4, 4), colorOf(COLOR1));
+    frame()->OnCommand(ID_EDIT_UNDO);
+    EXPECT_EQ(spritePixel(4, 4), BASE);
+    EXPECT_EQ(shownAt(4, 4), colorOf(BASE));
+    EXPECT_FALSE(doc()->m_history.CanUndo());
+}
+
+TEST_F(DrawingTool, EscGivesTheDragUpAndLeavesNoStep) {
+    frame()->OnCommand(ID_TOOL_FILLED_ELLIPSE);
+    press(editor(), at(2, 2), MK_LBUTTON);
+    move(editor(), at(8, 8), MK_LBUTTON);
+    EXPECT_EQ(shownAt(5, 5), colorOf(COLOR1));
+    QTest::keyClick(window(), Qt::Key_Escape);
+    EXPECT_EQ(shownAt(5, 5), colorOf(BASE));
+    move(editor(), at(9, 9), MK_LBUTTON);
+    release(editor(), at(9, 9), MK_LBUTTON);
+    EXPECT_EQ(spritePixel(5, 5), BASE);
+    EXPECT_EQ(shownAt(5, 5), colorOf(BASE));
+    EXPECT_FALSE(doc()->m_history.CanUndo());
+    EXPECT_FALSE(doc()->IsModified());
+}
+
+// With the line tool, Shift keeps the line in a row and starts no band; the block select waits
+// for the brush.
+TEST_F(DrawingTool, TheActiveToolTakesShiftBeforeTheBlockSelect) {
+    QTest::keyClick(window(), Qt::Key_L);
+    ASSERT_EQ(doc()->m_nTool, ID_TOOL_LINE);
+    const CRect band = doc()->m_rcBand;
+    press(editor(), at(2, 2), MK_LBUTTON, MK_SHIFT);
+    move(editor(), at(9, 4), MK_LBUTTON | MK_SHIFT);
+    release(editor(), at(9, 4), MK_LBUTTON, MK_SHIFT);
+    EXPECT_EQ(doc()->m_rcBand, band);
+    EXPECT_EQ(doc()->m_bPasteMode, 0);
+    for (int x = 0; x < 12; ++x) {
+        ASSERT_EQ(spritePixel(x, 2), x >= 2 && x <= 9 ? COLOR1 : BASE) << x;
+        ASSERT_EQ(spritePixel(x, 4), BASE) << x;
+    }
+}
