@@ -31,6 +31,8 @@ public:
     // Whether the step inserts, removes or moves sprites, and so gives sprite numbers to other
     // sprites; such a step puts back the current sprite of its other side itself.
     virtual bool Renumbers() const { return false; }
+    // The first sprite whose place on the sheet the step's last swap may have changed.
+    virtual int FirstMoved() const { return 0; }
 
     // The sprite the step changed: it becomes current when the step is undone or redone.
     int Sprite() const { return m_nSprite; }

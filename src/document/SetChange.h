@@ -27,6 +27,9 @@ struct SetChange {
     ChangeKind kind;
     int sprite; // the sprite changed (Layout: the current one; Current: the one before)
     CRect area; // Cells and Area: the pixels changed, in sprite pixels
+    // Layout: the first sprite whose place on the sheet, or whose picture, may have changed;
+    // the ones before it are as they were.
+    int firstMoved = 0;
     // Layout: sprites were inserted, removed or moved, so that sprite numbers now name other
     // sprites. The document has renumbered what it keeps (the current sprite, the previews'
     // sequences); whoever keeps numbers of its own takes them anew.

@@ -12,8 +12,9 @@
 #include "shell/SpriteSizeDlg.h"
 
 #include <algorithm>
-#include <utility>
+#include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -373,17 +374,31 @@ void CSprDoc::magnifyBlock(CPoint topLeft) {
                            BLIT_OPAQUE);
 }
 
-// A canvas that has just grown is blank already.
-void CSprDoc::rebuildSheetCanvas() {
-    if (!growCanvas(m_dibSheet, sheetCanvasSize()))
+// A canvas that has just grown is blank already, and takes every sprite. The rows of sprites
+// before first's row keep their height, so that the canvas above first's row stays as it is.
+void CSprDoc::rebuildSheetCanvas(int first) {
+    int from = std::clamp(first - first % m_nColumns, 0, m_nLastSprite + 1);
+    if (growCanvas(m_dibSheet, sheetCanvasSize())) {
+        from = 0;
+    } else if (from == 0) {
         clearPixels(m_dibSheet);
-    for (int i = 0; i <= m_nLastSprite; ++i) {
+    } else {
+        for (int y = GetSheetPos(from).y; y < m_dibSheet.GetHeight(); ++y)
+            std::memset(m_dibSheet.GetPixelAddress(0, y), 0, std::size_t(m_dibSheet.GetWidth()));
+    }
+    for (int i = from; i <= m_nLastSprite; ++i) {
         const SprRecord& rec = m_store.records[std::size_t(i)];
         const CRect area(GetSheetPos(i), CSize(rec.width, rec.height));
         if (fitsInside(m_dibSheet, area))
             m_dibSprite[std::size_t(i)].CopyTo(m_dibSheet, area.left, area.top, rec.width,
                                                rec.height, 0, 0, BLIT_OPAQUE);
     }
+}
+
+bool CSprDoc::coloursShownDiffer() const {
+    std::array<PALETTEENTRY, PALETTE_SIZE> shown{};
+    return m_palette.GetPaletteEntries(0, PALETTE_SIZE, shown.data()) != PALETTE_SIZE ||
+           shown != m_palEntries;
 }
 
 // The panel's swatches show entries of the logical palette too.

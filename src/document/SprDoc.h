@@ -367,8 +367,10 @@ public:
     // Gives the logical palette, the canvases and every sprite of the set the colours of
     // entries.
     void applyPaletteColors(const PALETTEENTRY* entries);
-    // Clears the sheet canvas (growing it to hold the layout) and copies every sprite onto it.
-    void rebuildSheetCanvas();
+    // Clears the sheet canvas (growing it to hold the layout) and copies every sprite onto it;
+    // or, from the row of sprite first on, the part below the sprites before that row, which are
+    // where they were.
+    void rebuildSheetCanvas(int first = 0);
     // Sets every pixel of the zoom canvas to index 0. Only the part that drawing has touched since
     // it was last clear is written.
     void clearZoomCanvas();
@@ -428,6 +430,8 @@ private:
     void changed(const SetChange& change);
     // Records a step that holds the state after it, and swaps it in.
     void commit(std::unique_ptr<EditStep> step);
+    // A change of the layout from sprite first on, the current sprite shown.
+    SetChange layoutFrom(int first) const;
     // Shows the message of a full set, unless it has room for count more sprites.
     bool hasRoomFor(int count);
     // Records and shows the step that gives the set the order of from: for each place, the
@@ -458,6 +462,8 @@ private:
     void takeBlock(const BlockEntry& entry);
     // Shows the set after a step was undone or redone: the sprite it changed is current.
     void showStep(const EditStep& step);
+    // Whether the logical palette, and with it the canvases, shows other colours than the set's.
+    bool coloursShownDiffer() const;
     // Clears what drawing has touched of the zoom canvas outside kept, a rectangle at its origin,
     // and takes kept as all that is touched now.
     void clearZoomOutside(const CRect& kept);

@@ -124,8 +124,10 @@ enum class CanvasWork {
     None,
     Area,   // the area of the sprite onto the sheet canvas, and into the zoom canvas when current
     Sprite, // the whole sprite, likewise
-    Zoom,   // the zoom canvas cleared, for the next paint to magnify the current sprite
-    All,    // every sprite onto a cleared sheet canvas, the zoom canvas cleared
+    Zoom,   // the zoom canvas cleared, for the next paint to magnify the current sprite at
+            // another zoom
+    Sheet,  // the sheet laid out again from the first sprite moved; the next paint magnifies
+            // the current sprite again
 };
 
 constexpr int KEEP_REDRAW = -1;
@@ -133,7 +135,8 @@ constexpr int KEEP_REDRAW = -1;
 struct ExitRow {
     ChangeKind kind;
     CanvasWork canvases;
-    bool colours;       // the colour tables of the logical palette, the canvases and the sprites
+    bool colours;       // the colour tables of the logical palette, the canvases and the sprites,
+                        // when the palette has changed
     int redraw;         // REDRAW_REBUILD stands for REDRAW_EMPTY while the set has no sprites
     std::intptr_t hint; // of UpdateAllViews
     bool counts;        // a change of the set, counted by changeCount()
@@ -145,9 +148,9 @@ constexpr ExitRow EXIT_ROWS[] = {
     {ChangeKind::Area,    CanvasWork::Area,   false, KEEP_REDRAW,    HINT_AREA_CHANGED,    true},
     {ChangeKind::Sprite,  CanvasWork::Sprite, false, REDRAW_REBUILD, HINT_SPRITE_CHANGED,  true},
     {ChangeKind::Palette, CanvasWork::None,   true,  REDRAW_PALETTE, HINT_SPRITE_CHANGED,  true},
-    {ChangeKind::Layout,  CanvasWork::All,    true,  REDRAW_REBUILD, HINT_SPRITE_SHOWN,    true},
-    {ChangeKind::Set,     CanvasWork::All,    true,  REDRAW_REBUILD, HINT_SET_OPENED,      true},
-    {ChangeKind::Current, CanvasWork::Zoom,   false, REDRAW_REBUILD, HINT_SPRITE_SELECTED, false},
+    {ChangeKind::Layout,  CanvasWork::Sheet,  true,  REDRAW_REBUILD, HINT_SPRITE_SHOWN,    true},
+    {ChangeKind::Set,     CanvasWork::Sheet,  true,  REDRAW_REBUILD, HINT_SET_OPENED,      true},
+    {ChangeKind::Current, CanvasWork::None,   false, REDRAW_REBUILD, HINT_SPRITE_SELECTED, false},
     {ChangeKind::Shown,   CanvasWork::Zoom,   false, REDRAW_REBUILD, HINT_SPRITE_CHANGED,  false},
 };
 // clang-format on
@@ -305,7 +308,7 @@ void CSprDoc::createOrThrow(CDib& image, int width, int height) const {
 void CSprDoc::changed(const SetChange& change) {
     const ExitRow& row = EXIT_ROWS[std::size_t(change.kind)];
     selectSprite(m_nCurSprite); // the size copies follow whatever the change did
-    if (row.colours)
+    if (row.colours && coloursShownDiffer())
         applyPaletteColors(m_palEntries.data());
     const SprRecord& changedRecord = m_store.records[std::size_t(change.sprite)];
     switch (row.canvases) {
@@ -320,9 +323,8 @@ void CSprDoc::changed(const SetChange& change) {
     case CanvasWork::Zoom:
         clearZoomCanvas();
         break;
-    case CanvasWork::All:
-        rebuildSheetCanvas();
-        clearZoomCanvas();
+    case CanvasWork::Sheet:
+        rebuildSheetCanvas(change.firstMoved);
         break;
     }
     if (row.redraw != KEEP_REDRAW)
@@ -333,6 +335,12 @@ void CSprDoc::changed(const SetChange& change) {
     UpdateAllViews(nullptr, row.hint, &where);
     for (SprDocListener* listener : m_listeners)
         listener->OnSetChanged(change);
+}
+
+SetChange CSprDoc::layoutFrom(int first) const {
+    SetChange change(ChangeKind::Layout, m_nCurSprite);
+    change.firstMoved = first;
+    return change;
 }
 
 void CSprDoc::addListener(SprDocListener* listener) {
@@ -607,7 +615,7 @@ void CSprDoc::resizeSprite(int width, int height) {
     if (fitsInside(image, kept) && fitsInside(resized, kept))
         image.CopyTo(resized, 0, 0, kept.Width(), kept.Height(), 0, 0, BLIT_OPAQUE);
     commit(std::move(step));
-    changed({ChangeKind::Layout, index});
+    changed(layoutFrom(index));
 }
 
 // The current sprite's size, and with it the places of the sprites after it, may change.
@@ -628,7 +636,7 @@ void CSprDoc::copySpriteOnto(int source) {
             image.CopyTo(step->Image(), 0, 0, from.width, from.height, 0, 0, BLIT_OPAQUE);
     }
     commit(std::move(step));
-    changed({ChangeKind::Layout, c});
+    changed(layoutFrom(c));
 }
 
 // The sheet pane takes its drag image off the screen itself, whether the drop changed anything
@@ -655,7 +663,7 @@ void CSprDoc::addSprite(int width, int height) {
     step->CurSprite() = index;
     commit(std::move(step));
     m_selection.reset(); // the selection was of the sprites before the new one
-    changed({ChangeKind::Layout, index});
+    changed(layoutFrom(index));
 }
 
 // A selection that goes takes its marks off the whole sheet.
@@ -771,6 +779,7 @@ void CSprDoc::showStep(const EditStep& step) {
         m_nCurSprite = step.Sprite();
     SetChange change(ChangeKind::Layout, m_nCurSprite);
     change.renumbered = step.Renumbers();
+    change.firstMoved = step.FirstMoved();
     changed(change);
 }
 

@@ -134,7 +134,7 @@ bool CSprDoc::importImages(std::vector<ImportedImage> images, PaletteChoice choi
     }
     commit(std::move(step));
     m_selection.reset(); // the selection was of the sprites before the new ones
-    changed({ChangeKind::Layout, m_nCurSprite});
+    changed(layoutFrom(first));
     return true;
 }
 

@@ -24,6 +24,15 @@ std::vector<int> unchangedOrder(int count) {
     return order;
 }
 
+// The first place of an order whose sprite it changes: the count of places when it only takes
+// sprites off the end.
+int firstChanged(const std::vector<int>& order) {
+    int place = 0;
+    while (std::size_t(place) < order.size() && order[std::size_t(place)] == place)
+        ++place;
+    return place;
+}
+
 } // namespace
 
 // A new order of the set's sprites. The step holds the order its next swap gives the set (for
@@ -40,6 +49,7 @@ public:
           m_bHasSprites(!m_from.empty()) {}
 
     void Swap(CSprDoc& doc) override {
+        m_nFirstMoved = firstChanged(m_from);
         std::vector<int> to = rearrange(doc);
         doc.m_nLastSprite = std::max(int(m_from.size()) - 1, 0);
         if (m_from.empty())
@@ -62,6 +72,7 @@ public:
     }
 
     bool Renumbers() const override { return true; }
+    int FirstMoved() const override { return m_nFirstMoved; }
 
 private:
     // Puts the sprites in the order of m_from and holds the ones it leaves out instead of the
@@ -135,6 +146,7 @@ private:
     std::bitset<SPR_MAX_SPRITES> m_selection;
     int m_bHasSprites;
     std::vector<HeldSequence> m_sequences;
+    int m_nFirstMoved = 0;
 };
 
 bool CSprDoc::hasRoomFor(int count) {
@@ -148,10 +160,13 @@ void CSprDoc::commitOrder(std::vector<int> from, std::vector<SprRecord> records,
                           std::vector<CDib> images, int current,
                           const std::bitset<SPR_MAX_SPRITES>& selected) {
     endStroke();
-    commit(std::make_unique<OrderStep>(m_nCurSprite, std::move(from), std::move(records),
-                                       std::move(images), current, selected));
+    auto step = std::make_unique<OrderStep>(m_nCurSprite, std::move(from), std::move(records),
+                                            std::move(images), current, selected);
+    const OrderStep& done = *step;
+    commit(std::move(step));
     SetChange change(ChangeKind::Layout, m_nCurSprite);
     change.renumbered = true;
+    change.firstMoved = done.FirstMoved();
     changed(change);
 }
 

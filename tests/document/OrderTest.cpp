@@ -114,21 +114,22 @@ void moveTo(Model& m, int place) {
     m = rest;
 }
 
-constexpr int SPRITES = 5;
+// Three rows of the sheet, each as tall as its tallest sprite.
+constexpr int SPRITES = 14;
 
 // Two previews, named by their addresses; the second changed last, so the onion skin follows it.
 const char PREVIEWS[2] = {};
 const void* const FIRST_PREVIEW = &PREVIEWS[0];
 const void* const FOLLOWED_PREVIEW = &PREVIEWS[1];
-const std::vector<int> FIRST_SEQUENCE = {4, 2};
-const std::vector<int> FOLLOWED_SEQUENCE = {1, 3, 0, 4};
+const std::vector<int> FIRST_SEQUENCE = {13, 2};
+const std::vector<int> FOLLOWED_SEQUENCE = {1, 7, 0, 12};
 
 class Order : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int i = 0; i < SPRITES; ++i) {
-            const int w = 3 + i;
-            const int h = 7 - i;
+            const int w = 3 + i % 5;
+            const int h = 9 - i % 4;
             ModelSprite sprite{i, {1, std::uint16_t(w), std::uint16_t(h), i, 10 - i, {}}, {}};
             for (int k = 0; k < w * h; ++k)
                 sprite.pixels.push_back(BYTE(40 * i + k + 1));
@@ -238,7 +239,7 @@ TEST_F(Order, EachCommandOnTheFirstMiddleAndLastSpriteAndASelectionIsOneStepThat
         {"the first", 0, {}},
         {"the middle", SPRITES / 2, {}},
         {"the last", SPRITES - 1, {}},
-        {"a selection of the second, fourth and fifth", 3, {1, 3, 4}},
+        {"a selection of three in two rows", 4, {1, 4, 8}},
     };
     for (const Case& c : cases)
         for (const Choice& choice : choices) {
