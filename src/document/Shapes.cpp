@@ -56,27 +56,12 @@ std::vector<CPoint> ellipseQuarter(int a, int b) {
 
 std::vector<CPoint> lineCells(CPoint from, CPoint to, int width) {
     std::vector<CPoint> cells;
-    const int dx = std::abs(to.x - from.x);
-    const int dy = -std::abs(to.y - from.y);
-    const int stepX = from.x < to.x ? 1 : -1;
-    const int stepY = from.y < to.y ? 1 : -1;
-    int error = dx + dy;
-    for (CPoint cell = from;;) {
+    forEachCellOnLine(from, to, [&](CPoint cell) {
         for (int i = 0; i < width; ++i)
             for (int j = 0; j < width; ++j)
                 cells.push_back({cell.x + j, cell.y + i});
-        if (cell == to)
-            return cells;
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            cell.x += stepX;
-        }
-        if (twice <= dx) {
-            error += dx;
-            cell.y += stepY;
-        }
-    }
+    });
+    return cells;
 }
 
 CPoint constrainLine(CPoint from, CPoint to) {

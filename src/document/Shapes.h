@@ -6,7 +6,33 @@
 
 #include "platform/Types.h"
 
+#include <cstdlib>
 #include <vector>
+
+// Calls visit for every cell of Bresenham's line from `from` to `to`, both included, in order,
+// each cell one of the eight neighbours of the one before: a stroke's drag and the line tool
+// draw the same cells.
+template <class Visit> void forEachCellOnLine(CPoint from, CPoint to, Visit visit) {
+    const int dx = std::abs(to.x - from.x);
+    const int dy = -std::abs(to.y - from.y);
+    const int stepX = from.x < to.x ? 1 : -1;
+    const int stepY = from.y < to.y ? 1 : -1;
+    int error = dx + dy;
+    for (CPoint cell = from;;) {
+        visit(cell);
+        if (cell == to)
+            return;
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            cell.x += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            cell.y += stepY;
+        }
+    }
+}
 
 // Bresenham's line from `from` to `to`, both included, drawn with a square pen of width x width
 // cells whose top-left cell follows the line.

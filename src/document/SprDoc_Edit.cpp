@@ -6,6 +6,8 @@
 
 #include "document/SprDoc.h"
 
+#include "document/Shapes.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -73,31 +75,6 @@ const BYTE* runStartBack(const BYTE* first, const BYTE* from, BYTE value) {
     while (from > first && from[-1] == value)
         --from;
     return from;
-}
-
-// Calls visit for every cell of the straight line from `from` to `to`, both included, in order:
-// Bresenham's line, each cell one of the eight neighbours of the one before.
-template <class Visit>
-void forEachCellOnLine(CPoint from, CPoint to, Visit visit) {
-    const int dx = std::abs(to.x - from.x);
-    const int dy = -std::abs(to.y - from.y);
-    const int stepX = from.x < to.x ? 1 : -1;
-    const int stepY = from.y < to.y ? 1 : -1;
-    int error = dx + dy;
-    for (CPoint cell = from;;) {
-        visit(cell);
-        if (cell == to)
-            return;
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            cell.x += stepX;
-        }
-        if (twice <= dx) {
-            error += dx;
-            cell.y += stepY;
-        }
-    }
 }
 
 // Where pixel (x, y) of a w x h picture comes from, for each transform.
