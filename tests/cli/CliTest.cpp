@@ -7,6 +7,7 @@
 #include "exchange/FramesFolder.h"
 #include "platform/File.h"
 
+#include "InProcess.h"
 #include "ProgramRun.h"
 #include "StderrCapture.h"
 #include "TempDir.h"
@@ -256,21 +257,6 @@ protected:
 private:
     TempDir m_dir;
 };
-
-// The tool run in this process, so that a test can set faults for it; the words name files
-// by their full paths.
-ProgramRun runInProcess(const std::vector<std::string>& words) {
-    const StderrCapture err;
-    ProgramRun result;
-    result.status = runTool(words);
-    result.err = err.text();
-    return result;
-}
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 } // namespace
 

@@ -5,7 +5,9 @@
 #include "document/SprStore.h"
 #include "platform/File.h"
 
+#include "InProcess.h"
 #include "KilledSave.h"
+#include "LargeSet.h"
 #include "PermissionChecks.h"
 #include "ProgramRun.h"
 #include "StderrCapture.h"
@@ -22,22 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A set of one sprite of a little more than a write chunk, its pixels drawn from seed: two sets
-// of different seeds have the same layout, so a file that is part one and part the other reads
-// as a set.
-std::vector<std::uint8_t> largeSetBytes(const TempDir& dir, int seed) {
-    SprStore store;
-    store.records[0] = {1, 1100, 1000, 0, 0, {}};
-    store.records[0].pixels.resize(1100 * 1000);
-    for (std::size_t i = 0; i < store.records[0].pixels.size(); ++i)
-        store.records[0].pixels[i] = BYTE(i * seed);
-    const std::string path = dir.file("large.spr");
-    store.Write(path);
-    std::vector<std::uint8_t> bytes = readBytes(path);
-    fs::remove(path);
-    return bytes;
-}
-
 class SaveTargetCli : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,21 +39,6 @@ protected:
 
     TempDir m_dir;
 };
-
-// The tool run in this process, so that folder permissions bind it as they bind the test
-// (PermissionChecksApply); the words name files by their full paths.
-ProgramRun runInProcess(const std::vector<std::string>& words) {
-    const StderrCapture err;
-    ProgramRun result;
-    result.status = runTool(words);
-    result.err = err.text();
-    return result;
-}
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "EditorFixture.h"
 #include "FileDialogResponder.h"
 #include "KilledSave.h"
+#include "LargeSet.h"
 
 #include "document/SprDoc.h"
 #include "document/SprStore.h"
@@ -17,21 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A set of one sprite of a little more than a write chunk: two of different seeds have the
-// same layout, so a file torn between them still reads as a set.
-std::vector<std::uint8_t> largeSetBytes(const TempDir& dir, int seed) {
-    SprStore store;
-    store.records[0] = {1, 1100, 1000, 0, 0, {}};
-    store.records[0].pixels.resize(1100 * 1000);
-    for (std::size_t i = 0; i < store.records[0].pixels.size(); ++i)
-        store.records[0].pixels[i] = BYTE(i * seed);
-    const std::string path = dir.file("large.spr");
-    store.Write(path);
-    std::vector<std::uint8_t> bytes = readBytes(path);
-    fs::remove(path);
-    return bytes;
-}
 
 // set.spr, with a second link, torn by a save in place killed while it wrote the file.
 class KeptCopy : public EditorFixture {
