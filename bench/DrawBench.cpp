@@ -2,7 +2,7 @@
 // whole operation (the fill, the step recorded and both canvases refreshed), beside memset of the
 // sprite's pixels measured in the same run.
 
-#include "BenchFolder.h"
+#include "BenchDocument.h"
 
 #include "document/SprDoc.h"
 
@@ -21,17 +21,8 @@ void openSprite(CSprDoc& doc) {
     SprStore set;
     set.records[0] = {1, SIDE, SIDE, 0, 0, {}};
     set.records[0].pixels.assign(PIXELS, 0);
-    const BenchFolder folder;
-    const std::string path = folder.file("set.spr");
-    set.Write(path);
-    doc.OnOpenDocument(path.c_str());
     doc.m_nZoom = 1;
-    const CSize sheet = doc.sheetCanvasSize();
-    doc.m_dibSheet.Create(sheet.cx, sheet.cy, doc.m_palEntries.data());
-    doc.m_dibZoom.Create(ZOOM_CANVAS_SIZE, ZOOM_CANVAS_SIZE, doc.m_palEntries.data());
-    doc.rebuildSheetCanvas();
-    doc.rebuildZoomCanvas();
-    doc.m_nRedraw = REDRAW_NORMAL;
+    openWithCanvases(doc, set);
 }
 
 void BM_Memset_SpritePixels(benchmark::State& state) {

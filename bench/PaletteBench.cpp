@@ -3,7 +3,7 @@
 // given its entry's new place, and the palette reordered), and the document's whole operation
 // (the colour tables of every bitmap, the sheet canvas laid out again and the step recorded).
 
-#include "BenchFolder.h"
+#include "BenchDocument.h"
 #include "MemcpyReference.h"
 
 #include "document/PaletteOrder.h"
@@ -48,16 +48,7 @@ void openFullSet(CSprDoc& doc) {
     }
     set.lastIndex = SPR_MAX_SPRITES - 1;
     set.filePalette = rampPalette();
-    const BenchFolder folder;
-    const std::string path = folder.file("set.spr");
-    set.Write(path);
-    doc.OnOpenDocument(path.c_str());
-    const CSize sheet = doc.sheetCanvasSize();
-    doc.m_dibSheet.Create(sheet.cx, sheet.cy, doc.m_palEntries.data());
-    doc.m_dibZoom.Create(ZOOM_CANVAS_SIZE, ZOOM_CANVAS_SIZE, doc.m_palEntries.data());
-    doc.rebuildSheetCanvas();
-    doc.rebuildZoomCanvas();
-    doc.m_nRedraw = REDRAW_NORMAL;
+    openWithCanvases(doc, set);
 }
 
 void BM_PaletteSwap_HundredSprites(benchmark::State& state) {
