@@ -11,6 +11,16 @@ std::string n(std::int64_t number) {
     return std::to_string(number);
 }
 
+std::string sequenceText(const ExchangeError& error, TextLanguage language) {
+    return (language == TextLanguage::korean ? "시퀀스 " : "sequence ") + n(error.numbers.index);
+}
+
+std::string frameText(const ExchangeError& error, TextLanguage language) {
+    if (language == TextLanguage::korean)
+        return sequenceText(error, language) + "의 프레임 " + n(error.numbers.frame);
+    return sequenceText(error, language) + " frame " + n(error.numbers.frame);
+}
+
 std::string partText(const ExchangeError& error, TextLanguage language) {
     const bool korean = language == TextLanguage::korean;
     const std::string sprite = (korean ? "스프라이트 " : "sprite ") + n(error.numbers.index);
@@ -42,6 +52,10 @@ std::string partText(const ExchangeError& error, TextLanguage language) {
         return entry + (korean ? "의 파랑" : " blue");
     case Part::paletteFlags:
         return entry + (korean ? "의 플래그 바이트" : " flags byte");
+    case Part::frameSprite:
+        return frameText(error, language) + (korean ? "의 스프라이트 번호" : " sprite");
+    case Part::frameDuration:
+        return frameText(error, language) + (korean ? "의 시간" : " duration");
     }
     return entry;
 }
@@ -58,8 +72,7 @@ std::string englishReason(const ExchangeError& error) {
     case Reason::numberTooLarge:
         return "damaged JSON: " + error.detail;
     case Reason::jsonTooLong:
-        return "too large for the JSON of a set: " + n(at.value) + " bytes, at most " +
-               n(at.limit);
+        return "too large for the JSON of a set: " + n(at.value) + " bytes, at most " + n(at.limit);
     case Reason::notAnObject:
         return "not a JSON object";
     case Reason::noSpriteList:
@@ -69,8 +82,8 @@ std::string englishReason(const ExchangeError& error) {
     case Reason::spriteNotObject:
         return "sprite " + n(at.index) + " is not an object";
     case Reason::notANumber:
-        return partText(error, TextLanguage::english) + " is not a whole number from " +
-               n(at.low) + " to " + n(at.high);
+        return partText(error, TextLanguage::english) + " is not a whole number from " + n(at.low) +
+               " to " + n(at.high);
     case Reason::notAList:
         return partText(error, TextLanguage::english) + " is not a list of " + n(at.value) +
                " numbers";
@@ -78,6 +91,22 @@ std::string englishReason(const ExchangeError& error) {
         return "sprite " + n(at.index) + " file is not a name";
     case Reason::sideTooLong:
         return size(at.width, at.height) + " pixels; a side may be at most " + n(at.limit);
+    case Reason::noSequenceList:
+        return "\"sequences\" is not a list of sequences";
+    case Reason::sequenceNotObject:
+        return sequenceText(error, TextLanguage::english) + " is not an object";
+    case Reason::sequenceUnnamed:
+        return sequenceText(error, TextLanguage::english) + " has no name";
+    case Reason::sequenceNameTwice:
+        return sequenceText(error, TextLanguage::english) + " repeats the name \"" + error.detail +
+               "\"";
+    case Reason::sequenceModeUnknown:
+        return sequenceText(error, TextLanguage::english) +
+               " mode is not \"loop\", \"pingpong\" or \"once\"";
+    case Reason::noFrameList:
+        return sequenceText(error, TextLanguage::english) + " frames is not a list of frames";
+    case Reason::frameNotObject:
+        return frameText(error, TextLanguage::english) + " is not an object";
     case Reason::sizeDiffers:
         break;
     }
@@ -114,6 +143,22 @@ std::string koreanReason(const ExchangeError& error) {
     case Reason::sideTooLong:
         return "그림이 " + size(at.width, at.height) + " 픽셀입니다. 스프라이트는 한 변이 " +
                n(at.limit) + " 픽셀까지입니다.";
+    case Reason::noSequenceList:
+        return "\"sequences\"가 시퀀스의 목록이 아닙니다.";
+    case Reason::sequenceNotObject:
+        return sequenceText(error, TextLanguage::korean) + "이(가) 객체가 아닙니다.";
+    case Reason::sequenceUnnamed:
+        return sequenceText(error, TextLanguage::korean) + "에 이름이 없습니다.";
+    case Reason::sequenceNameTwice:
+        return sequenceText(error, TextLanguage::korean) + "의 이름 \"" + error.detail +
+               "\"이(가) 이미 있습니다.";
+    case Reason::sequenceModeUnknown:
+        return sequenceText(error, TextLanguage::korean) +
+               "의 mode가 \"loop\", \"pingpong\", \"once\" 중 하나가 아닙니다.";
+    case Reason::noFrameList:
+        return sequenceText(error, TextLanguage::korean) + "의 frames가 프레임의 목록이 아닙니다.";
+    case Reason::frameNotObject:
+        return frameText(error, TextLanguage::korean) + "이(가) 객체가 아닙니다.";
     case Reason::sizeDiffers:
         break;
     }
@@ -123,8 +168,8 @@ std::string koreanReason(const ExchangeError& error) {
 
 } // namespace
 
-ExchangeError::ExchangeError(Reason reason_, std::string fileName_, ExchangeNumbers numbers_, Part part_,
-                             std::string detail_)
+ExchangeError::ExchangeError(Reason reason_, std::string fileName_, ExchangeNumbers numbers_,
+                             Part part_, std::string detail_)
     : reason(reason_), fileName(std::move(fileName_)), numbers(numbers_), part(part_),
       detail(std::move(detail_)), m_text(describe(*this, TextLanguage::english)) {}
 

@@ -16,6 +16,7 @@ struct ExchangeNumbers {
     std::int64_t value = 0, limit = 0;
     std::int64_t width = 0, height = 0;
     std::int64_t metaWidth = 0, metaHeight = 0;
+    std::int64_t frame = 0; // the frame of the sequence index names
 };
 
 class ExchangeError : public std::exception {
@@ -33,6 +34,14 @@ public:
         fileNotAName,    // index: the sprite whose "file" is no string
         sideTooLong,     // width, height; limit: the longest side a sprite may have
         sizeDiffers,     // width, height; metaWidth, metaHeight as detail (the JSON's name) gives
+        // The sequences kept beside a set; index: the sequence.
+        noSequenceList,      // "sequences" is missing or no list
+        sequenceNotObject,   // index
+        sequenceUnnamed,     // index: its "name" is missing, empty or no string
+        sequenceNameTwice,   // index: the second sequence of the name detail gives
+        sequenceModeUnknown, // index: its "mode" is none of "loop", "pingpong", "once"
+        noFrameList,         // index: its "frames" is missing, empty or no list
+        frameNotObject,      // index, frame
     };
     // What notANumber and notAList are about.
     // The four numbers of a palette entry are its red, green, blue and flags parts.
@@ -49,7 +58,9 @@ public:
         paletteRed,
         paletteGreen,
         paletteBlue,
-        paletteFlags
+        paletteFlags,
+        frameSprite,  // index: the sequence, frame: its frame
+        frameDuration // index: the sequence, frame: its frame
     };
 
     ExchangeError(Reason reason, std::string fileName, ExchangeNumbers numbers = {},

@@ -1,19 +1,17 @@
 #include "exchange/SetMeta.h"
 
+#include "document/SheetLayout.h"
 #include "exchange/ExchangeError.h"
+#include "exchange/JsonReader.h"
 #include "exchange/SheetImage.h"
 #include "exchange/SpriteImage.h"
-#include "document/SheetLayout.h"
 
-#include <cmath>
 #include <limits>
 #include <utility>
 
 namespace {
 
 using json = nlohmann::json;
-using Reason = ExchangeError::Reason;
-using Part = ExchangeError::Part;
 
 constexpr std::int64_t INT32_LOW = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t INT32_HIGH = std::numeric_limits<std::int32_t>::max();
@@ -32,24 +30,13 @@ json paletteArray(const std::array<PALETTEENTRY, PALETTE_SIZE>& palette) {
     return entries;
 }
 
-// The parser's account of a fault without its code and place: "syntax error while parsing ...".
-std::string parseFault(const json::exception& error) {
-    const std::string text = error.what();
-    const std::size_t column = text.find("column ");
-    const std::size_t start = text.find(": ", column == std::string::npos ? 0 : column);
-    if (start != std::string::npos)
-        return text.substr(start + 2);
-    const std::size_t code = text.find("] ");
-    return code == std::string::npos ? text : text.substr(code + 2);
-}
-
 // Reads the JSON of name into its typed form, naming the place of every fault.
-class MetaReader {
+class MetaReader : JsonReader {
 public:
-    explicit MetaReader(std::string name) : m_name(std::move(name)) {}
+    using JsonReader::JsonReader;
 
     SetMeta read(std::span<const BYTE> text) {
-        const json root = parse(text);
+        const json root = parseObject(text);
         SetMeta meta;
         const auto sprites = root.find("sprites");
         if (sprites == root.end() || !sprites->is_array() || sprites->empty())
@@ -64,33 +51,21 @@ public:
     }
 
 private:
-    json parse(std::span<const BYTE> text) {
-        json root;
-        try {
-            root = json::parse(text.begin(), text.end());
-        } catch (const json::parse_error& error) {
-            fail(Reason::damagedJson, {.value = std::int64_t(error.byte)}, Part::width,
-                 parseFault(error));
-        } catch (const json::out_of_range& error) {
-            fail(Reason::numberTooLarge, {}, Part::width, parseFault(error));
-        }
-        if (!root.is_object())
-            fail(Reason::notAnObject);
-        return root;
-    }
-
     SpriteMeta readSprite(const json& sprite, std::int64_t index) {
         if (!sprite.is_object())
             fail(Reason::spriteNotObject, {.index = index});
         SpriteMeta meta;
-        meta.width = readInt(member(sprite, "width"), 0, MAX_IMAGE_SIDE, Part::width, index);
-        meta.height = readInt(member(sprite, "height"), 0, MAX_IMAGE_SIDE, Part::height, index);
+        meta.width =
+            readInt(member(sprite, "width"), 0, MAX_IMAGE_SIDE, Part::width, {.index = index});
+        meta.height =
+            readInt(member(sprite, "height"), 0, MAX_IMAGE_SIDE, Part::height, {.index = index});
         const json& centre = readList(member(sprite, "centre"), 2, Part::centre, index);
-        meta.centreX = readInt(centre[0], INT32_LOW, INT32_HIGH, Part::centreX, index);
-        meta.centreY = readInt(centre[1], INT32_LOW, INT32_HIGH, Part::centreY, index);
+        meta.centreX = readInt(centre[0], INT32_LOW, INT32_HIGH, Part::centreX, {.index = index});
+        meta.centreY = readInt(centre[1], INT32_LOW, INT32_HIGH, Part::centreY, {.index = index});
         if (sprite.contains("x") || sprite.contains("y"))
-            meta.place = CPoint(readInt(member(sprite, "x"), 0, INT32_HIGH, Part::x, index),
-                                readInt(member(sprite, "y"), 0, INT32_HIGH, Part::y, index));
+            meta.place =
+                CPoint(readInt(member(sprite, "x"), 0, INT32_HIGH, Part::x, {.index = index}),
+                       readInt(member(sprite, "y"), 0, INT32_HIGH, Part::y, {.index = index}));
         if (const auto file = sprite.find("file"); file != sprite.end()) {
             if (!file->is_string())
                 fail(Reason::fileNotAName, {.index = index});
@@ -107,41 +82,13 @@ private:
             const Part parts[] = {Part::paletteRed, Part::paletteGreen, Part::paletteBlue,
                                   Part::paletteFlags};
             for (std::size_t k = 0; k < 4; ++k) {
-                const int value = readInt(entry[k], 0, 255, parts[k], i);
+                const int value = readInt(entry[k], 0, 255, parts[k], {.index = i});
                 if (k == 3)
                     flags[std::size_t(i)] = BYTE(value);
             }
         }
         return flags;
     }
-
-    // A member that is missing reads as null, which no check takes.
-    static const json& member(const json& object, const char* key) {
-        static const json missing;
-        const auto found = object.find(key);
-        return found == object.end() ? missing : *found;
-    }
-
-    const json& readList(const json& value, std::size_t length, Part part, std::int64_t index) {
-        if (!value.is_array() || value.size() != length)
-            fail(Reason::notAList, {.index = index, .value = std::int64_t(length)}, part);
-        return value;
-    }
-
-    int readInt(const json& value, std::int64_t low, std::int64_t high, Part part,
-                std::int64_t index) {
-        const double number = value.is_number() ? value.get<double>() : std::nan("");
-        if (!(number == std::floor(number)) || number < double(low) || number > double(high))
-            fail(Reason::notANumber, {.index = index, .low = low, .high = high}, part);
-        return int(number);
-    }
-
-    [[noreturn]] void fail(Reason reason, ExchangeNumbers numbers = {},
-                           Part part = Part::width, std::string detail = {}) const {
-        throw ExchangeError(reason, m_name, numbers, part, std::move(detail));
-    }
-
-    std::string m_name;
 };
 
 } // namespace
