@@ -72,6 +72,14 @@ std::optional<BlockEntry> entryBlock(const std::vector<BYTE>& bytes) {
 // Another program's image, through the strict reader, which measures it before it takes any
 // memory for its pixels, and mapped to the palette.
 std::optional<BlockEntry> foreignBlock(const std::vector<BYTE>& png, PaletteColours palette) {
+    if (png.empty()) { // no image the clipboard could convert: often one too large to convert
+        const std::optional<CSize> size = clipboardImageSize();
+        if (size && tooLarge(size->cx, size->cy))
+            refuseTooLarge(size->cx, size->cy);
+        else
+            refuse(IDS_PASTE_UNREADABLE);
+        return std::nullopt;
+    }
     try {
         DecodedImage image = readImage(png, "clipboard", MAX_PASTE_PIXELS);
         if (tooLarge(image.width, image.height)) {

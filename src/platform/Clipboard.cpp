@@ -5,7 +5,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QMimeData>
+#include <QRegularExpression>
 
 namespace {
 
@@ -24,6 +26,11 @@ const QMimeData* contents() {
     return QGuiApplication::clipboard()->mimeData();
 }
 
+// The clipboard's types that hold an image in a file format ("image/bmp", "image/jpeg", ...).
+QStringList imageTypes(const QMimeData& data) {
+    return data.formats().filter(QRegularExpression("^image/"));
+}
+
 } // namespace
 
 void setClipboardEntry(const std::string& mimeType, std::span<const BYTE> bytes,
@@ -37,7 +44,7 @@ void setClipboardEntry(const std::string& mimeType, std::span<const BYTE> bytes,
 bool clipboardHoldsImage(const std::string& mimeType) {
     const QMimeData* data = contents();
     return data && (data->hasFormat(QString::fromStdString(mimeType)) ||
-                    data->hasFormat(PNG_TYPE) || data->hasImage());
+                    !imageTypes(*data).isEmpty() || data->hasImage());
 }
 
 std::optional<std::vector<BYTE>> clipboardBytes(const std::string& mimeType) {
@@ -60,4 +67,18 @@ std::vector<BYTE> clipboardImagePng() {
     if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
         return {};
     return byteVector(png);
+}
+
+std::optional<CSize> clipboardImageSize() {
+    const QMimeData* data = contents();
+    if (!data)
+        return std::nullopt;
+    for (const QString& type : imageTypes(*data)) {
+        QByteArray bytes = data->data(type);
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer);
+        if (const QSize size = reader.size(); size.isValid())
+            return CSize(size.width(), size.height());
+    }
+    return std::nullopt;
 }

@@ -20,3 +20,6 @@ std::optional<std::vector<BYTE>> clipboardBytes(const std::string& mimeType);
 // The clipboard's image as a PNG: the bytes another program gave as "image/png", or else its
 // image of another kind encoded as one. Empty when it holds no image Qt can read.
 std::vector<BYTE> clipboardImagePng();
+// The size another program's image gives in its header, read without its pixels: what is left to
+// report when the image was too large to convert.
+std::optional<CSize> clipboardImageSize();

@@ -98,6 +98,25 @@ QImage blankMono(int width, int height) {
     return image;
 }
 
+// The headers of a 24-bit BMP of width x height without its pixels, which another program's
+// large image on the clipboard starts with.
+QByteArray bmpHeader(int width, int height) {
+    QByteArray bytes(54, '\0');
+    const auto put32 = [&bytes](int at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((value >> (8 * i)) & 0xFF);
+    };
+    bytes[0] = 'B', bytes[1] = 'M';
+    put32(2, 54 + std::uint32_t(width) * 3 * std::uint32_t(height));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, std::uint32_t(width));
+    put32(22, std::uint32_t(height));
+    bytes[26] = 1;  // planes
+    bytes[28] = 24; // bits a pixel
+    return bytes;
+}
+
 // The PNG that Copy left for other programs.
 QImage clipboardPng() {
     return QImage::fromData(QGuiApplication::clipboard()->mimeData()->data("image/png"), "PNG");
@@ -277,6 +296,8 @@ TEST_F(Clipboard, WhatASpriteCannotTakeIsRefusedWithOneMessageAndChangesNothing)
         {"a side too long", "image/png", pngOf(blankMono(70000, 1)), "(70000 x 1)이 너무 커서"},
         {"an image too large", "image/png", pngOf(blankMono(4097, 4096)),
          "(4097 x 4096)이 너무 커서"},
+        {"a BMP too large to convert", "image/bmp", bmpHeader(8000, 8000),
+         "(8000 x 8000)이 너무 커서"},
         {"a damaged PNG", "image/png", pngOf(QImage(8, 8, QImage::Format_RGB32)).chopped(20),
          "손상되었거나"},
     };
