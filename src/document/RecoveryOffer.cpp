@@ -55,6 +55,23 @@ RecoveryCopy readCopy(const fs::path& spr) {
     return copy;
 }
 
+// What an editor that died left without a copy: its lock, taken at its first copy and kept
+// after a save removed the copy, and the JSON of a first copy whose SPR file it never wrote.
+// They are removed, as no offer would ever show them.
+void removeStrayFiles(const std::string& folder) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        const fs::path& path = entry.path();
+        const fs::path info = fs::path(path).replace_extension(".json");
+        if ((path.extension() == ".lock" || path.extension() == ".json") &&
+            !fs::exists(fs::path(path).replace_extension(".spr")) &&
+            !heldByRunningEditor(info.string())) {
+            std::error_code ignored;
+            fs::remove(path, ignored);
+        }
+    }
+}
+
 std::string copyLine(const RecoveryCopy& copy) {
     if (copy.damaged)
         return AfxFormatString(IDS_RECOVERY_DAMAGED, {copy.copy});
@@ -87,6 +104,7 @@ void removeRecoveryCopy(const RecoveryCopy& copy) {
 }
 
 void offerRecovery(CSprDoc& doc, const std::string& folder) {
+    removeStrayFiles(folder);
     const std::vector<RecoveryCopy> copies = leftRecoveryCopies(folder);
     if (copies.empty())
         return;

@@ -218,6 +218,11 @@ TEST_F(Recovery, OnlyCopiesOfEditorsThatDiedAreOffered) {
     pollAfter(1s);
     leaveDeadCopy(*m_writer, folder + "/dead");
     writeBytes(folder + "/damaged.spr", {1, 2, 3});
+    // An editor that died after its save removed its copy, and one killed at its first copy
+    // between the JSON and the SPR file.
+    writeBytes(folder + "/saved.lock", {});
+    writeBytes(folder + "/first.lock", {});
+    writeBytes(folder + "/first.json", {'{', '}'});
     const std::vector<RecoveryCopy> copies = leftRecoveryCopies(folder);
     ASSERT_EQ(copies.size(), 2u);
     EXPECT_EQ(copies[0].copy, folder + "/dead.spr");
@@ -235,6 +240,10 @@ TEST_F(Recovery, OnlyCopiesOfEditorsThatDiedAreOffered) {
     });
     offerRecovery(m_doc, folder);
     EXPECT_TRUE(std::filesystem::exists(folder + "/damaged.spr")) << "Later keeps it";
+    for (const char* stray : {"/saved.lock", "/first.lock", "/first.json"})
+        EXPECT_FALSE(std::filesystem::exists(folder + stray)) << stray;
+    EXPECT_TRUE(std::filesystem::exists(recoveryLockPath(m_writer->infoPath())))
+        << "the running editor keeps its lock";
     answerNextDialog([](DialogDriver& offer) { offer.press(IDC_CHOICE_2); });
     offerRecovery(m_doc, folder);
     EXPECT_TRUE(leftRecoveryCopies(folder).empty());
