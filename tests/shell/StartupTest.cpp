@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QSettings>
+#include <QTest>
 #include <QToolBar>
 #include <QWidget>
 
@@ -334,4 +335,23 @@ TEST_F(Startup, MissingPaletteBitmapEndsStartUp) {
                                  (std::filesystem::current_path() / "kelbrix.bmp").string() + "\n"))
         << text;
     EXPECT_TRUE(text.ends_with("/share/vomra/kelbrix.bmp")) << "the configured data folder last";
+}
+
+// With recovery turned off in the settings the editor neither looks at what other editors left
+// nor keeps copies of its own unsaved work.
+TEST_F(Startup, RecoveryTurnedOffKeepsNoCopiesAndLeavesTheFolderAlone) {
+    QSettings("Vomra 1.0 Beta", "Vomra 1.0 Beta").setValue("Recovery/Enabled", 0);
+    const std::filesystem::path folder = m_dir.file("state/vomra/recovery");
+    std::filesystem::create_directories(folder);
+    writeBytes((folder / "left.json").string(), {'{', '}'});
+    ASSERT_TRUE(startEditor());
+    doc()->addSprite(8, 8);
+    doc()->paintSquare({1, 1}, 1, 5);
+    doc()->endStroke();
+    ASSERT_TRUE(doc()->IsModified());
+    QTest::qWait(2500); // past the latest moment a copy would be due
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"left.json"});
 }
