@@ -31,6 +31,19 @@ QStringList imageTypes(const QMimeData& data) {
     return data.formats().filter(QRegularExpression("^image/"));
 }
 
+// Offers Qt's reader of each image the clipboard holds in a file format to use until it takes
+// one; Qt converts these to an image itself on some platforms only, and never one past its
+// allocation limit.
+template <typename Use> void readFileFormatImage(const QMimeData& data, Use use) {
+    for (const QString& type : imageTypes(data)) {
+        QByteArray bytes = data.data(type);
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer);
+        if (use(reader))
+            return;
+    }
+}
+
 } // namespace
 
 void setClipboardEntry(const std::string& mimeType, std::span<const BYTE> bytes,
@@ -61,7 +74,9 @@ std::vector<BYTE> clipboardImagePng() {
         return {};
     if (data->hasFormat(PNG_TYPE))
         return byteVector(data->data(PNG_TYPE));
-    const QImage image = qvariant_cast<QImage>(data->imageData());
+    QImage image = qvariant_cast<QImage>(data->imageData());
+    if (image.isNull())
+        readFileFormatImage(*data, [&image](QImageReader& reader) { return reader.read(&image); });
     QByteArray png;
     QBuffer buffer(&png);
     if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
@@ -71,14 +86,12 @@ std::vector<BYTE> clipboardImagePng() {
 
 std::optional<CSize> clipboardImageSize() {
     const QMimeData* data = contents();
-    if (!data)
-        return std::nullopt;
-    for (const QString& type : imageTypes(*data)) {
-        QByteArray bytes = data->data(type);
-        QBuffer buffer(&bytes);
-        QImageReader reader(&buffer);
-        if (const QSize size = reader.size(); size.isValid())
-            return CSize(size.width(), size.height());
-    }
-    return std::nullopt;
+    std::optional<CSize> size;
+    if (data)
+        readFileFormatImage(*data, [&size](QImageReader& reader) {
+            if (const QSize read = reader.size(); read.isValid())
+                size = CSize(read.width(), read.height());
+            return size.has_value();
+        });
+    return size;
 }

@@ -64,12 +64,16 @@ void captureBlock(CSprDoc& doc, const CRect& area) {
     doc.m_bPasteMode = 1;
 }
 
-QByteArray pngOf(const QImage& image) {
-    QByteArray png;
-    QBuffer buffer(&png);
+QByteArray fileOf(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QByteArray pngOf(const QImage& image) {
+    return fileOf(image, "PNG");
 }
 
 void putOnClipboard(const QString& type, const QByteArray& bytes) {
@@ -250,6 +254,8 @@ TEST_F(Clipboard, AnotherProgramsImageTakesTheNearestEntries) {
         {"an image", [&] { QGuiApplication::clipboard()->setImage(rgb); },
          [&](int x) { return row[x].index; }, rgb.width()},
         {"PNG bytes", [&] { putOnClipboard("image/png", pngOf(rgb)); },
+         [&](int x) { return row[x].index; }, rgb.width()},
+        {"BMP bytes", [&] { putOnClipboard("image/bmp", fileOf(rgb, "BMP")); },
          [&](int x) { return row[x].index; }, rgb.width()},
         {"a palette PNG in the set's colours", [&] { putOnClipboard("image/png", pngOf(indexed)); },
          [&](int x) { return indices[x]; }, 4},
