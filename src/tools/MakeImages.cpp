@@ -1,5 +1,7 @@
 // vomra-make-images DIR: draws the toolbar bitmap and the program icon and writes them to
-// DIR/toolbar128.bmp and DIR/icon128.bmp, the files committed in src/res.
+// DIR/toolbar128.bmp and DIR/icon128.bmp, the files committed in src/res, and the same icon as
+// DIR/vomra.svg, the desktop icon committed in packaging, so that the window and the desktop
+// show one picture.
 //
 // Every picture is pixel art written below, one letter per pixel (see COLOURS). The toolbar
 // bitmap holds the 16 x 15 button images side by side in toolbar order on the light grey of a
@@ -363,6 +365,38 @@ std::array<PALETTEENTRY, PALETTE_SIZE> colourTable() {
     return table;
 }
 
+std::vector<std::uint8_t> bitmapOf(const Picture& picture) {
+    return encodeBitmap(picture.width(), picture.height(), colourTable(), picture.pixels());
+}
+
+// The picture as SVG at twice its size, each run of one colour in a row one rectangle.
+std::vector<std::uint8_t> svgOf(const Picture& picture) {
+    constexpr int SCALE = 2;
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<!-- The Vomra icon: a magnified 8 x 8 sprite on a pixel grid. -->\n";
+    const std::string width = std::to_string(picture.width() * SCALE);
+    const std::string height = std::to_string(picture.height() * SCALE);
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
+           "\" viewBox=\"0 0 " + width + " " + height + "\" shape-rendering=\"crispEdges\">\n";
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width();) {
+            const std::uint8_t index = picture.at(x, y);
+            int end = x;
+            while (end < picture.width() && picture.at(end, y) == index)
+                ++end;
+            const Colour& colour = COLOURS[index];
+            char fill[8];
+            std::snprintf(fill, sizeof fill, "#%02x%02x%02x", colour.red, colour.green,
+                          colour.blue);
+            svg += "  <rect x=\"" + std::to_string(x * SCALE) + "\" y=\"" +
+                   std::to_string(y * SCALE) + "\" width=\"" + std::to_string((end - x) * SCALE) +
+                   "\" height=\"" + std::to_string(SCALE) + "\" fill=\"" + fill + "\"/>\n";
+            x = end;
+        }
+    svg += "</svg>\n";
+    return {svg.begin(), svg.end()};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -371,13 +405,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    const std::pair<std::string, Picture> outputs[] = {
-        {dir + "/toolbar128.bmp", drawToolbar()},
-        {dir + "/icon128.bmp", drawIcon()},
+    const std::pair<std::string, std::vector<std::uint8_t>> outputs[] = {
+        {dir + "/toolbar128.bmp", bitmapOf(drawToolbar())},
+        {dir + "/icon128.bmp", bitmapOf(drawIcon())},
+        {dir + "/vomra.svg", svgOf(drawIcon())},
     };
-    for (const auto& [path, picture] : outputs)
-        if (!writeFile(path, encodeBitmap(picture.width(), picture.height(), colourTable(),
-                                          picture.pixels()))) {
+    for (const auto& [path, bytes] : outputs)
+        if (!writeFile(path, bytes)) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[0], path.c_str());
             return 1;
         }

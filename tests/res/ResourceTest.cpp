@@ -51,9 +51,14 @@ TEST(ResourceTest, ToolDrawsTheCommittedImages) {
     const std::string command =
         std::string("'") + VOMRA_MAKE_IMAGES + "' '" + dir.path().string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    for (const char* name : {"toolbar128.bmp", "icon128.bmp"})
-        EXPECT_EQ(readBytes(dir.file(name)), readBytes(std::string(VOMRA_RES_DIR) + "/" + name))
-            << name << " differs from what vomra-make-images draws";
+    const std::pair<const char*, std::string> committed[] = {
+        {"toolbar128.bmp", std::string(VOMRA_RES_DIR) + "/toolbar128.bmp"},
+        {"icon128.bmp", std::string(VOMRA_RES_DIR) + "/icon128.bmp"},
+        {"vomra.svg", std::string(VOMRA_PACKAGING_DIR) + "/vomra.svg"},
+    };
+    for (const auto& [name, path] : committed)
+        EXPECT_EQ(readBytes(dir.file(name)), readBytes(path))
+            << path << " differs from what vomra-make-images draws";
 }
 
 // A resource as it reads in one language: its shape, with each text reduced to what must not
