@@ -129,10 +129,15 @@ const std::vector<std::string_view> WRITE_SWITCHES = {"--force", "--dry-run", "-
 
 const Command COMMANDS[] = {
     {"info", runInfo, {{"--json", "--palette", "--quiet"}, {}}, INFO_HELP},
-    {"export", runExport, {WRITE_SWITCHES, {"--sheet", "--meta", "--frames"}}, EXPORT_HELP},
+    {"export",
+     runExport,
+     {{"--force", "--dry-run", "--quiet", "--trim", "--pack", "--power-of-two"},
+      {"--sheet", "--meta", "--frames", "--atlas", "--format", "--padding", "--transparent"}},
+     EXPORT_HELP},
     {"import",
      runImport,
-     {{"--force", "--dry-run", "--quiet", "--remap"}, {"-o", "--meta", "--palette", "--sheet"}},
+     {{"--force", "--dry-run", "--quiet", "--remap"},
+      {"-o", "--meta", "--palette", "--sheet", "--atlas"}},
      IMPORT_HELP},
     {"palette", runPalette, {WRITE_SWITCHES, {"-o"}}, PALETTE_HELP},
     {"set-palette", runSetPalette, {WRITE_SWITCHES, {"-o"}}, SET_PALETTE_HELP},
