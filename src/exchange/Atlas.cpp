@@ -29,8 +29,11 @@ CRect visibleBounds(const SprRecord& sprite, BYTE transparent) {
     return box.IsRectEmpty() ? CRect(0, 0, 1, 1) : box;
 }
 
+// A sprite without pixels (a side of 0) has a frame of 0 x 0, which lies inside any sheet.
 CRect sourceOf(const SprRecord& sprite, const AtlasOptions& options) {
-    if (options.trim && !sprite.pixels.empty())
+    if (sprite.pixels.empty())
+        return CRect();
+    if (options.trim)
         return visibleBounds(sprite, options.transparent);
     return CRect(0, 0, sprite.width, sprite.height);
 }
@@ -66,7 +69,8 @@ json frameJson(const SprRecord& sprite, const AtlasFrame& frame, int duration) {
                         {"y", fraction(sprite.centerY, sprite.height)}};
     return {{"frame", rect(frame.corner, size)},
             {"rotated", false},
-            {"trimmed", frame.source != CRect(0, 0, sprite.width, sprite.height)},
+            {"trimmed",
+             !sprite.pixels.empty() && frame.source != CRect(0, 0, sprite.width, sprite.height)},
             {"spriteSourceSize", rect(frame.source.TopLeft(), size)},
             {"sourceSize", extent(CSize(sprite.width, sprite.height))},
             {"pivot", pivot},
