@@ -2,6 +2,7 @@
 
 #include "document/SheetLayout.h"
 #include "exchange/JsonReader.h"
+#include "exchange/JsonText.h"
 #include "exchange/RectPacker.h"
 #include "exchange/SpriteImage.h"
 #include "platform/Version.h"
@@ -29,7 +30,8 @@ CRect visibleBounds(const SprRecord& sprite, BYTE transparent) {
     return box.IsRectEmpty() ? CRect(0, 0, 1, 1) : box;
 }
 
-// A sprite without pixels (a side of 0) has a frame of 0 x 0, which lies inside any sheet.
+// A sprite without pixels (a side of 0) has a frame of 0 x 0, which lies inside any sheet; it is
+// trimmed unless it is 0 x 0, so that engines take its size from sourceSize.
 CRect sourceOf(const SprRecord& sprite, const AtlasOptions& options) {
     if (sprite.pixels.empty())
         return CRect();
@@ -69,8 +71,7 @@ json frameJson(const SprRecord& sprite, const AtlasFrame& frame, int duration) {
                         {"y", fraction(sprite.centerY, sprite.height)}};
     return {{"frame", rect(frame.corner, size)},
             {"rotated", false},
-            {"trimmed",
-             !sprite.pixels.empty() && frame.source != CRect(0, 0, sprite.width, sprite.height)},
+            {"trimmed", frame.source != CRect(0, 0, sprite.width, sprite.height)},
             {"spriteSourceSize", rect(frame.source.TopLeft(), size)},
             {"sourceSize", extent(CSize(sprite.width, sprite.height))},
             {"pivot", pivot},
@@ -169,6 +170,11 @@ json atlasJson(const SprStore& store, const SprSequences& sequences, const Atlas
                  {"size", extent(layout.sheet)},
                  {"scale", "1"},
                  {"frameTags", frameTagsJson(sequences)}};
+    // The sequences exactly, in the layout of the file beside a set and by its own writer: a
+    // sprite may show for different times in two of them, and a mode other than ping-pong
+    // reaches frame tags only for runs.
+    if (!sequences.empty())
+        meta["sequences"] = json::parse(sequencesFileBytes(sequences))["sequences"];
     if (std::ranges::any_of(store.filePalette, [](const PALETTEENTRY& e) { return e.peFlags; })) {
         json flags = json::array();
         for (const PALETTEENTRY& entry : store.filePalette)
@@ -194,8 +200,12 @@ public:
         AtlasMeta atlas;
         readFrames(member(root, "frames"), atlas.frames);
         const json& meta = member(root, "meta");
+        const json& sequences = member(meta, "sequences");
         atlas.sequences =
-            readSequences(member(root, "animations"), member(meta, "frameTags"), atlas.frames);
+            sequences.is_null()
+                ? readSequences(member(root, "animations"), member(meta, "frameTags"), atlas.frames)
+                : parseSequencesFile(jsonBytes({{"sequences", sequences}}), name(),
+                                     int(atlas.frames.size()));
         if (const json& flags = member(meta, "paletteFlags"); !flags.is_null()) {
             readList(flags, PALETTE_SIZE, Part::palette, 0);
             for (std::size_t i = 0; i < PALETTE_SIZE; ++i)

@@ -15,9 +15,12 @@
 // Each sprite is a frame, named as a frames folder names its image. The hot-spot is given in
 // units of the sprite's size (pivot for one family of engines, anchor for another); a side of 0
 // counts as 1 there, so that every centre comes back. A frame's duration is the one the first
-// sequence showing it gives it. Sequences that run over consecutive frames are also frame tags
-// (a loop runs forward, "once" has "repeat": "1"). Palette flags bytes that are not 0, which no
-// image holds, are kept in meta "paletteFlags".
+// sequence showing it gives it. Every sequence is an animation; those that run over consecutive
+// frames are also frame tags (a loop runs forward, "once" has "repeat": "1"). Vomra's own keys
+// bring back what those cannot hold: meta "sequences" (as the file beside a set has them) and
+// "paletteFlags" (the flags bytes, when one is not 0). An atlas without meta "sequences" has its
+// animations read as sequences, each frame for its duration, the mode from the frame tag of
+// the same name.
 
 #include "document/SprStore.h"
 #include "exchange/Sequences.h"

@@ -95,9 +95,7 @@ TEST(Atlas, EverySetComesBackFromItsSheetAndJson) {
                     EXPECT_EQ(back.lastIndex, set.store.lastIndex);
                     EXPECT_EQ(back.records, set.store.records);
                     EXPECT_EQ(back.filePalette, set.store.filePalette);
-                    SprSequences sorted = set.sequences;
-                    std::ranges::sort(sorted, {}, &SprSequence::name);
-                    EXPECT_EQ(atlas.sequences, sorted);
+                    EXPECT_EQ(atlas.sequences, set.sequences);
                 }
 }
 
@@ -112,6 +110,29 @@ TEST(Atlas, TrimKeepsTheVisibleBoxAndCutsTheTransparentIndex) {
     EXPECT_EQ(frame["sourceSize"], nlohmann::json::parse(R"({"w":10,"h":6})"));
     EXPECT_EQ(frame["trimmed"], true);
     EXPECT_EQ(frame["pivot"], nlohmann::json::parse(R"({"x":0.5,"y":0.8333333333333334})"));
+}
+
+// An atlas of another tool: a list of frames with no sizes but their rectangles, the hot-spot as
+// anchor only, and sequences only as animations, timed by the frames, moded by frame tags.
+TEST(Atlas, ReadsAnotherToolsAtlasWithAnimationsAndTags) {
+    const std::string text = R"({"frames": [
+        {"filename": "run0", "frame": {"x": 0, "y": 0, "w": 4, "h": 2}, "anchor": {"x": 0.5, "y": 1},
+         "duration": 70},
+        {"filename": "run1", "frame": {"x": 4, "y": 0, "w": 4, "h": 2}, "trimmed": false,
+         "spriteSourceSize": {"x": 0, "y": 0, "w": 4, "h": 2}, "sourceSize": {"w": 4, "h": 2}},
+        {"filename": "hit", "frame": {"x": 0, "y": 2, "w": 2, "h": 2}, "duration": 30}],
+      "animations": {"run": ["run0", "run1"], "hit": ["hit", "run0"], "idle": ["run1"]},
+      "meta": {"frameTags": [{"name": "run", "from": 0, "to": 1, "direction": "pingpong"},
+                             {"name": "idle", "from": 1, "to": 1, "repeat": "1"}]}})";
+    const AtlasMeta atlas = parseAtlas(bytesOf(text), "a.json");
+    ASSERT_EQ(atlas.frames.size(), 3u);
+    EXPECT_EQ(atlas.frames[0].centre, CPoint(2, 2));
+    EXPECT_EQ(atlas.frames[2].frame, CRect(0, 2, 2, 4));
+    EXPECT_EQ(atlas.frames[2].sourceSize, CSize(2, 2));
+    const SprSequences expected{{"hit", SequenceMode::loop, {{2, 30}, {0, 70}}},
+                                {"idle", SequenceMode::once, {{1, 100}}},
+                                {"run", SequenceMode::pingPong, {{0, 70}, {1, 100}}}};
+    EXPECT_EQ(atlas.sequences, expected);
 }
 
 // Frames of a packed sheet lie inside it, padding apart, in a sheet that is no larger than twice
