@@ -110,15 +110,15 @@ void runExport(const CommandLine& line) {
     if (atlas && (frames || line.value("--meta")))
         failUsage("--atlas goes with --sheet alone: it describes the sheet it lays out, which "
                   "--meta and --frames do not write");
-    atlasOptions(line);
+    atlasOptions(line); // refuses the atlas's options without --atlas before any input is read
     if (frames && isStandardStream(*frames))
         failUsage("--frames writes a folder, which standard output (-) is not; --sheet - writes "
                   "the sheet there");
     if (!frames)
         expectExtension(*line.value("--sheet"), ".png", "a PNG image", StandardOutput::taken);
-    for (const char* json : {"--meta", "--atlas"})
-        if (std::optional<std::string> meta = line.value(json))
-            expectExtension(*meta, ".json", "JSON", StandardOutput::taken);
+    for (const char* option : {"--meta", "--atlas"})
+        if (std::optional<std::string> json = line.value(option))
+            expectExtension(*json, ".json", "JSON", StandardOutput::taken);
 
     const std::string& path = line.operands()[0];
     const SprStore store = readSet(path);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -21,12 +22,20 @@ constexpr int DEFAULT_DURATION = 100;
 // The bounding box of the sprite's pixels that are not transparent; a sprite that has pixels but
 // none of them visible keeps its top-left pixel, so that every frame with pixels has some.
 CRect visibleBounds(const SprRecord& sprite, BYTE transparent) {
-    CRect box(sprite.width, sprite.height, 0, 0);
-    for (int y = 0; y < sprite.height; ++y)
-        for (int x = 0; x < sprite.width; ++x)
-            if (sprite.pixels[std::size_t(y) * sprite.width + std::size_t(x)] != transparent)
-                box = CRect(std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
-                            std::max(box.bottom, y + 1));
+    const auto visible = [transparent](BYTE index) { return index != transparent; };
+    const int width = sprite.width;
+    CRect box(width, sprite.height, 0, 0);
+    for (int y = 0; y < sprite.height; ++y) {
+        const BYTE* row = sprite.pixels.data() + std::size_t(y) * std::size_t(width);
+        const BYTE* first = std::find_if(row, row + width, visible);
+        if (first == row + width)
+            continue;
+        const BYTE* last = std::find_if(std::make_reverse_iterator(row + width),
+                                        std::make_reverse_iterator(first), visible)
+                               .base();
+        box = CRect(std::min(box.left, int(first - row)), std::min(box.top, y),
+                    std::max(box.right, int(last - row)), y + 1);
+    }
     return box.IsRectEmpty() ? CRect(0, 0, 1, 1) : box;
 }
 
