@@ -1,7 +1,7 @@
 // A sheet a game engine loads: vomra-spr's atlas of a set with two sequences, read by PixiJS's own
-// sprite-sheet parser in node (tests/cli/pixi-atlas-check.mjs). PixiJS is installed from npm into
-// the build folder once, at the version pinned here; the test is skipped, saying why, only when
-// npm cannot reach its registry.
+// sprite-sheet parser in node (tests/cli/pixi-atlas-check.mjs), and imported back. PixiJS is
+// installed from npm into the build folder once, at the version pinned here; that test is
+// skipped, saying why, only when npm cannot reach its registry.
 
 #include "document/SprStore.h"
 #include "exchange/Sequences.h"
@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -123,6 +126,30 @@ TEST(EngineAtlas, PixiFindsEveryFrameItsHotSpotAndBothAnimations) {
               0);
     EXPECT_EQ(readBytes(dir.file("back.spr")), readBytes(dir.file("hero.spr")));
     EXPECT_EQ(readBytes(dir.file("back.spr.json")), readBytes(dir.file("hero.spr.json")));
+}
+
+// The index that --transparent names is the sheet's background and what trim cuts; the import
+// learns it from the sheet's tRNS alone, so the margins come back as that index.
+TEST(EngineAtlas, AnotherTransparentIndexComesBackThroughTheSheet) {
+    const TempDir dir;
+    SprStore store;
+    store.records[0] = sprite(9, 6, {4, 5}, 30);
+    store.records[1] = sprite(4, 12, {-2, 0}, 90);
+    for (SprRecord& record : std::span(store.records).first(2))
+        std::replace(record.pixels.begin(), record.pixels.end(), BYTE(0), BYTE(5));
+    store.lastIndex = 1;
+    store.Write(dir.file("set.spr"));
+    ASSERT_EQ(runInProcess({"export", dir.file("set.spr"), "--atlas", dir.file("a.json"), "--sheet",
+                            dir.file("a.png"), "--trim", "--pack", "--power-of-two", "--format",
+                            "array", "--transparent", "5"})
+                  .status,
+              0);
+    const ProgramRun back = runInProcess({"import", "--atlas", dir.file("a.json"), "--sheet",
+                                          dir.file("a.png"), "-o", dir.file("back.spr")});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(back.err, "") << "no note of the sheet's transparency";
+    EXPECT_EQ(readBytes(dir.file("back.spr")), readBytes(dir.file("set.spr")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("back.spr.json"))) << "no sequences, no file";
 }
 
 } // namespace
