@@ -106,6 +106,9 @@ FIGURES = [
      time_ratio("BM_Cli_ImportSheet", "BM_Cli_ImportSheet_RawIo"), LE, 2),
     ("vomra-spr refusing a sheet of 1e9 pixels (ms)", "-",
      milliseconds("BM_Cli_ExportHugeSheetRefused"), LT, 10),
+    ("vomra-spr export --atlas --trim --pack 100 x 64..256", "writing the same PNG and JSON bytes",
+     time_ratio("BM_Atlas_ExportTrimPack", "BM_Atlas_WriteSameBytes"), LE, 3),
+    ("packing 100 rectangles (ms)", "-", milliseconds("BM_Atlas_Pack100"), LT, 10),
 ]
 
 

@@ -168,6 +168,28 @@ def block_entry(width, height, pixels, version=1):
     return b"VOMRABLK" + struct.pack("<HHH", version, width, height) + palette + bytes(pixels)
 
 
+def atlas(array=False):
+    """An atlas of two frames, one trimmed, with a sequence as an animation and a frame tag."""
+    frames = [
+        ("000.png", {"frame": {"x": 0, "y": 0, "w": 4, "h": 3}, "rotated": False,
+                     "trimmed": True, "spriteSourceSize": {"x": 1, "y": 2, "w": 4, "h": 3},
+                     "sourceSize": {"w": 8, "h": 8}, "pivot": {"x": 0.5, "y": 1.25},
+                     "anchor": {"x": 0.5, "y": 1.25}, "duration": 80}),
+        ("001.png", {"frame": {"x": 4, "y": 0, "w": 2, "h": 2}, "rotated": False,
+                     "trimmed": False, "spriteSourceSize": {"x": 0, "y": 0, "w": 2, "h": 2},
+                     "sourceSize": {"w": 2, "h": 2}, "pivot": {"x": -1, "y": 0},
+                     "anchor": {"x": -1, "y": 0}, "duration": 100}),
+    ]
+    listed = ([dict(frame, filename=name) for name, frame in frames] if array
+              else dict(frames))
+    return json.dumps({
+        "frames": listed,
+        "animations": {"walk": ["000.png", "001.png"]},
+        "meta": {"image": "a.png", "size": {"w": 6, "h": 3}, "scale": "1",
+                 "frameTags": [{"name": "walk", "from": 0, "to": 1, "direction": "pingpong"}]},
+    }, indent=4).encode()
+
+
 def seeds():
     one = spr([(2, 3, 1, 2, range(1, 7))])
     rle = bytes((2, 5, 0, 0, 0, 3, 1, 2, 3, 0, 0, 1, 0, 2, 7, 0, 1))  # run, literal, eol, eof
@@ -215,6 +237,11 @@ def seeds():
             "sheet.json": meta(),
             "frames.json": meta(frames=True),
             "cut.json": meta()[:80],
+        },
+        "fuzz_atlas": {
+            "hash.json": atlas(),
+            "array.json": atlas(array=True),
+            "cut.json": atlas()[:120],
         },
         "fuzz_block_entry": {
             "block.bin": block_entry(3, 2, range(1, 7)),

@@ -48,15 +48,19 @@ _vomra_spr() {
     local command=${COMP_WORDS[1]} options
     case $command in
     info) options='--json --palette --quiet' ;;
-    export) options='--sheet --meta --frames --force --dry-run --quiet' ;;
-    import) options='-o --meta --palette --sheet --remap --force --dry-run --quiet' ;;
+    export) options='--sheet --meta --frames --atlas --format --trim --pack --padding --power-of-two --transparent --force --dry-run --quiet' ;;
+    import) options='-o --meta --atlas --palette --sheet --remap --force --dry-run --quiet' ;;
     palette | set-palette) options='-o --force --dry-run --quiet' ;;
     *) return ;;
     esac
     case $command:$previous in
     export:--sheet) _vomra_spr_files "$word" png ; return ;;
     import:--sheet) _vomra_spr_files "$word" png bmp ; return ;;
-    *:--meta) _vomra_spr_files "$word" json ; return ;;
+    *:--meta | *:--atlas) _vomra_spr_files "$word" json ; return ;;
+    export:--format)
+        mapfile -t COMPREPLY < <(compgen -W 'hash array' -- "$word")
+        return ;;
+    export:--padding | export:--transparent) return ;;
     export:--frames)
         compopt -o filenames 2>/dev/null
         mapfile -t COMPREPLY < <(compgen -d -- "$word")

@@ -1,5 +1,6 @@
 // vomra-spr import: indexed images into a set, index for index; other images with --remap.
 
+#include "cli/AtlasFiles.h"
 #include "cli/CliError.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr const char* USAGE = "import IMAGE... -o OUT.spr [--meta sprites.json] "
                               "[--palette FILE] [--remap]\n"
                               "       vomra-spr import --sheet SHEET.png --meta OUT.json "
+                              "-o OUT.spr [--palette FILE] [--remap]\n"
+                              "       vomra-spr import --sheet SHEET.png --atlas IN.json "
                               "-o OUT.spr [--palette FILE] [--remap]";
 
 std::string colourText(const PALETTEENTRY& entry) {
@@ -163,6 +166,17 @@ public:
         }
     }
 
+    // The set of an atlas, its sprites cut from the sheet read from path; what a trim cut off
+    // becomes the index the sheet makes transparent (0 when it makes none).
+    SprStore takeAtlasStore(const std::string& path, DecodedImage image, const AtlasMeta& atlas,
+                            const std::string& atlasName) {
+        const std::string name = inputName(path);
+        const CSize size(image.width, image.height);
+        const BYTE transparent = image.transparentIndex().value_or(0);
+        const std::vector<BYTE> sheet = setIndices(name, std::move(image), Transparency::expected);
+        return atlasSet(atlas, sheet, size, transparent, *m_palette, atlasName, name);
+    }
+
     // The set, which takes the sprites' pixels over.
     SprStore takeStore() {
         SprStore store;
@@ -192,14 +206,19 @@ private:
             spriteRecord(width, height, SprPixels(pixels.begin(), pixels.end()), meta));
     }
 
+    // Whether the image's transparency is worth a note: an atlas's sheet is meant to have some.
+    enum class Transparency { noted, expected };
+
     // The image's pixels as indices of the set's palette; an image that is no palette image is
     // refused unless --remap maps its colours.
-    std::vector<BYTE> setIndices(const std::string& name, DecodedImage image) {
+    std::vector<BYTE> setIndices(const std::string& name, DecodedImage image,
+                                 Transparency transparency = Transparency::noted) {
         if (!takenAsItStands(image) && !m_remap)
             failInput(name, kindText(image) +
                                 "; only indexed images are taken as they stand (--remap "
                                 "maps other kinds to the set's palette)");
-        noteTransparency(name, image);
+        if (transparency == Transparency::noted)
+            noteTransparency(name, image);
         const Palette& colours = palette(name, image);
         if (image.model != ColourModel::indexed)
             return remapImage(std::move(image), colours);
@@ -242,9 +261,24 @@ SprStore buildSet(const CommandLine& line, const std::optional<std::string>& she
     }
 }
 
+// The set and the sequences of an atlas and its sheet, read in the same order as a sheet and
+// its JSON.
+std::pair<SprStore, SprSequences> buildAtlasSet(const CommandLine& line, const std::string& sheet,
+                                                const std::string& atlas) {
+    try {
+        DecodedImage image = readImageFile(sheet);
+        const AtlasMeta meta = readAtlas(atlas);
+        SetBuilder builder(line);
+        return {builder.takeAtlasStore(sheet, std::move(image), meta, inputName(atlas)),
+                meta.sequences};
+    } catch (const ExchangeError& error) {
+        throw CliError(ExitStatus::badInput, error.what());
+    }
+}
+
 std::vector<std::string> inputsOf(const CommandLine& line) {
     std::vector<std::string> inputs = line.operands();
-    for (const char* option : {"--sheet", "--meta", "--palette"})
+    for (const char* option : {"--sheet", "--meta", "--atlas", "--palette"})
         if (std::optional<std::string> path = line.value(option))
             inputs.push_back(*path);
     return inputs;
@@ -256,17 +290,26 @@ void runImport(const CommandLine& line) {
     const std::optional<std::string> sheet = line.value("--sheet");
     if (sheet && !line.operands().empty())
         failUsage("--sheet takes no other images; usage: vomra-spr " + std::string(USAGE));
-    if (sheet && !line.value("--meta"))
-        failUsage("--sheet needs --meta with the sprites' rectangles");
+    const std::optional<std::string> atlas = line.value("--atlas");
+    if (atlas && line.value("--meta"))
+        failUsage("give one of --meta and --atlas: each describes the sheet");
+    if (atlas && !sheet)
+        failUsage("--atlas needs --sheet, the image it describes");
+    if (sheet && !line.value("--meta") && !atlas)
+        failUsage("--sheet needs --meta or --atlas with the sprites' rectangles");
     if (!sheet)
         expectOperands(line, 1, std::numeric_limits<std::size_t>::max(), USAGE);
     const std::string out = requiredOption(line, "-o");
     expectExtension(out, ".spr", "a set");
     expectStandardInputOnce(inputsOf(line));
 
-    const SprStore store = buildSet(line, sheet);
+    // The sequences of an atlas are kept beside the set, as the editor keeps them.
+    const auto [store, sequences] = atlas ? buildAtlasSet(line, *sheet, *atlas)
+                                          : std::pair(buildSet(line, sheet), SprSequences());
 
     OutputPlan plan = planOutputs(line, inputsOf(line));
     plan.addSet(out, store);
+    if (!sequences.empty())
+        plan.addFile(sequencesPathOf(out), sequencesFileBytes(sequences));
     plan.commit();
 }

@@ -21,8 +21,11 @@ commands:
   export FILE.spr --sheet OUT.png [--meta OUT.json]
                                           the sheet as the editor lays it out, as one image
   export FILE.spr --frames DIR            one image per sprite and DIR/sprites.json
+  export FILE.spr --atlas OUT.json --sheet OUT.png [--trim] [--pack] ...
+                                          a sheet for game engines and its JSON atlas
   import IMAGE... -o OUT.spr [--meta sprites.json] [--palette FILE] [--remap]
   import --sheet SHEET.png --meta OUT.json -o OUT.spr [--palette FILE] [--remap]
+  import --sheet SHEET.png --atlas IN.json -o OUT.spr
                                           8-bit indexed PNG or BMP images into a set
   palette FILE.spr -o OUT.gpl|OUT.pal|OUT.bmp
                                           the set's palette as a palette file
@@ -57,7 +60,10 @@ flags of each entry, as the file stores them). FILE.spr may be - for standard in
 constexpr const char* EXPORT_HELP =
     R"(usage: vomra-spr export FILE.spr --sheet OUT.png [--meta OUT.json] [--force] [--dry-run]
        vomra-spr export FILE.spr --frames DIR [--force] [--dry-run]
-       (both also take --quiet)
+       vomra-spr export FILE.spr --atlas OUT.json --sheet OUT.png [--format hash|array]
+                        [--trim] [--pack [--padding N] [--power-of-two]] [--transparent I]
+                        [--force] [--dry-run]
+       (all also take --quiet)
 
 --sheet writes the sheet exactly as the editor lays it out: 6 sprites to a row with 5 pixels
 between them, on a canvas of index 0 at least 1000 x 1000, as one 8-bit indexed PNG whose
@@ -72,8 +78,19 @@ there they go only with --force, which replaces only the export's own files and 
 old sprites.json lists (never an input) and keeps every other file, folder and link in DIR.
 A failed run leaves DIR as it was.
 
+--atlas writes, with the sheet, the JSON that sprite-sheet tools and game engines share (the
+"JSON hash" form, or with --format array a list of frames): each sprite is a frame named 000.png,
+001.png, ..., with its rectangle on the sheet, its size, its trim, its hot-spot as a fraction of
+its size (both "pivot" and "anchor") and its duration; the sequences kept beside FILE.spr (in
+FILE.spr.json) are "animations" and, where they run over consecutive frames, "frameTags".
+  --trim           each frame only the box of its pixels that are not transparent
+  --pack           the frames packed into a small sheet, not at the editor's places
+  --padding N      with --pack: N empty pixels between two frames (0 to 1024)
+  --power-of-two   with --pack: both sides of the sheet powers of two
+  --transparent I  the index the sheet makes transparent and --trim cuts (default 0)
+
 FILE.spr may be - for standard input. Importing what export wrote, with its JSON, gives back
-the same set file byte for byte.
+the same set file byte for byte (with --atlas, and its sequences beside it).
 )";
 
 constexpr const char* IMPORT_HELP =
@@ -99,6 +116,10 @@ transparent index is taken as opaque, with a note. One input, an IMAGE, SHEET or
                   each pixel's colour; without it such an image is refused. Samples of more
                   than 8 bits are rounded to the nearest 8-bit value first (v x 255 / 65535).
   --sheet SHEET   one sheet image; the sprites are cut from the rectangles of --meta.
+  --atlas FILE    with --sheet: an atlas that export --atlas or another tool wrote; every
+                  frame becomes a sprite with its centre, what a trim cut off is the index the
+                  sheet makes transparent, and its sequences are written beside OUT.spr (in
+                  OUT.spr.json).
 )";
 
 constexpr const char* PALETTE_HELP =
@@ -129,10 +150,15 @@ const std::vector<std::string_view> WRITE_SWITCHES = {"--force", "--dry-run", "-
 
 const Command COMMANDS[] = {
     {"info", runInfo, {{"--json", "--palette", "--quiet"}, {}}, INFO_HELP},
-    {"export", runExport, {WRITE_SWITCHES, {"--sheet", "--meta", "--frames"}}, EXPORT_HELP},
+    {"export",
+     runExport,
+     {{"--force", "--dry-run", "--quiet", "--trim", "--pack", "--power-of-two"},
+      {"--sheet", "--meta", "--frames", "--atlas", "--format", "--padding", "--transparent"}},
+     EXPORT_HELP},
     {"import",
      runImport,
-     {{"--force", "--dry-run", "--quiet", "--remap"}, {"-o", "--meta", "--palette", "--sheet"}},
+     {{"--force", "--dry-run", "--quiet", "--remap"},
+      {"-o", "--meta", "--palette", "--sheet", "--atlas"}},
      IMPORT_HELP},
     {"palette", runPalette, {WRITE_SWITCHES, {"-o"}}, PALETTE_HELP},
     {"set-palette", runSetPalette, {WRITE_SWITCHES, {"-o"}}, SET_PALETTE_HELP},

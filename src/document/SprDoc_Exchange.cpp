@@ -4,6 +4,8 @@
 
 #include "document/SprDoc.h"
 
+#include "document/AtlasExport.h"
+#include "exchange/Atlas.h"
 #include "exchange/FramesFolder.h"
 #include "exchange/JsonText.h"
 #include "exchange/SheetImage.h"
@@ -167,6 +169,24 @@ void CSprDoc::exportSheet(const std::string& path) {
     withStore([&](const SprStore& store) {
         const SheetImage sheet(store);
         writeFile(path, [&](ByteSink& sink) { writeSheetPng(sink, sheet, store.filePalette); });
+    });
+}
+
+std::string atlasPathOf(const std::string& pngPath) {
+    return fs::path(pngPath).replace_extension(".json").string();
+}
+
+void exportAtlas(CSprDoc& doc, const std::string& pngPath, const SprSequences& sequences) {
+    const AtlasOptions options{.trim = true, .pack = true};
+    doc.withStore([&](const SprStore& store) {
+        const AtlasLayout layout = atlasLayout(store, options);
+        const SheetImage sheet = atlasSheet(store, layout, options);
+        writeFile(pngPath, [&](ByteSink& sink) {
+            writeSheetPng(sink, sheet, store.filePalette, options.transparent);
+        });
+        const std::vector<BYTE> json = jsonBytes(
+            atlasJson(store, sequences, layout, options, fs::path(pngPath).filename().string()));
+        writeFile(atlasPathOf(pngPath), [&](ByteSink& sink) { sink.write(json); });
     });
 }
 

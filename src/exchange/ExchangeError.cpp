@@ -56,6 +56,9 @@ std::string partText(const ExchangeError& error, TextLanguage language) {
         return frameText(error, language) + (korean ? "의 스프라이트 번호" : " sprite");
     case Part::frameDuration:
         return frameText(error, language) + (korean ? "의 시간" : " duration");
+    case Part::atlasField:
+        return (korean ? "프레임 " : "frame ") + n(error.numbers.index) + (korean ? "의 " : " ") +
+               error.detail;
     }
     return entry;
 }
@@ -107,6 +110,20 @@ std::string englishReason(const ExchangeError& error) {
         return sequenceText(error, TextLanguage::english) + " frames is not a list of frames";
     case Reason::frameNotObject:
         return frameText(error, TextLanguage::english) + " is not an object";
+    case Reason::noAtlasFrames:
+        return "\"frames\" is not a list or an object of frames";
+    case Reason::atlasFrameNotObject:
+        return "frame " + n(at.index) + " is not an object";
+    case Reason::notARealNumber:
+        return partText(error, TextLanguage::english) + " is not a number that fits there";
+    case Reason::atlasFrameRotated:
+        return "frame " + n(at.index) + " is rotated on the sheet, which a sprite cannot be";
+    case Reason::atlasFrameOutside:
+        return "frame " + n(at.index) + " lies outside " + error.detail;
+    case Reason::atlasTrimOutside:
+        return "frame " + n(at.index) + " spriteSourceSize reaches past its sourceSize";
+    case Reason::animationFrameUnknown:
+        return "animation \"" + error.detail + "\" lists a frame that \"frames\" does not have";
     case Reason::sizeDiffers:
         break;
     }
@@ -159,6 +176,21 @@ std::string koreanReason(const ExchangeError& error) {
         return sequenceText(error, TextLanguage::korean) + "의 frames가 프레임의 목록이 아닙니다.";
     case Reason::frameNotObject:
         return frameText(error, TextLanguage::korean) + "이(가) 객체가 아닙니다.";
+    case Reason::noAtlasFrames:
+        return "\"frames\"가 프레임의 목록이나 객체가 아닙니다.";
+    case Reason::atlasFrameNotObject:
+        return "프레임 " + n(at.index) + "이(가) 객체가 아닙니다.";
+    case Reason::notARealNumber:
+        return partText(error, TextLanguage::korean) + "이(가) 그 자리에 맞는 수가 아닙니다.";
+    case Reason::atlasFrameRotated:
+        return "프레임 " + n(at.index) +
+               "이(가) 시트에서 돌려져 있습니다. 스프라이트는 돌릴 수 없습니다.";
+    case Reason::atlasFrameOutside:
+        return "프레임 " + n(at.index) + "이(가) " + error.detail + " 밖에 있습니다.";
+    case Reason::atlasTrimOutside:
+        return "프레임 " + n(at.index) + "의 spriteSourceSize가 sourceSize 밖으로 나갑니다.";
+    case Reason::animationFrameUnknown:
+        return "애니메이션 \"" + error.detail + "\"에 \"frames\"에 없는 프레임이 있습니다.";
     case Reason::sizeDiffers:
         break;
     }

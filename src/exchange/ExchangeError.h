@@ -42,6 +42,14 @@ public:
         sequenceModeUnknown, // index: its "mode" is none of "loop", "pingpong", "once"
         noFrameList,         // index: its "frames" is missing, empty or no list
         frameNotObject,      // index, frame
+        // An atlas; index: the frame, in the order the atlas lists its frames.
+        noAtlasFrames,        // "frames" is missing, empty, or no list or object
+        atlasFrameNotObject,  // index
+        notARealNumber,       // part, index: a number that does not fit where it stands
+        atlasFrameRotated,    // index: a frame turned on the sheet, which no sprite is
+        atlasFrameOutside,    // index; detail: the sheet it lies outside of
+        atlasTrimOutside,     // index: spriteSourceSize reaches past sourceSize
+        animationFrameUnknown // detail: the animation that lists a frame the atlas has not
     };
     // What notANumber and notAList are about.
     // The four numbers of a palette entry are its red, green, blue and flags parts.
@@ -59,8 +67,9 @@ public:
         paletteGreen,
         paletteBlue,
         paletteFlags,
-        frameSprite,  // index: the sequence, frame: its frame
-        frameDuration // index: the sequence, frame: its frame
+        frameSprite,   // index: the sequence, frame: its frame
+        frameDuration, // index: the sequence, frame: its frame
+        atlasField     // index: the atlas frame; detail: the field ("spriteSourceSize.w")
     };
 
     ExchangeError(Reason reason, std::string fileName, ExchangeNumbers numbers = {},

@@ -40,12 +40,12 @@ const nlohmann::json& JsonReader::member(const json& object, const char* key) {
 }
 
 int JsonReader::readInt(const json& value, std::int64_t low, std::int64_t high, Part part,
-                        ExchangeNumbers at) const {
+                        ExchangeNumbers at, std::string detail) const {
     const double number = value.is_number() ? value.get<double>() : std::nan("");
     if (!(number == std::floor(number)) || number < double(low) || number > double(high)) {
         at.low = low;
         at.high = high;
-        fail(Reason::notANumber, at, part);
+        fail(Reason::notANumber, at, part, std::move(detail));
     }
     return int(number);
 }

@@ -27,9 +27,10 @@ protected:
     // A member that is missing reads as null, which no check takes.
     static const json& member(const json& object, const char* key);
 
-    // at names the place (index, frame); low and high are filled in here.
+    // at names the place (index, frame); low and high are filled in here; detail goes with the
+    // part that needs one.
     int readInt(const json& value, std::int64_t low, std::int64_t high, Part part,
-                ExchangeNumbers at) const;
+                ExchangeNumbers at, std::string detail = {}) const;
     const json& readList(const json& value, std::size_t length, Part part,
                          std::int64_t index) const;
 

@@ -19,25 +19,36 @@ SheetImage::SheetImage(const SprStore& store) : m_size(sheetCanvasSize(store)) {
     const std::span<const SprRecord> sprites = spritesOf(store);
     for (std::size_t i = 0; i < sprites.size(); ++i)
         if (!sprites[i].pixels.empty())
-            m_placed.push_back({&sprites[i], sheetPosition(sprites, SHEET_COLUMNS, int(i))});
+            m_pieces.push_back({&sprites[i], CRect(0, 0, sprites[i].width, sprites[i].height),
+                                sheetPosition(sprites, SHEET_COLUMNS, int(i))});
+}
+
+SheetImage::SheetImage(CSize size, std::vector<Piece> pieces, BYTE background)
+    : m_size(size), m_background(background) {
+    for (Piece& piece : pieces)
+        if (!piece.source.IsRectEmpty())
+            m_pieces.push_back(piece);
 }
 
 void SheetImage::drawRow(int y, std::span<BYTE> row) const {
-    std::fill(row.begin(), row.end(), BYTE(0));
-    for (const Placed& placed : m_placed) {
-        const SprRecord& sprite = *placed.sprite;
-        const int line = y - placed.corner.y;
-        if (line < 0 || line >= sprite.height)
+    std::fill(row.begin(), row.end(), m_background);
+    for (const Piece& piece : m_pieces) {
+        const SprRecord& sprite = *piece.sprite;
+        const int line = y - piece.corner.y;
+        if (line < 0 || line >= piece.source.Height())
             continue;
-        std::memcpy(row.data() + placed.corner.x,
-                    sprite.pixels.data() + std::size_t(line) * sprite.width, sprite.width);
+        const std::size_t start =
+            std::size_t(piece.source.top + line) * sprite.width + std::size_t(piece.source.left);
+        std::memcpy(row.data() + piece.corner.x, sprite.pixels.data() + start,
+                    std::size_t(piece.source.Width()));
     }
 }
 
 void writeSheetPng(ByteSink& sink, const SheetImage& sheet,
-                   const std::array<PALETTEENTRY, PALETTE_SIZE>& palette) {
+                   const std::array<PALETTEENTRY, PALETTE_SIZE>& palette,
+                   std::optional<BYTE> transparent) {
     const CSize size = sheet.size();
-    PngWriter writer(sink, size.cx, size.cy, palette);
+    PngWriter writer(sink, size.cx, size.cy, palette, transparent);
     std::vector<BYTE> row(std::size_t(size.cx));
     for (int y = 0; y < size.cy; ++y) {
         sheet.drawRow(y, row);

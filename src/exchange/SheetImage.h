@@ -1,13 +1,13 @@
 #pragma once
-// The sheet of a set as the editor lays it out: every sprite at its sheet position on a canvas
-// of index 0, at least as large as the editor's 1000 x 1000 sheet canvas. It is drawn a row at
-// a time, so that no more than one row of it is ever held.
+// A sheet image drawn a row at a time, so that no more than one row of it is ever held: the set
+// as the editor lays it out (every sprite at its sheet position on a canvas of index 0, at least
+// as large as the editor's 1000 x 1000 sheet canvas), or the pieces of sprites an atlas places.
 
 #include "document/SprStore.h"
 #include "platform/Types.h"
 
 #include <array>
-
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -18,24 +18,33 @@ CSize sheetCanvasSize(const SprStore& store);
 
 class SheetImage {
 public:
+    // A part of a sprite and where its top-left corner lies on the sheet.
+    struct Piece {
+        const SprRecord* sprite;
+        CRect source; // in the sprite's pixels
+        CPoint corner;
+    };
+
     // Places the sprites; no pixel is drawn yet. The store must outlive the sheet.
     explicit SheetImage(const SprStore& store);
+    // Pieces of sprites on a canvas of background, as an atlas lays them out; the sprites must
+    // outlive the sheet.
+    SheetImage(CSize size, std::vector<Piece> pieces, BYTE background);
 
     CSize size() const { return m_size; }
     // Row y, top row 0, into row: size().cx indices.
     void drawRow(int y, std::span<BYTE> row) const;
 
 private:
-    struct Placed {
-        const SprRecord* sprite;
-        CPoint corner;
-    };
     CSize m_size;
-    std::vector<Placed> m_placed; // the sprites with pixels
+    std::vector<Piece> m_pieces; // none without pixels
+    BYTE m_background = 0;
 };
 
 class ByteSink;
 
-// The sheet as an 8-bit palette PNG of every colour of palette, drawn a row at a time into sink.
+// The sheet as an 8-bit palette PNG of every colour of palette, drawn a row at a time into sink;
+// with transparent, that index is transparent in the PNG.
 void writeSheetPng(ByteSink& sink, const SheetImage& sheet,
-                   const std::array<PALETTEENTRY, PALETTE_SIZE>& palette);
+                   const std::array<PALETTEENTRY, PALETTE_SIZE>& palette,
+                   std::optional<BYTE> transparent = std::nullopt);

@@ -77,7 +77,8 @@ struct PngWriter::Png {
 };
 
 PngWriter::PngWriter(ByteSink& sink, int width, int height,
-                     std::span<const PALETTEENTRY, PALETTE_SIZE> palette)
+                     std::span<const PALETTEENTRY, PALETTE_SIZE> palette,
+                     std::optional<BYTE> transparent)
     : m_width(width), m_height(height) {
     if (width < 1 || height < 1)
         throw std::invalid_argument("PngWriter: an image of no pixels");
@@ -94,6 +95,13 @@ PngWriter::PngWriter(ByteSink& sink, int width, int height,
         png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_PALETTE,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_set_PLTE(png, info, colours, PALETTE_SIZE);
+        if (transparent) {
+            // Entries past the last one tRNS lists are opaque, so it stops at the transparent one.
+            png_byte alpha[PALETTE_SIZE];
+            std::fill_n(alpha, PALETTE_SIZE, png_byte(255));
+            alpha[*transparent] = 0;
+            png_set_tRNS(png, info, alpha, *transparent + 1, nullptr);
+        }
         png_write_info(png, info);
     });
 }

@@ -6,6 +6,7 @@
 #include "platform/Types.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 
 class ByteSink;
@@ -13,9 +14,11 @@ class ByteSink;
 class PngWriter {
 public:
     // Writes the signature, IHDR (8-bit palette, not interlaced) and the PLTE of the colours in
-    // order (flags are not written). width and height are at least 1.
+    // order (flags are not written), and with transparent a tRNS that makes that index fully
+    // transparent and every other opaque. width and height are at least 1.
     PngWriter(ByteSink& sink, int width, int height,
-              std::span<const PALETTEENTRY, PALETTE_SIZE> palette);
+              std::span<const PALETTEENTRY, PALETTE_SIZE> palette,
+              std::optional<BYTE> transparent = std::nullopt);
     ~PngWriter();
     PngWriter(const PngWriter&) = delete;
     PngWriter& operator=(const PngWriter&) = delete;

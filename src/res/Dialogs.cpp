@@ -44,6 +44,16 @@ constexpr std::array<DialogControl, N + 2> choiceControls(const char* question, 
     return controls;
 }
 
+// The controls of a template, and one more after them.
+template <std::size_t N>
+constexpr std::array<DialogControl, N + 1> withControl(const std::array<DialogControl, N>& controls,
+                                                       DialogControl more) {
+    std::array<DialogControl, N + 1> all{};
+    std::copy(controls.begin(), controls.end(), all.begin());
+    all[N] = more;
+    return all;
+}
+
 template <const ResourceTexts& t> struct Dialogs {
     // clang-format off
     static constexpr DialogControl ABOUT_CONTROLS[] = {
@@ -78,9 +88,12 @@ template <const ResourceTexts& t> struct Dialogs {
     static constexpr auto IMPORT_PALETTE_CONTROLS = choiceControls<3>(
         "", 7, {t.importKeepPalette.text, t.importTakePalette.text, t.importMapColours.text},
         t.choiceCancel.text);
-    static constexpr auto EXPORT_IMAGES_CONTROLS = choiceControls<3>(
-        t.exportQuestion.text, 1,
-        {t.exportCurrent.text, t.exportEvery.text, t.exportSheet.text}, t.choiceCancel.text);
+    // The sheet for game engines sits beside Cancel, below the images.
+    static constexpr auto EXPORT_IMAGES_CONTROLS = withControl(
+        choiceControls<3>(t.exportQuestion.text, 1,
+                          {t.exportCurrent.text, t.exportEvery.text, t.exportSheet.text},
+                          t.choiceCancel.text),
+        {IDC_EXPORT_ATLAS, ControlKind::PushButton, t.exportAtlas.text, units(7, 42, 100, 14)});
     // The copies are listed by the caller, one line each; Cancel keeps them for later.
     static constexpr auto RECOVERY_CONTROLS = choiceControls<2>(
         "", 8, {t.recoveryRecover.text, t.recoveryDelete.text}, t.recoveryLater.text);

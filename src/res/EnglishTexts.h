@@ -185,5 +185,6 @@ inline constexpr ResourceTexts ENGLISH_TEXTS = {
     .playAnchor = "Align centres",
     .playZoom = "Size",
     .playPingPong = "Ping-pong",
+    .exportAtlas = "Sheet for &game engines",
 };
 // clang-format on

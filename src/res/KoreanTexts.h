@@ -185,5 +185,6 @@ inline constexpr ResourceTexts KOREAN_TEXTS = {
     .playAnchor = "중심 맞춤",
     .playZoom = "배율",
     .playPingPong = "왕복 재생",
+    .exportAtlas = "게임 엔진용 시트(&G)",
 };
 // clang-format on

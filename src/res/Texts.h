@@ -63,6 +63,8 @@ struct ResourceTexts {
     Text recoveryCaption, recoveryRecover, recoveryDelete, recoveryLater;
     Text centerCaption;
     Text playCaption, playSpeed, playAnchor, playZoom, playPingPong;
+    // The export of a sheet for game engines.
+    Text exportAtlas;
 };
 
 // Of two things that stand for the Korean and the English texts, the one of the current language.

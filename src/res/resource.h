@@ -167,3 +167,6 @@ constexpr UINT IDC_CHOICE_3 = 1093;
 // The answers of IDD_PALETTE_LOAD, how a loaded palette comes into the set.
 constexpr UINT IDC_PALETTE_KEEP_INDICES = IDC_CHOICE_1; // the pixels keep their indices
 constexpr UINT IDC_PALETTE_MAP_COLORS = IDC_CHOICE_2;   // each pixel takes the nearest colour
+
+// The export's sheet for game engines, below the other choices of IDD_EXPORT_IMAGES.
+constexpr UINT IDC_EXPORT_ATLAS = 1120;

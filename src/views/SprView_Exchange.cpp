@@ -3,6 +3,7 @@
 
 #include "views/SprView.h"
 
+#include "document/AtlasExport.h"
 #include "document/SprDoc.h"
 #include "exchange/ExchangeError.h"
 #include "imageio/FileName.h"
@@ -126,6 +127,21 @@ std::optional<std::vector<ImportedImage>> readImages(const std::vector<std::stri
     return std::nullopt;
 }
 
+// The choices of the export, with the sheet for game engines below the images.
+class CExportImagesDlg : public CChoiceDlg {
+public:
+    CExportImagesDlg() : CChoiceDlg(IDD_EXPORT_IMAGES) {}
+
+private:
+    void OnExportAtlas() { EndDialog(IDC_EXPORT_ATLAS); }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CExportImagesDlg, CChoiceDlg)
+    {ON_BN_CLICKED, IDC_EXPORT_ATLAS, &CExportImagesDlg::OnExportAtlas},
+END_MESSAGE_MAP()
+
 void refuseExport(const std::string& why) {
     AfxMessageBox(why, MB_OK | MB_ICONEXCLAMATION);
 }
@@ -201,7 +217,7 @@ void CSprView::OnImportImages() {
 // more pixels than MAX_IMAGE_PIXELS: both are refused before a file is chosen.
 void CSprView::OnExportImages() {
     CSprDoc* doc = GetDocument();
-    CChoiceDlg dialog(IDD_EXPORT_IMAGES);
+    CExportImagesDlg dialog;
     const int choice = dialog.DoModal();
     const CSize sheet = doc->sheetLayoutSize();
     if (choice == IDC_CHOICE_1 && (doc->m_nCurWidth == 0 || doc->m_nCurHeight == 0))
@@ -222,6 +238,11 @@ void CSprView::OnExportImages() {
     case IDC_CHOICE_3:
         if (const std::string path = choosePng(*doc); !path.empty())
             doc->exportSheet(path);
+        break;
+    case IDC_EXPORT_ATLAS:
+        if (const std::string path = choosePng(*doc);
+            !path.empty() && mayExportTo(*doc, atlasPathOf(path)))
+            exportAtlas(*doc, path, {});
         break;
     }
 }

@@ -27,12 +27,16 @@ TEST(Completion, OffersCommandsOptionsAndTheFilesEachPlaceTakes) {
         const char* offers;
     } cases[] = {
         {{""}, "--help\n--version\nexport\nimport\ninfo\npalette\nset-palette\n"},
-        {{"export", "--"}, "--dry-run\n--force\n--frames\n--help\n--meta\n--quiet\n--sheet\n"},
+        {{"export", "--"},
+         "--atlas\n--dry-run\n--force\n--format\n--frames\n--help\n--meta\n--pack\n--padding\n"
+         "--power-of-two\n--quiet\n--sheet\n--transparent\n--trim\n"},
+        {{"export", "--format", ""}, "array\nhash\n"},
         {{"info", "--j"}, "--json\n"},
         {{"info", ""}, "Hero.SPR\nset.spr\nshots\n"},
         {{"import", ""}, "a.png\nb.BMP\nshots\n"},
         {{"import", "a.png", "-o", ""}, "Hero.SPR\nset.spr\nshots\n"},
         {{"import", "a.png", "--meta", ""}, "m.json\nshots\n"},
+        {{"import", "--atlas", ""}, "m.json\nshots\n"},
         {{"palette", "set.spr", "-o", ""}, "b.BMP\np.gpl\nshots\n"},
         {{"export", "set.spr", "--frames", ""}, "shots\n"},
         {{"export", "set.spr", "--sheet", "a"}, "a.png\n"},

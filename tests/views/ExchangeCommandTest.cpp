@@ -7,6 +7,7 @@
 #include "FileDialogResponder.h"
 #include "ProgramRun.h"
 
+#include "document/AtlasExport.h"
 #include "document/SprDoc.h"
 #include "imageio/ByteSink.h"
 #include "imageio/PngWriter.h"
@@ -75,9 +76,12 @@ TEST_F(ImageExchange, ImportThenExportGivesTheBytesOfVomraSpr) {
     set.lastIndex = 2;
     set.filePalette = reversed(distinctPalette());
     set.Write(m_dir.file("set.spr"));
+    fs::create_directory(m_dir.file("tool-atlas"));
     for (const std::vector<std::string>& words :
          {std::vector<std::string>{"export", "set.spr", "--frames", "tool"},
-          std::vector<std::string>{"export", "set.spr", "--sheet", "tool-sheet.png"}})
+          std::vector<std::string>{"export", "set.spr", "--sheet", "tool-sheet.png"},
+          std::vector<std::string>{"export", "set.spr", "--atlas", "tool-atlas/a.json", "--sheet",
+                                   "tool-atlas/a.png", "--trim", "--pack"}})
         ASSERT_EQ(runProgram(VOMRA_SPR_TOOL, words, m_dir.path()).status, 0);
 
     // The chooser takes several files at once.
@@ -104,6 +108,12 @@ TEST_F(ImageExchange, ImportThenExportGivesTheBytesOfVomraSpr) {
         EXPECT_EQ(readBytes(m_dir.file("editor/" + name)), readBytes(m_dir.file("tool/" + name)))
             << name;
     EXPECT_EQ(readBytes(m_dir.file("editor-sheet.png")), readBytes(m_dir.file("tool-sheet.png")));
+    fs::create_directory(m_dir.file("editor-atlas"));
+    exportAtlas(*doc(), m_dir.file("editor-atlas/a.png"), {});
+    for (const char* name : {"a.png", "a.json"})
+        EXPECT_EQ(readBytes(m_dir.file(std::string("editor-atlas/") + name)),
+                  readBytes(m_dir.file(std::string("tool-atlas/") + name)))
+            << name;
     doc()->m_nCurSprite = 1;
     doc()->exportSprite(m_dir.file("one.png"));
     EXPECT_EQ(readBytes(m_dir.file("one.png")), readBytes(m_dir.file("tool/001.png")));
@@ -292,6 +302,8 @@ TEST_F(ImageExchange, ExportAsksWhatAndNeverWritesOverTheSet) {
 
     exportAs(IDC_CHOICE_3, m_dir.file("sheet.png"));
     EXPECT_TRUE(fs::exists(m_dir.file("sheet.png")));
+    exportAs(IDC_EXPORT_ATLAS, m_dir.file("engine.png"));
+    EXPECT_TRUE(fs::exists(m_dir.file("engine.png")) && fs::exists(m_dir.file("engine.json")));
 }
 
 // Every sprite exported into the editor's working folder, which holds the user's own files (the
