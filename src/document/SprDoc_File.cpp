@@ -3,6 +3,7 @@
 
 #include "document/SprDoc.h"
 
+#include "platform/App.h"
 #include "platform/File.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -50,6 +51,12 @@ void CSprDoc::saveTo(const std::string& path) {
         removeKeptCopy(kept.copy);
     m_strFileName = path;
     markSaved();
+    rememberRecentFile(path);
+}
+
+void CSprDoc::rememberRecentFile(const std::string& path) {
+    if (CWinApp* app = AfxGetApp())
+        app->AddToRecentFileList(path);
 }
 
 void CSprDoc::save() {

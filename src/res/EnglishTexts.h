@@ -163,8 +163,8 @@ inline constexpr ResourceTexts ENGLISH_TEXTS = {
     .paletteLoad = "Load palette...",
     .paletteSave = "Save palette...",
     .paletteLoadCaption = "Load Palette",
-    .paletteKeepIndices = "Keep indices",
-    .paletteMapColors = "Nearest colours",
+    .paletteKeepIndices = "&Keep indices",
+    .paletteMapColors = "&Nearest colours",
     .choiceCancel = "Cancel",
     .importCaption = "Import Images",
     .importKeepPalette = "&Keep set palette",
@@ -185,5 +185,11 @@ inline constexpr ResourceTexts ENGLISH_TEXTS = {
     .playAnchor = "Align centres",
     .playZoom = "Size",
     .playPingPong = "Ping-pong",
+
+    .untitled = "Untitled",
+    .recentFile = "Recent File",
+    .recentFileGone = "'%1' is no longer there, so it was taken off the recent files.",
+    .emptySheetHint = "There are no sprites yet.\nAdd one with Sprite > Add or the toolbar's + "
+                      "button, or open a set with File > Open.",
 };
 // clang-format on

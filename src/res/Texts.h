@@ -63,6 +63,10 @@ struct ResourceTexts {
     Text recoveryCaption, recoveryRecover, recoveryDelete, recoveryLater;
     Text centerCaption;
     Text playCaption, playSpeed, playAnchor, playZoom, playPingPong;
+
+    // The caption's name of a set never saved, the File menu's recent files, the empty sheet's
+    // hint on how to begin.
+    Text untitled, recentFile, recentFileGone, emptySheetHint;
 };
 
 // Of two things that stand for the Korean and the English texts, the one of the current language.

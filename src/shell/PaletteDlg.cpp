@@ -273,8 +273,10 @@ void CPaletteDlg::OnSelChangeList() {
     ShowUsage();
 }
 
+// The chooser opens on the entry's colour, so that a small change starts from it.
 void CPaletteDlg::OnDblClkList() {
-    CColorDialog chooser(RGB(0, 0, 0));
+    const PALETTEENTRY& current = m_doc.m_palEntries[std::size_t(m_nIndex)];
+    CColorDialog chooser(RGB(current.peRed, current.peGreen, current.peBlue));
     if (chooser.DoModal() != IDOK)
         return;
     const COLORREF color = chooser.GetColor();
