@@ -30,6 +30,7 @@ std::string chooseSprFile(bool open) {
     CFileDialog dialog(open, nullptr, nullptr,
                        open ? OFN_HIDEREADONLY : OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                        SPR_FILTER);
+    dialog.RememberFolder("Sets"); // Open, Save and Save As share the folder
     return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::string();
 }
 

@@ -440,6 +440,23 @@ bool CWinApp::WriteProfileInt(const std::string& section, const std::string& ent
     return settings.status() == QSettings::NoError;
 }
 
+std::string CWinApp::GetProfileString(const std::string& section, const std::string& entry,
+                                      const std::string& defaultValue) {
+    QSettings settings(QString::fromStdString(m_pszRegistryKey),
+                       QString::fromStdString(m_pszAppName));
+    const QVariant value = settings.value(settingsKey(section, entry));
+    return value.isValid() ? value.toString().toStdString() : defaultValue;
+}
+
+bool CWinApp::WriteProfileString(const std::string& section, const std::string& entry,
+                                 const std::string& value) {
+    QSettings settings(QString::fromStdString(m_pszRegistryKey),
+                       QString::fromStdString(m_pszAppName));
+    settings.setValue(settingsKey(section, entry), QString::fromStdString(value));
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
 // Start-up
 
 bool AfxWinInit(CWinApp* app, int argc, char** argv) {

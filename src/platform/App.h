@@ -106,6 +106,10 @@ public:
 
     int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue);
     bool WriteProfileInt(const std::string& section, const std::string& entry, int value);
+    std::string GetProfileString(const std::string& section, const std::string& entry,
+                                 const std::string& defaultValue = {});
+    bool WriteProfileString(const std::string& section, const std::string& entry,
+                            const std::string& value);
 
     CWnd* m_pMainWnd = nullptr;   // the frame, owned by its document template
     std::string m_pszAppName;     // string AFX_IDS_APP_TITLE

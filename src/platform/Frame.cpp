@@ -12,6 +12,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMainWindow>
@@ -513,6 +514,13 @@ bool CFrameWnd::DestroyWindow() {
     if (!m_hWnd)
         return false;
     OnDestroy(); // the window still has its geometry
+    // Its tool windows and open modeless dialogs go first, each through its own OnDestroy.
+    std::vector<CWnd*> owned;
+    for (QDialog* dialog : m_hWnd->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+        if (CWnd* window = CWnd::FromHandle(dialog))
+            owned.push_back(window);
+    for (CWnd* window : owned)
+        window->DestroyWindow();
     std::vector<CView*> views;
     for (QWidget* child : m_hWnd->findChildren<QWidget*>())
         if (auto* view = dynamic_cast<CView*>(CWnd::FromHandle(child)))

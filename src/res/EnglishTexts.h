@@ -189,7 +189,8 @@ inline constexpr ResourceTexts ENGLISH_TEXTS = {
     .untitled = "Untitled",
     .recentFile = "Recent File",
     .recentFileGone = "'%1' is no longer there, so it was taken off the recent files.",
-    .emptySheetHint = "There are no sprites yet.\nAdd one with Sprite > Add or the toolbar's + "
-                      "button, or open a set with File > Open.",
+    // No line breaks inside a menu's path (U+00A0, the no-break space).
+    .emptySheetHint = "There are no sprites yet.\nAdd one with Sprite\u00A0>\u00A0Add or the "
+                      "toolbar's + button, or open a set with File\u00A0>\u00A0Open.",
 };
 // clang-format on

@@ -189,7 +189,8 @@ inline constexpr ResourceTexts KOREAN_TEXTS = {
     .untitled = "제목 없음",
     .recentFile = "최근 파일",
     .recentFileGone = "'%1' 파일이 없어 최근 파일 목록에서 뺐습니다.",
-    .emptySheetHint = "스프라이트가 없습니다.\n스프라이트 > 추가나 도구모음줄의 + 단추로 스프라이트를 "
-                      "추가하거나, 파일 > 열기로 세트를 여십시오.",
+    // No line breaks inside a menu's path (U+00A0, the no-break space).
+    .emptySheetHint = "스프라이트가 없습니다.\n스프라이트\u00A0>\u00A0추가나 도구모음줄의 + 단추로 "
+                      "스프라이트를 추가하거나, 파일\u00A0>\u00A0열기로 세트를 여십시오.",
 };
 // clang-format on

@@ -2,18 +2,29 @@
 // unsaved changes, a File menu that reopens the recent files, and settings that stay from one
 // start to the next.
 
+#include "DialogResponder.h"
 #include "EditorFixture.h"
+#include "FileDialogResponder.h"
 
 #include "document/SprDoc.h"
+#include "platform/Controls.h"
+#include "platform/View.h"
+#include "res/resource.h"
 #include "shell/MainFrm.h"
+#include "shell/PlayDlg.h"
+#include "views/SprView.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QTimer>
 #include <QWindow>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +58,31 @@ protected:
         for (QAction* item : recentItems())
             paths.push_back(item->statusTip().toStdString());
         return paths;
+    }
+
+    // The preview that command ID_PLAY_SEQUENCE opens, its timer stopped.
+    CPlayDlg* openPreview() const {
+        frame()->OnCommand(ID_PLAY_SEQUENCE);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* preview = dynamic_cast<CPlayDlg*>(CWnd::FromHandle(window))) {
+                preview->KillTimer(1);
+                return preview;
+            }
+        ADD_FAILURE() << "no preview opened";
+        return nullptr;
+    }
+
+    // The folder the file chooser of command id opens in; the chooser is cancelled.
+    QString chooserFolder(UINT id) const {
+        QString folder;
+        QTimer::singleShot(0, [&folder] {
+            if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                folder = chooser->directory().absolutePath();
+                chooser->reject();
+            }
+        });
+        frame()->OnCommand(id);
+        return folder;
     }
 
     // A set of one sprite saved at name in the test's folder; its path.
@@ -123,4 +159,59 @@ TEST_F(Desktop, TheRecentFilesAreNewestFirstUpToTheLimitAndAFileThatIsGoneLeaves
         savedSet(name);
     EXPECT_EQ(recentItems().size(), 8u);
     EXPECT_EQ(recentItems()[7]->text().left(3), "&8 ");
+}
+
+TEST_F(Desktop, ThePreviewsOptionsThePanelsPlaceAndEachChoosersFolderStayForTheNextStart) {
+    ASSERT_TRUE(startEditor());
+    const QString sets = QString::fromStdString(m_dir.file("sets"));
+    std::filesystem::create_directory(sets.toStdString());
+    doc()->addSprite(2, 2);
+    answerNextFileDialog(m_dir.file("sets/walk.spr"));
+    frame()->OnCommand(ID_SAVE_SPR_AS);
+    ASSERT_EQ(doc()->m_strFileName, m_dir.file("sets/walk.spr"));
+    CPlayDlg* preview = openPreview();
+    ASSERT_NE(preview, nullptr);
+    const DialogDriver options(preview->GetSafeHwnd());
+    options.press(IDC_ANCHOR);
+    options.chooseItem(IDC_PREVIEW_ZOOM, 2);
+    options.press(IDC_PINGPONG);
+    preview->m_slider.SetPos(8);
+    CRect panel;
+    doc()->m_infoPanel.GetWindowRect(&panel);
+    doc()->m_infoPanel.MoveWindow(40, 30, panel.Width(), panel.Height());
+    closeEditor(); // the preview still open
+
+    ASSERT_TRUE(startEditor());
+    doc()->addSprite(2, 2); // the preview plays a set with sprites
+    preview = openPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->m_checkAnchor.GetCheck(), BST_CHECKED);
+    EXPECT_EQ(preview->m_comboZoom.GetCurSel(), 2);
+    EXPECT_EQ(preview->m_rcPreview.Size(), CSize(3 * 170, 3 * 120)) << "the frame fits the zoom";
+    EXPECT_EQ(preview->m_checkPingPong.GetCheck(), BST_CHECKED);
+    EXPECT_EQ(preview->m_slider.GetPos(), 8);
+    DialogDriver(preview->GetSafeHwnd()).press(IDC_CLOSE);
+    doc()->m_infoPanel.GetWindowRect(&panel);
+    EXPECT_EQ(panel.TopLeft(), CPoint(40, 30));
+    EXPECT_EQ(chooserFolder(ID_IMPORT_IMAGES), QString::fromStdString(m_dir.path().string()))
+        << "each chooser keeps its own folder";
+    EXPECT_EQ(chooserFolder(ID_OPEN_SPR), sets);
+}
+
+// The empty sheet pane says how to begin, on the screen; with a sprite the words go.
+TEST_F(Desktop, TheEmptySheetSaysHowToBegin) {
+    ASSERT_TRUE(startEditor());
+    auto wordsShown = [this] {
+        flushPendingPaints();
+        const CSurface& screen = sheet()->GetScreen();
+        const std::uint32_t canvas = screen.Pixel(screen.Width() - 1, screen.Height() - 1);
+        int differing = 0;
+        for (int y = screen.Height() / 3; y < 2 * screen.Height() / 3; ++y)
+            for (int x = 0; x < screen.Width(); ++x)
+                differing += screen.Pixel(x, y) != canvas;
+        return differing;
+    };
+    EXPECT_GT(wordsShown(), 200);
+    doc()->addSprite(2, 2);
+    EXPECT_EQ(wordsShown(), 0);
 }
