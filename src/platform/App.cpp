@@ -256,8 +256,9 @@ void CWinApp::LoadStdProfileSettings(UINT maxRecentFiles) {
     }
 }
 
+// A print job, which shows no window, is no work of the user's at the desktop.
 void CWinApp::AddToRecentFileList(const std::string& path) {
-    if (m_nMaxRecentFiles == 0)
+    if (m_nMaxRecentFiles == 0 || m_nCmdShow == SW_HIDE)
         return;
     std::error_code ignored;
     const std::string full = std::filesystem::absolute(path, ignored).lexically_normal().string();

@@ -84,7 +84,8 @@ public:
     void SetTextLanguage(TextLanguage language);
     // Reads the recent-file list, which keeps maxRecentFiles files (at most MAX_RECENT_FILES).
     void LoadStdProfileSettings(UINT maxRecentFiles = 4);
-    // The file at path, opened or saved, heads the recent-file list, which the settings keep.
+    // The file at path, opened or saved, heads the recent-file list, which the settings keep; a
+    // print job leaves the list as it is.
     void AddToRecentFileList(const std::string& path);
     // The full paths of the recent files, the newest first.
     const std::vector<std::string>& recentFiles() const { return m_recentFiles; }

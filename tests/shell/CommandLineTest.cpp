@@ -225,6 +225,7 @@ TEST_F(CommandLine, PrintToAPdfFileWritesOnePageAndEndsTheProgram) {
     EXPECT_EQ(job.shownWindows, std::vector<std::string>{});
     EXPECT_FALSE(frame()->IsWindowVisible());
     expectTwoSpritesOpened();
+    EXPECT_TRUE(m_app->recentFiles().empty()) << "a print job is no file the user worked on";
     EXPECT_EQ(job.err.find(MESSAGE_PREFIX), std::string::npos) << job.err;
     EXPECT_TRUE(m_messages.texts.empty());
     const std::string text = textOf(pdf);
