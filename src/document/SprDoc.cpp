@@ -99,12 +99,22 @@ void CSprDoc::keepRecoveryCopies(const std::string& folder) {
     m_recovery->pollOnTimer();
 }
 
+bool CSprDoc::OnOpenDocument(const char* path) {
+    readSet(path, path, false);
+    rememberRecentFile(path);
+    return true;
+}
+
+void CSprDoc::openRecovered(const std::string& copy, const std::string& setFile) {
+    readSet(copy, setFile, true);
+}
+
 // The file name takes the path only once the file has been read. The pixels go from the file
 // straight into the sprite images; the set goes into the store and the images only once it has
 // been read whole, so that a file that cannot be read, or whose images memory cannot hold,
 // leaves the set as it was. The images of the set before are gone before the sheet is laid out
-// again. The history starts again.
-bool CSprDoc::OnOpenDocument(const char* path) {
+// again. The history starts again, and the listeners hear of the set with its name and state.
+void CSprDoc::readSet(const std::string& path, const std::string& setFile, bool unsaved) {
     endStroke();
     if (const KeptCopyAnswer kept = askAboutKeptCopy(path, IDS_KEPT_COPY_OPEN); kept.putBack)
         restoreKeptCopy(path, kept.copy);
@@ -114,16 +124,11 @@ bool CSprDoc::OnOpenDocument(const char* path) {
     ApplyStore();
     m_bPasteMode = 0; // the block and the selection belong to the work of the set before
     m_selection.reset();
-    m_strFileName = path;
-    m_history.Clear();
-    changed({ChangeKind::Set});
-    return true;
-}
-
-void CSprDoc::openRecovered(const std::string& copy, const std::string& setFile) {
-    OnOpenDocument(copy.c_str());
     m_strFileName = setFile;
-    m_history.MarkUnsaved();
+    m_history.Clear();
+    if (unsaved)
+        m_history.MarkUnsaved();
+    changed({ChangeKind::Set});
 }
 
 // A file that an unfinished save may have torn is left to Open, which offers the copy of its old

@@ -424,6 +424,11 @@ public:
     void selectSprite(int index);
 
 private:
+    // Reads the SPR file at path as the set of the file setFile, unsaved or as its file has it.
+    void readSet(const std::string& path, const std::string& setFile, bool unsaved);
+    // The file opened or saved heads the application's recent files.
+    static void rememberRecentFile(const std::string& path);
+
     // The one exit: every operation, and undo and redo, ends here with what it changed. The
     // row of the change's kind does the canvas work and picks the redraw mode and the hint;
     // then the views and the listeners hear of it. Nothing else refreshes a canvas.

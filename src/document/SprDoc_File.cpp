@@ -3,6 +3,7 @@
 
 #include "document/SprDoc.h"
 
+#include "platform/App.h"
 #include "platform/File.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -29,6 +30,7 @@ std::string chooseSprFile(bool open) {
     CFileDialog dialog(open, nullptr, nullptr,
                        open ? OFN_HIDEREADONLY : OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                        SPR_FILTER);
+    dialog.RememberFolder("Sets"); // Open, Save and Save As share the folder
     return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::string();
 }
 
@@ -50,6 +52,12 @@ void CSprDoc::saveTo(const std::string& path) {
         removeKeptCopy(kept.copy);
     m_strFileName = path;
     markSaved();
+    rememberRecentFile(path);
+}
+
+void CSprDoc::rememberRecentFile(const std::string& path) {
+    if (CWinApp* app = AfxGetApp())
+        app->AddToRecentFileList(path);
 }
 
 void CSprDoc::save() {

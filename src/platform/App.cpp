@@ -17,6 +17,8 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -27,6 +29,11 @@ CWinApp*& currentApp() {
 
 QString settingsKey(const std::string& section, const std::string& entry) {
     return QString::fromStdString(section + "/" + entry);
+}
+
+// The n-th recent file, from 1.
+QString recentFileKey(std::size_t n) {
+    return settingsKey("Recent File List", "File" + std::to_string(n));
 }
 
 QMessageBox::Icon messageBoxIcon(UINT type) {
@@ -190,6 +197,17 @@ bool CSingleDocTemplate::createDocument() {
 
 // CWinApp
 
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+    {ON_COMMAND, ID_FILE_MRU_FILE1, &CWinApp::OnOpenRecentFile},
+    {ON_COMMAND, ID_FILE_MRU_FILE2, &CWinApp::OnOpenRecentFile},
+    {ON_COMMAND, ID_FILE_MRU_FILE3, &CWinApp::OnOpenRecentFile},
+    {ON_COMMAND, ID_FILE_MRU_FILE4, &CWinApp::OnOpenRecentFile},
+    {ON_COMMAND, ID_FILE_MRU_FILE5, &CWinApp::OnOpenRecentFile},
+    {ON_COMMAND, ID_FILE_MRU_FILE6, &CWinApp::OnOpenRecentFile},
+    {ON_COMMAND, ID_FILE_MRU_FILE7, &CWinApp::OnOpenRecentFile},
+    {ON_COMMAND, ID_FILE_MRU_FILE8, &CWinApp::OnOpenRecentFile},
+END_MESSAGE_MAP()
+
 CWinApp::CWinApp() {
     currentApp() = this;
 }
@@ -229,10 +247,52 @@ void CWinApp::SetTextLanguage(TextLanguage language) {
 void CWinApp::LoadStdProfileSettings(UINT maxRecentFiles) {
     QSettings settings(QString::fromStdString(m_pszRegistryKey),
                        QString::fromStdString(m_pszAppName));
+    m_nMaxRecentFiles = std::min(maxRecentFiles, MAX_RECENT_FILES);
     m_recentFiles.clear();
-    for (UINT i = 1; i <= maxRecentFiles; ++i) {
-        const QString key = settingsKey("Recent File List", "File" + std::to_string(i));
-        m_recentFiles.push_back(settings.value(key).toString().toStdString());
+    for (std::size_t i = 1; i <= m_nMaxRecentFiles; ++i) {
+        const std::string path = settings.value(recentFileKey(i)).toString().toStdString();
+        if (!path.empty())
+            m_recentFiles.push_back(path);
+    }
+}
+
+// A print job, which shows no window, is no work of the user's at the desktop.
+void CWinApp::AddToRecentFileList(const std::string& path) {
+    if (m_nMaxRecentFiles == 0 || m_nCmdShow == SW_HIDE)
+        return;
+    std::error_code ignored;
+    const std::string full = std::filesystem::absolute(path, ignored).lexically_normal().string();
+    std::erase(m_recentFiles, full);
+    m_recentFiles.insert(m_recentFiles.begin(), full);
+    if (m_recentFiles.size() > m_nMaxRecentFiles)
+        m_recentFiles.resize(m_nMaxRecentFiles);
+    storeRecentFiles();
+}
+
+void CWinApp::OnOpenRecentFile(UINT id) {
+    const std::size_t index = id - ID_FILE_MRU_FILE1;
+    if (index >= m_recentFiles.size())
+        return;
+    const std::string path = m_recentFiles[index];
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        m_recentFiles.erase(m_recentFiles.begin() + std::ptrdiff_t(index));
+        storeRecentFiles();
+        AfxMessageBox(AfxFormatString(AFX_IDP_RECENT_FILE_GONE, {path}),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    OpenDocumentFile(path.c_str());
+}
+
+void CWinApp::storeRecentFiles() {
+    QSettings settings(QString::fromStdString(m_pszRegistryKey),
+                       QString::fromStdString(m_pszAppName));
+    for (std::size_t i = 1; i <= MAX_RECENT_FILES; ++i) {
+        if (i <= m_recentFiles.size())
+            settings.setValue(recentFileKey(i), QString::fromStdString(m_recentFiles[i - 1]));
+        else
+            settings.remove(recentFileKey(i));
     }
 }
 
@@ -377,6 +437,23 @@ bool CWinApp::WriteProfileInt(const std::string& section, const std::string& ent
     QSettings settings(QString::fromStdString(m_pszRegistryKey),
                        QString::fromStdString(m_pszAppName));
     settings.setValue(settingsKey(section, entry), value);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+std::string CWinApp::GetProfileString(const std::string& section, const std::string& entry,
+                                      const std::string& defaultValue) {
+    QSettings settings(QString::fromStdString(m_pszRegistryKey),
+                       QString::fromStdString(m_pszAppName));
+    const QVariant value = settings.value(settingsKey(section, entry));
+    return value.isValid() ? value.toString().toStdString() : defaultValue;
+}
+
+bool CWinApp::WriteProfileString(const std::string& section, const std::string& entry,
+                                 const std::string& value) {
+    QSettings settings(QString::fromStdString(m_pszRegistryKey),
+                       QString::fromStdString(m_pszAppName));
+    settings.setValue(settingsKey(section, entry), QString::fromStdString(value));
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

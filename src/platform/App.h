@@ -15,6 +15,9 @@ class CDocument;
 class CFrameWnd;
 class CWnd;
 
+// The most files the recent-file list keeps.
+constexpr UINT MAX_RECENT_FILES = 8;
+
 class CDocTemplate : public CCmdTarget {
 public:
     // The first time, makes the document, then the frame with its views, runs OnNewDocument and
@@ -79,7 +82,16 @@ public:
     // Every text from here on reads in language: the program's tables and messages, and the
     // texts of Qt's own choosers (colour, file), from Qt's translation where one is installed.
     void SetTextLanguage(TextLanguage language);
+    // Reads the recent-file list, which keeps maxRecentFiles files (at most MAX_RECENT_FILES).
     void LoadStdProfileSettings(UINT maxRecentFiles = 4);
+    // The file at path, opened or saved, heads the recent-file list, which the settings keep; a
+    // print job leaves the list as it is.
+    void AddToRecentFileList(const std::string& path);
+    // The full paths of the recent files, the newest first.
+    const std::vector<std::string>& recentFiles() const { return m_recentFiles; }
+    // The File menu's recent file of command id opens as the command line's file does; one that
+    // is no longer there is reported and taken off the list.
+    void OnOpenRecentFile(UINT id);
     void AddDocTemplate(CDocTemplate* docTemplate); // the application owns it
     void ParseCommandLine(CCommandLineInfo& info);
     // Makes the document and its frame, and opens the file the command line names. A print job
@@ -95,6 +107,10 @@ public:
 
     int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue);
     bool WriteProfileInt(const std::string& section, const std::string& entry, int value);
+    std::string GetProfileString(const std::string& section, const std::string& entry,
+                                 const std::string& defaultValue = {});
+    bool WriteProfileString(const std::string& section, const std::string& entry,
+                            const std::string& value);
 
     CWnd* m_pMainWnd = nullptr;   // the frame, owned by its document template
     std::string m_pszAppName;     // string AFX_IDS_APP_TITLE
@@ -115,8 +131,14 @@ private:
     CDocument* openShellDocument(const CCommandLineInfo& info);
 
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
-    std::vector<std::string> m_recentFiles; // the stored recent-file list; nothing shows it
+    // Writes the recent-file list into the settings.
+    void storeRecentFiles();
+
+    std::vector<std::string> m_recentFiles; // the newest first
+    std::size_t m_nMaxRecentFiles = 4;
     bool m_bPrintJobDone = false;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 CWinApp* AfxGetApp();

@@ -1,11 +1,13 @@
 #include "platform/FileDialog.h"
 
+#include "platform/App.h"
 #include "platform/File.h"
 #include "platform/Ids.h"
 #include "platform/MessageBox.h"
 #include "platform/Resource.h"
 #include "platform/Wnd.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
@@ -41,6 +43,25 @@ bool mayReplace(const std::string& path) {
                          MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
+// The choosers' folders, by the entry each chooser names.
+const char* const FOLDER_SECTION = "Folders";
+
+// Opens dialog in the folder last kept under entry while it is still there, else in the current
+// folder rather than where another chooser was left.
+void openInRememberedFolder(QFileDialog& dialog, const std::string& entry) {
+    CWinApp* app = AfxGetApp();
+    if (entry.empty() || !app)
+        return;
+    const QString folder = QString::fromStdString(app->GetProfileString(FOLDER_SECTION, entry));
+    dialog.setDirectory(!folder.isEmpty() && QFileInfo(folder).isDir() ? folder
+                                                                       : QDir::currentPath());
+}
+
+void rememberFolder(const std::string& entry, const QString& folder) {
+    if (CWinApp* app = AfxGetApp(); app && !entry.empty())
+        app->WriteProfileString(FOLDER_SECTION, entry, folder.toStdString());
+}
+
 // Our own chooser everywhere: the same behaviour on every desktop, and tests can answer it.
 void useOwnChooser(QFileDialog& dialog) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -69,6 +90,7 @@ int CFileDialog::DoModal() {
         dialog.setNameFilters(nameFilters(m_strFilter));
     if (!m_strDefaultExt.empty())
         dialog.setDefaultSuffix(QString::fromStdString(m_strDefaultExt));
+    openInRememberedFolder(dialog, m_strFolderEntry);
     if (!m_strFileName.empty())
         dialog.selectFile(QString::fromStdString(m_strFileName));
     const bool asksBeforeReplacing = !m_bOpenFileDialog && (m_dwFlags & OFN_OVERWRITEPROMPT);
@@ -83,6 +105,7 @@ int CFileDialog::DoModal() {
     m_pathNames.clear();
     for (const QString& path : chosen)
         m_pathNames.push_back(path.toStdString());
+    rememberFolder(m_strFolderEntry, QFileInfo(chosen.front()).absolutePath());
     return IDOK;
 }
 
@@ -91,8 +114,10 @@ int CFolderPickerDialog::DoModal() {
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     useOwnChooser(dialog);
+    openInRememberedFolder(dialog, m_strFolderEntry);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return IDCANCEL;
     m_strPathName = dialog.selectedFiles().front().toStdString();
+    rememberFolder(m_strFolderEntry, dialog.selectedFiles().front());
     return IDOK;
 }

@@ -27,6 +27,9 @@ public:
                 const char* filter = nullptr, CWnd* parent = nullptr);
 
     int DoModal(); // IDOK or IDCANCEL
+    // The chooser starts in the folder it was last left in under the name entry, kept in the
+    // settings from one start to the next, and keeps the chosen file's folder there.
+    void RememberFolder(const char* entry) { m_strFolderEntry = entry; }
     // refuses(path) is asked about the chosen file before the save form asks about replacing
     // it; when it refuses, having said why, the dialog ends as cancelled and nothing is asked.
     void SetRefusal(std::function<bool(const std::string& path)> refuses) {
@@ -46,6 +49,7 @@ private:
     CWnd* m_pParent;
     std::function<bool(const std::string&)> m_refuses;
     std::vector<std::string> m_pathNames{std::string()};
+    std::string m_strFolderEntry;
 };
 
 // The folder chooser: a folder that exists.
@@ -55,8 +59,11 @@ public:
 
     int DoModal(); // IDOK or IDCANCEL
     std::string GetPathName() const { return m_strPathName; }
+    // As CFileDialog's: it starts where it was last left under entry.
+    void RememberFolder(const char* entry) { m_strFolderEntry = entry; }
 
 private:
     CWnd* m_pParent;
     std::string m_strPathName;
+    std::string m_strFolderEntry;
 };

@@ -12,6 +12,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMainWindow>
@@ -30,6 +31,9 @@
 #include <utility>
 
 namespace {
+
+// The property that marks a recent file's item of the File menu.
+constexpr const char* kRecentFile = "vomraRecentFile";
 
 QString firstLocalFile(const QMimeData& data) {
     for (const QUrl& url : data.urls())
@@ -197,10 +201,46 @@ void activateNextPane(const CWnd* frame, bool previous) {
         splitter->ActivateNext(previous);
 }
 
+// How wide a recent file's item may be; a longer path loses its middle.
+constexpr int RECENT_FILE_WIDTH = 480;
+
+// The recent files, "&1 path" to "&8 path", stand before placeholder, which shows in their place
+// while there are none. They are made again each time the menu opens.
+void showRecentFiles(CFrameWnd* frame, QMenu* menu, QAction* placeholder) {
+    for (QAction* action : menu->actions())
+        if (action->property(kRecentFile).toBool())
+            delete action;
+    CWinApp* app = AfxGetApp();
+    const std::vector<std::string> none;
+    const std::vector<std::string>& files = app ? app->recentFiles() : none;
+    placeholder->setVisible(files.empty());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const QString path = QString::fromStdString(files[i]);
+        const QString shown =
+            menu->fontMetrics().elidedText(path, Qt::ElideMiddle, RECENT_FILE_WIDTH);
+        auto* action =
+            new QAction(QString("&%1 %2").arg(i + 1).arg(QString(shown).replace("&", "&&")), menu);
+        const UINT id = ID_FILE_MRU_FILE1 + UINT(i);
+        action->setData(id);
+        action->setProperty(kRecentFile, true);
+        action->setStatusTip(path);
+        QObject::connect(action, &QAction::triggered, action,
+                         [frame, id] { frame->OnCommand(id); });
+        menu->insertAction(placeholder, action);
+    }
+}
+
 void addMenuItems(CFrameWnd* frame, QMenu* menu, std::span<const MenuItem> items) {
     for (const MenuItem& item : items) {
         if (item.flags & MF_SEPARATOR) {
             menu->addSeparator();
+        } else if (item.id == ID_FILE_MRU_FILE1) {
+            // No command of its own, so that it stays disabled.
+            QAction* placeholder = menu->addAction(QString::fromUtf8(item.text));
+            placeholder->setEnabled(false);
+            QObject::connect(menu, &QMenu::aboutToShow, placeholder, [frame, menu, placeholder] {
+                showRecentFiles(frame, menu, placeholder);
+            });
         } else if (item.flags & MF_POPUP) {
             addMenuItems(frame, menu->addMenu(QString::fromUtf8(item.text)), item.popup);
         } else {
@@ -280,6 +320,9 @@ struct CFrameWnd::Parts {
 
     std::vector<std::unique_ptr<CView>> views; // the views the default OnCreateClient made
     QMetaObject::Connection activeViewGone;
+    std::string title;        // the program's part of the caption
+    std::string documentName; // empty until a document is named
+    bool modified = false;
 };
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
@@ -310,7 +353,7 @@ bool CFrameWnd::LoadFrame(UINT resourceId, CCreateContext* context) {
     auto* window = new FrameWindow(this);
     window->resize(640, 480);
     Attach(window);
-    SetWindowText(cs.lpszName);
+    SetTitle(cs.lpszName);
     if (OnCreate(&cs) == -1) {
         DestroyWindow();
         return false;
@@ -371,6 +414,29 @@ bool CFrameWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const {
     placement->rcNormalPosition = {normal.left(), normal.top(), normal.left() + normal.width(),
                                    normal.top() + normal.height()};
     return true;
+}
+
+void CFrameWnd::SetTitle(const std::string& title) {
+    m_parts->title = title;
+    showTitle();
+}
+
+void CFrameWnd::UpdateFrameTitleForDocument(const std::string& documentName, bool modified) {
+    m_parts->documentName = documentName;
+    m_parts->modified = modified;
+    showTitle();
+}
+
+// Qt shows "[*]" as the modified mark while the window is modified, and "[*][*]" as "[*]".
+void CFrameWnd::showTitle() {
+    if (!m_hWnd)
+        return;
+    QString caption = QString::fromStdString(m_parts->title);
+    if (!m_parts->documentName.empty())
+        caption = QString::fromStdString(m_parts->documentName).replace("[*]", "[*][*]") +
+                  "[*] - " + caption;
+    m_hWnd->setWindowTitle(caption);
+    m_hWnd->setWindowModified(m_parts->modified);
 }
 
 int CFrameWnd::OnCreate(CREATESTRUCT* cs) {
@@ -448,6 +514,13 @@ bool CFrameWnd::DestroyWindow() {
     if (!m_hWnd)
         return false;
     OnDestroy(); // the window still has its geometry
+    // Its tool windows and open modeless dialogs go first, each through its own OnDestroy.
+    std::vector<CWnd*> owned;
+    for (QDialog* dialog : m_hWnd->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+        if (CWnd* window = CWnd::FromHandle(dialog))
+            owned.push_back(window);
+    for (CWnd* window : owned)
+        window->DestroyWindow();
     std::vector<CView*> views;
     for (QWidget* child : m_hWnd->findChildren<QWidget*>())
         if (auto* view = dynamic_cast<CView*>(CWnd::FromHandle(child)))

@@ -103,6 +103,11 @@ public:
     virtual void ActivateFrame(int nCmdShow = -1);
     // The frame's state, and the rectangle it has in the normal state, also while maximised.
     bool GetWindowPlacement(WINDOWPLACEMENT* placement) const;
+    // The caption is "document - title", the document's name marked as modified while it has
+    // unsaved changes, as the desktop marks such windows; the title alone until a document is
+    // named. The title starts as the name LoadFrame gave the window.
+    void SetTitle(const std::string& title);
+    void UpdateFrameTitleForDocument(const std::string& documentName, bool modified);
 
     int OnCreate(CREATESTRUCT* cs) override;
     virtual bool OnCreateClient(CREATESTRUCT* cs, CCreateContext* context);
@@ -145,6 +150,8 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void showTitle();
+
     struct Parts;
     std::unique_ptr<Parts> m_parts;
     CView* m_pActiveView = nullptr;

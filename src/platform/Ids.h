@@ -14,6 +14,15 @@ constexpr UINT ID_EDIT_UNDO = 57643;
 constexpr UINT ID_EDIT_REDO = 57644;
 constexpr UINT ID_APP_ABOUT = 57664;
 constexpr UINT ID_APP_EXIT = 57665;
+// The recent files of the File menu, the newest first; at most MAX_RECENT_FILES of them.
+constexpr UINT ID_FILE_MRU_FILE1 = 57616;
+constexpr UINT ID_FILE_MRU_FILE2 = 57617;
+constexpr UINT ID_FILE_MRU_FILE3 = 57618;
+constexpr UINT ID_FILE_MRU_FILE4 = 57619;
+constexpr UINT ID_FILE_MRU_FILE5 = 57620;
+constexpr UINT ID_FILE_MRU_FILE6 = 57621;
+constexpr UINT ID_FILE_MRU_FILE7 = 57622;
+constexpr UINT ID_FILE_MRU_FILE8 = 57623;
 constexpr UINT ID_NEXT_PANE = 57680;
 constexpr UINT ID_PREV_PANE = 57681;
 constexpr UINT ID_VIEW_TOOLBAR = 59392;
@@ -44,6 +53,8 @@ constexpr UINT AFX_IDP_PARSE_INT_RANGE = 0xF111;   // %1 the least, %2 the great
 constexpr UINT AFX_IDP_PRINTER_NOT_FOUND = 0xF120; // %1 the printer's name
 constexpr UINT AFX_IDP_NO_PRINTER = 0xF121;
 constexpr UINT AFX_IDP_PRINT_FAILED = 0xF122;
+constexpr UINT AFX_IDS_RECENT_FILE = 0xF130;      // the File menu's place of an empty recent list
+constexpr UINT AFX_IDP_RECENT_FILE_GONE = 0xF131; // %1 the file's path
 
 // Window messages that SendMessage carries
 constexpr UINT WM_COMMAND = 0x0111;

@@ -143,7 +143,9 @@ void CView::printPage(bool direct) {
     CDC dc(page);
     OnBeginPrinting(&dc, &info);
     OnPrepareDC(&dc, &info);
+    m_bPrinting = true;
     OnDraw(&dc);
+    m_bPrinting = false;
     OnEndPrinting(&dc, &info);
 
     QPrinter& printer = info.m_pPrinter->printer;

@@ -8,6 +8,7 @@
 
 #include <QAbstractScrollArea>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -448,6 +449,33 @@ void CView::DragAcceptFiles(bool accept) {
     if (m_screen->area) {
         m_screen->area->setAcceptDrops(accept);
         m_screen->area->viewport()->setAcceptDrops(accept);
+    }
+}
+
+void CView::DrawScreenText(CDC* dc, const CRect& area, const std::string& text) const {
+    if (m_bPrinting || !m_hWnd)
+        return;
+    const QFontMetrics metrics(m_hWnd->font());
+    const int margin = metrics.height() / 2;
+    const QString words = QString::fromStdString(text);
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    const QRect room(0, 0, std::max(area.Width() - 4 * margin, metrics.height()), area.Height());
+    const QRect lines = metrics.boundingRect(room, flags, words);
+    QImage box(lines.width() + 2 * margin, lines.height() + 2 * margin, QImage::Format_RGB32);
+    box.fill(m_hWnd->palette().color(QPalette::Window));
+    {
+        QPainter painter(&box);
+        painter.setFont(m_hWnd->font());
+        painter.setPen(m_hWnd->palette().color(QPalette::WindowText));
+        painter.drawText(box.rect().marginsRemoved(QMargins(margin, margin, margin, margin)), flags,
+                         words);
+    }
+    const int left = area.left + (area.Width() - box.width()) / 2;
+    const int top = area.top + (area.Height() - box.height()) / 2;
+    for (int y = 0; y < box.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(box.constScanLine(y));
+        for (int x = 0; x < box.width(); ++x)
+            dc->SetPixel(left + x, top + y, RGB(qRed(row[x]), qGreen(row[x]), qBlue(row[x])));
     }
 }
 

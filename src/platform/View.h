@@ -68,6 +68,10 @@ protected:
     static void EraseOutside(CDC* dc, const CRect& covered);
     // Fills area but covered with brush.
     static void FillOutside(CDC* dc, const CRect& area, const CRect& covered, CBrush* brush);
+    // Writes text, its lines wrapped and centred, in a box of the window colour centred in area
+    // (logical coordinates), in the window's font: a word for the user at the screen, which a
+    // printed page of the view never shows.
+    void DrawScreenText(CDC* dc, const CRect& area, const std::string& text) const;
     CSurface* GetScreenSurface() override;
     void PresentRect(const CRect& client) override;
     // The framework's preparation of a print job: the print dialog (not for a direct job), the
@@ -88,6 +92,7 @@ private:
     struct Screen;
     std::unique_ptr<Screen> m_screen;
     CDocument* m_pDocument = nullptr;
+    bool m_bPrinting = false; // while OnDraw draws a printed page
 };
 
 // Scroll-bar codes of OnHScroll and OnVScroll.

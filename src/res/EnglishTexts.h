@@ -163,8 +163,8 @@ inline constexpr ResourceTexts ENGLISH_TEXTS = {
     .paletteLoad = "Load palette...",
     .paletteSave = "Save palette...",
     .paletteLoadCaption = "Load Palette",
-    .paletteKeepIndices = "Keep indices",
-    .paletteMapColors = "Nearest colours",
+    .paletteKeepIndices = "&Keep indices",
+    .paletteMapColors = "&Nearest colours",
     .choiceCancel = "Cancel",
     .importCaption = "Import Images",
     .importKeepPalette = "&Keep set palette",
@@ -186,5 +186,12 @@ inline constexpr ResourceTexts ENGLISH_TEXTS = {
     .playZoom = "Size",
     .playPingPong = "Ping-pong",
     .exportAtlas = "Sheet for &game engines",
+
+    .untitled = "Untitled",
+    .recentFile = "Recent File",
+    .recentFileGone = "'%1' is no longer there, so it was taken off the recent files.",
+    // No line breaks inside a menu's path (U+00A0, the no-break space).
+    .emptySheetHint = "There are no sprites yet.\nAdd one with Sprite\u00A0>\u00A0Add or the "
+                      "toolbar's + button, or open a set with File\u00A0>\u00A0Open.",
 };
 // clang-format on

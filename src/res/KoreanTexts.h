@@ -7,7 +7,7 @@
 inline constexpr ResourceTexts KOREAN_TEXTS = {
     .fileMenu = "파일(&F)",
     .editMenu = "편집(&E)",
-    .spriteMenu = "스프라이트",
+    .spriteMenu = "스프라이트(&S)",
     .viewMenu = "보기(&V)",
     .languageMenu = "언어(&L) - 다음 시작부터",
     .helpMenu = "도움말(&H)",
@@ -163,8 +163,8 @@ inline constexpr ResourceTexts KOREAN_TEXTS = {
     .paletteLoad = "팔레트 불러오기...",
     .paletteSave = "팔레트 저장...",
     .paletteLoadCaption = "팔레트 불러오기",
-    .paletteKeepIndices = "번호 유지",
-    .paletteMapColors = "가까운 색으로",
+    .paletteKeepIndices = "번호 유지(&K)",
+    .paletteMapColors = "가까운 색으로(&M)",
     .choiceCancel = "취소",
     .importCaption = "이미지 가져오기",
     .importKeepPalette = "세트 팔레트 유지(&K)",
@@ -186,5 +186,12 @@ inline constexpr ResourceTexts KOREAN_TEXTS = {
     .playZoom = "배율",
     .playPingPong = "왕복 재생",
     .exportAtlas = "게임 엔진용 시트(&G)",
+
+    .untitled = "제목 없음",
+    .recentFile = "최근 파일",
+    .recentFileGone = "'%1' 파일이 없어 최근 파일 목록에서 뺐습니다.",
+    // No line breaks inside a menu's path (U+00A0, the no-break space).
+    .emptySheetHint = "스프라이트가 없습니다.\n스프라이트\u00A0>\u00A0추가나 도구모음줄의 + 단추로 "
+                      "스프라이트를 추가하거나, 파일\u00A0>\u00A0열기로 세트를 여십시오.",
 };
 // clang-format on

@@ -20,6 +20,9 @@ template <const ResourceTexts& t> struct MainMenu {
         {MF_STRING, ID_IMPORT_IMAGES, t.fileImport.text},
         {MF_STRING, ID_EXPORT_IMAGES, t.fileExport.text},
         SEPARATOR,
+        // The recent files take this item's place; it shows while there are none.
+        {MF_STRING, ID_FILE_MRU_FILE1, t.recentFile.text},
+        SEPARATOR,
         {MF_STRING, ID_APP_EXIT, t.fileExit.text},
     };
 

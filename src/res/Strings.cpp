@@ -117,6 +117,11 @@ template <const ResourceTexts& t> struct StringTable {
         {AFX_IDP_PRINTER_NOT_FOUND, t.printerNotFound.text},
         {AFX_IDP_NO_PRINTER, t.noPrinter.text},
         {AFX_IDP_PRINT_FAILED, t.printFailed.text},
+
+        {IDS_UNTITLED, t.untitled.text},
+        {IDS_EMPTY_SHEET_HINT, t.emptySheetHint.text},
+        {AFX_IDS_RECENT_FILE, t.recentFile.text},
+        {AFX_IDP_RECENT_FILE_GONE, t.recentFileGone.text},
     };
 
     static const char* find(UINT id) {

@@ -65,6 +65,10 @@ struct ResourceTexts {
     Text playCaption, playSpeed, playAnchor, playZoom, playPingPong;
     // The export of a sheet for game engines.
     Text exportAtlas;
+
+    // The caption's name of a set never saved, the File menu's recent files, the empty sheet's
+    // hint on how to begin.
+    Text untitled, recentFile, recentFileGone, emptySheetHint;
 };
 
 // Of two things that stand for the Korean and the English texts, the one of the current language.

@@ -97,6 +97,9 @@ constexpr UINT IDS_KEPT_COPY_SAVE = 243; // %1 the file, %2 the kept copy
 constexpr UINT IDS_RECOVERY_OFFER = 260;   // %1 the copies, one line each
 constexpr UINT IDS_RECOVERY_COPY = 261;    // %1 the set's name, %2 the time, %3 how many sprites
 constexpr UINT IDS_RECOVERY_DAMAGED = 262; // %1 the copy's file
+// The caption's name of a set never saved or opened, and what the empty sheet pane says.
+constexpr UINT IDS_UNTITLED = 290;
+constexpr UINT IDS_EMPTY_SHEET_HINT = 291;
 
 // Dialogs
 constexpr UINT IDD_ABOUTBOX = 100;

@@ -3,6 +3,7 @@
 #include "document/SprDoc.h"
 #include "platform/App.h"
 #include "platform/Ids.h"
+#include "platform/Resource.h"
 #include "platform/View.h"
 #include "res/resource.h"
 #include "views/SprView.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -183,6 +185,10 @@ CInfoPanel* CMainFrame::infoPanel() {
 }
 
 bool CMainFrame::OnCreateClient(CREATESTRUCT*, CCreateContext* context) {
+    if (context && (m_pListenedDoc = static_cast<CSprDoc*>(context->m_pCurrentDoc))) {
+        m_pListenedDoc->addListener(this);
+        showSetInTitle();
+    }
     CRect client;
     GetClientRect(&client);
     const int w = client.Width();
@@ -199,6 +205,8 @@ bool CMainFrame::OnCreateClient(CREATESTRUCT*, CCreateContext* context) {
 // A frame whose creation failed never had its rectangle applied; it leaves the stored one alone.
 void CMainFrame::OnDestroy() {
     CFrameWnd::OnDestroy();
+    if (m_pListenedDoc)
+        std::exchange(m_pListenedDoc, nullptr)->removeListener(this);
     if (!m_bPlaced)
         return;
     WINDOWPLACEMENT placement;
@@ -216,4 +224,21 @@ void CMainFrame::OnDestroy() {
         app->WriteProfileInt(PANEL_SECTION, "Left", panelRect.left);
         app->WriteProfileInt(PANEL_SECTION, "Top", panelRect.top);
     }
+}
+
+void CMainFrame::OnSetChanged(const SetChange& /*change*/) {
+    showSetInTitle();
+}
+
+void CMainFrame::OnSetSaved() {
+    showSetInTitle();
+}
+
+// A set that was never saved or opened is untitled.
+void CMainFrame::showSetInTitle() {
+    const std::string& path = m_pListenedDoc->m_strFileName;
+    UpdateFrameTitleForDocument(path == UNSAVED_FILE_NAME
+                                    ? AfxLoadString(IDS_UNTITLED)
+                                    : std::filesystem::path(path).filename().string(),
+                                m_pListenedDoc->IsModified());
 }

@@ -1,13 +1,16 @@
 #pragma once
 // CMainFrame: the main window, with the toolbar, the status bar and a splitter holding the sheet
 // pane on the left and the editor pane on the right. It remembers its rectangle and whether it
-// was maximised between runs, and where the information panel stood.
+// was maximised between runs, and where the information panel stood. Its caption names the set's
+// file and shows whether the set has unsaved changes.
 
+#include "document/SetChange.h"
 #include "platform/Frame.h"
 
 class CInfoPanel;
+class CSprDoc;
 
-class CMainFrame : public CFrameWnd {
+class CMainFrame : public CFrameWnd, public SprDocListener {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -20,6 +23,9 @@ public:
     void OnDestroy() override;
     // Maximised, it keeps the information panel off its bars and its sheet pane.
     void OnSize(UINT nType, int cx, int cy) override;
+    // Every change and every save of the set: the caption follows its name and modified state.
+    void OnSetChanged(const SetChange& change) override;
+    void OnSetSaved() override;
 
     CSplitterWnd m_wndSplitter;
     CStatusBar m_wndStatusBar;
@@ -37,6 +43,9 @@ private:
     // corner.
     void KeepPanelClear();
     CInfoPanel* infoPanel(); // null while the frame has no document
+    void showSetInTitle();
+
+    CSprDoc* m_pListenedDoc = nullptr; // the document whose changes the caption follows
 
     bool m_bPlaced = false; // the stored rectangle was applied: the window has one worth storing
     bool m_bStartMaximized = false; // it was maximised at the last exit, until it first shows

@@ -39,6 +39,8 @@ constexpr std::size_t REPORTED_MERGES = 12;
 // A palette file is read by its contents and written by the extension of its name; saving
 // suggests a GIMP palette.
 constexpr const char* PALETTE_DEFAULT_EXT = "gpl";
+// Loading and saving palette files start in the folder either was last left in.
+constexpr const char* PALETTE_FOLDER = "Palettes";
 
 // Black on a light colour, white on a dark one.
 COLORREF contrastingColor(std::uintptr_t packed) {
@@ -273,8 +275,10 @@ void CPaletteDlg::OnSelChangeList() {
     ShowUsage();
 }
 
+// The chooser opens on the entry's colour, so that a small change starts from it.
 void CPaletteDlg::OnDblClkList() {
-    CColorDialog chooser(RGB(0, 0, 0));
+    const PALETTEENTRY& current = m_doc.m_palEntries[std::size_t(m_nIndex)];
+    CColorDialog chooser(RGB(current.peRed, current.peGreen, current.peBlue));
     if (chooser.DoModal() != IDOK)
         return;
     const COLORREF color = chooser.GetColor();
@@ -332,6 +336,7 @@ void CPaletteDlg::OnLoadPalette() {
     ShowUsage();
     CFileDialog chooser(true, nullptr, nullptr, OFN_HIDEREADONLY,
                         AfxLoadString(IDS_PALETTE_FILTER).c_str(), this);
+    chooser.RememberFolder(PALETTE_FOLDER);
     if (chooser.DoModal() != IDOK)
         return;
     const std::string path = chooser.GetPathName();
@@ -360,6 +365,7 @@ void CPaletteDlg::OnSavePalette() {
     CFileDialog chooser(false, PALETTE_DEFAULT_EXT, suggested.c_str(),
                         OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                         AfxLoadString(IDS_PALETTE_FILTER).c_str(), this);
+    chooser.RememberFolder(PALETTE_FOLDER);
     if (chooser.DoModal() != IDOK)
         return;
     const std::string path = chooser.GetPathName();

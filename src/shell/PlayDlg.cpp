@@ -2,6 +2,7 @@
 
 #include "core/Dib.h"
 #include "document/SprDoc.h"
+#include "platform/App.h"
 #include "platform/Ids.h"
 #include "platform/View.h"
 #include "res/resource.h"
@@ -17,6 +18,13 @@ constexpr UINT TICK_MILLISECONDS = 10;
 constexpr int LIST_COLUMN_WIDTH = 30;
 constexpr int SLOWEST = 10;
 constexpr int START_SPEED = 5;
+// The options and the speed the last preview was closed with: the slider's ticks per frame, the
+// zoom (1 to 4), and 0 or 1 for centres aligned and ping-pong.
+const char* const PREVIEW_SECTION = "Preview";
+const char* const SPEED_ENTRY = "Speed";
+const char* const ZOOM_ENTRY = "Zoom";
+const char* const ANCHOR_ENTRY = "AlignCentres";
+const char* const PINGPONG_ENTRY = "PingPong";
 // Where a frame's top-left corner goes, from the preview frame's top-left corner, unless the
 // frames are anchored on their hot-spots.
 constexpr CPoint FRAME_OFFSET{85, 40};
@@ -83,11 +91,21 @@ bool CPlayDlg::OnInitDialog() {
     FillList();
     m_list.SetColumnWidth(LIST_COLUMN_WIDTH);
     m_slider.SetRange(1, SLOWEST);
-    m_slider.SetPos(START_SPEED);
-    m_comboZoom.SetCurSel(0);
+    // The options and the speed are those the last preview closed with.
+    CWinApp* app = AfxGetApp();
+    auto stored = [app](const char* entry, int defaultValue, int least, int most) {
+        return std::clamp(app ? app->GetProfileInt(PREVIEW_SECTION, entry, defaultValue)
+                              : defaultValue,
+                          least, most);
+    };
+    m_slider.SetPos(stored(SPEED_ENTRY, START_SPEED, 1, SLOWEST));
+    m_comboZoom.SetCurSel(stored(ZOOM_ENTRY, 1, 1, m_comboZoom.GetCount()) - 1);
+    m_checkAnchor.SetCheck(stored(ANCHOR_ENTRY, 0, 0, 1) ? BST_CHECKED : BST_UNCHECKED);
+    m_checkPingPong.SetCheck(stored(PINGPONG_ENTRY, 0, 0, 1) ? BST_CHECKED : BST_UNCHECKED);
     GetDlgItem(IDC_PREVIEW)->GetWindowRect(&m_rcPreview);
     ScreenToClient(&m_rcPreview);
     m_sizeUnzoomed = m_rcPreview.Size();
+    fitPreviewToZoom();
     SetTimer(PLAY_TIMER, TICK_MILLISECONDS);
     return true;
 }
@@ -265,6 +283,20 @@ void CPlayDlg::moveControlDown(int id, int dy) {
     control->GetWindowRect(&rect);
     ScreenToClient(&rect);
     control->MoveWindow(rect.left, rect.top + dy, rect.Width(), rect.Height());
+}
+
+// Closed with its button or with the main window, the preview leaves its options and speed to
+// the next one.
+void CPlayDlg::OnDestroy() {
+    if (CWinApp* app = AfxGetApp()) {
+        app->WriteProfileInt(PREVIEW_SECTION, SPEED_ENTRY, m_slider.GetPos());
+        app->WriteProfileInt(PREVIEW_SECTION, ZOOM_ENTRY, zoom());
+        app->WriteProfileInt(PREVIEW_SECTION, ANCHOR_ENTRY,
+                             m_checkAnchor.GetCheck() == BST_CHECKED);
+        app->WriteProfileInt(PREVIEW_SECTION, PINGPONG_ENTRY,
+                             m_checkPingPong.GetCheck() == BST_CHECKED);
+    }
+    CDialog::OnDestroy();
 }
 
 // A preview lives as long as its window, which also goes when the main window closes.

@@ -31,6 +31,7 @@ public:
     void OnStop();
     void OnClose();
     void OnDrawingChanged();
+    void OnDestroy() override;
     void PostNcDestroy() override;
     // Sprites inserted, removed or moved: the sequence as the document has renumbered it, and
     // the list of the set's sprites with it picked.

@@ -7,10 +7,13 @@
 #include "platform/Frame.h"
 #include "platform/Ids.h"
 #include "platform/MessageBox.h"
+#include "platform/Version.h"
 #include "platform/Wnd.h"
 #include "res/resource.h"
 #include "shell/MainFrm.h"
 #include "views/SprView.h"
+
+#include <algorithm>
 
 BEGIN_MESSAGE_MAP(CSprApp, CWinApp)
     {ON_COMMAND, ID_APP_ABOUT, &CSprApp::OnAppAbout},
@@ -25,6 +28,8 @@ namespace {
 // The language chosen in the View menu, stored as 0 (Korean) or 1 (English).
 const char* const SETTINGS_SECTION = "Settings";
 const char* const LANGUAGE_ENTRY = "Language";
+// How many files the File menu's recent list keeps: 1 to 8, 4 unless set.
+const char* const RECENT_FILES_ENTRY = "RecentFiles";
 // Whether recovery copies of unsaved work are kept: 1 (the default) or 0.
 const char* const RECOVERY_SECTION = "Recovery";
 const char* const RECOVERY_ENABLED_ENTRY = "Enabled";
@@ -35,7 +40,8 @@ bool CSprApp::InitInstance() {
     // Dialogs already have the three-dimensional look here, and the file type is registered by
     // the installed desktop entry, so start-up needs neither step.
     SetRegistryKey("Vomra 1.0 Beta");
-    LoadStdProfileSettings(4);
+    LoadStdProfileSettings(UINT(std::clamp(GetProfileInt(SETTINGS_SECTION, RECENT_FILES_ENTRY, 4),
+                                           1, int(MAX_RECENT_FILES))));
     AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CSprDoc),
                                           RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CSprView)));
 
@@ -64,7 +70,7 @@ bool CSprApp::InitInstance() {
     }
     if (opensFile)
         OpenDocumentFile(cmdInfo.m_strFileName.c_str());
-    m_pMainWnd->SetWindowText("omra 1.0 Beta2");
+    frame->SetTitle(VOMRA_VERSION);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "document/PaletteBitmap.h"
 #include "document/SprDoc.h"
 #include "platform/Ids.h"
+#include "platform/Resource.h"
 #include "res/resource.h"
 #include "views/HotSpotMark.h"
 
@@ -166,6 +167,7 @@ void CSprView::OnDraw(CDC* dc) {
     switch (doc->m_nRedraw) {
     case REDRAW_EMPTY:
         doc->m_dibSheet.Draw(dc, 0, 0);
+        DrawEmptyHint(dc);
         return;
     case REDRAW_PALETTE:
         doc->m_nRedraw = REDRAW_NORMAL;
@@ -190,6 +192,14 @@ bool CSprView::OnEraseBkgnd(CDC* dc) {
     EraseOutside(dc, CRect(CPoint(0, 0) - GetScrollPosition(),
                            CSize(canvas.GetWidth(), canvas.GetHeight())));
     return true;
+}
+
+// The empty set says how to begin, in the middle of the sheet's first paneful, so that it
+// scrolls with the sheet as the canvas under it does.
+void CSprView::DrawEmptyHint(CDC* dc) {
+    CRect client;
+    GetClientRect(&client);
+    DrawScreenText(dc, client, AfxLoadString(IDS_EMPTY_SHEET_HINT));
 }
 
 // Brings up the information panel: made at the first paint, shown again at every one.

@@ -86,6 +86,7 @@ public:
 
 private:
     void ShowInfoPanel();
+    void DrawEmptyHint(CDC* dc);
     void RebuildCurrentSprite();
     void SetSheetScrollSizes();
     void ScrollIntoView(int sprite);

@@ -27,6 +27,8 @@ namespace {
 
 constexpr const char* IMAGE_FILTER = "Image Files|*.PNG;*.BMP|All Files|*.*||";
 constexpr const char* PNG_FILTER = "PNG Files|*.PNG|All Files|*.*||";
+// The folder choosers of an export share theirs, whether they name a file or a folder.
+constexpr const char* EXPORT_FOLDER = "Export";
 
 bool isImageName(const std::string& path) {
     const std::string extension = extensionOf(path);
@@ -158,6 +160,7 @@ bool mayExportTo(const CSprDoc& doc, const std::string& path) {
 // question about replacing it.
 std::string choosePng(const CSprDoc& doc) {
     CFileDialog dialog(false, "png", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, PNG_FILTER);
+    dialog.RememberFolder(EXPORT_FOLDER);
     dialog.SetRefusal([&doc](const std::string& path) { return !mayExportTo(doc, path); });
     return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::string();
 }
@@ -167,6 +170,7 @@ std::string choosePng(const CSprDoc& doc) {
 // are replaced only when the user says so.
 std::string chooseFramesFolder(const CSprDoc& doc) {
     CFolderPickerDialog dialog;
+    dialog.RememberFolder(EXPORT_FOLDER);
     if (dialog.DoModal() != IDOK)
         return {};
     const std::string folder = dialog.GetPathName();
@@ -209,6 +213,7 @@ void CSprView::ImportImages(const std::vector<std::string>& paths) {
 void CSprView::OnImportImages() {
     CFileDialog dialog(true, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT,
                        IMAGE_FILTER);
+    dialog.RememberFolder("Import");
     if (dialog.DoModal() == IDOK)
         ImportImages(dialog.GetPathNames());
 }

@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWidget>
+#include <QWindow>
 
 #include <filesystem>
 #include <fstream>
@@ -164,7 +166,7 @@ TEST(CommandLineParse, FormsOfTheCommandLine) {
 TEST_F(CommandLine, AFileNamedOnTheCommandLineOpensAsOpenOpensIt) {
     ASSERT_TRUE(startEditor({m_set}));
     EXPECT_TRUE(frame()->IsWindowVisible());
-    EXPECT_EQ(frame()->GetWindowText(), "omra 1.0 Beta2");
+    EXPECT_EQ(frame()->GetSafeHwnd()->windowHandle()->title(), "two.spr - Vomra 1.0 Beta2");
     expectTwoSpritesOpened();
     EXPECT_TRUE(m_messages.texts.empty());
 }
@@ -223,6 +225,7 @@ TEST_F(CommandLine, PrintToAPdfFileWritesOnePageAndEndsTheProgram) {
     EXPECT_EQ(job.shownWindows, std::vector<std::string>{});
     EXPECT_FALSE(frame()->IsWindowVisible());
     expectTwoSpritesOpened();
+    EXPECT_TRUE(m_app->recentFiles().empty()) << "a print job is no file the user worked on";
     EXPECT_EQ(job.err.find(MESSAGE_PREFIX), std::string::npos) << job.err;
     EXPECT_TRUE(m_messages.texts.empty());
     const std::string text = textOf(pdf);

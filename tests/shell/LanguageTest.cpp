@@ -58,7 +58,7 @@ void storeLanguage(std::optional<int> choice) {
         settings.remove("Settings/Language");
 }
 
-const QStringList KOREAN_MENUS = {"파일(&F)", "편집(&E)", "스프라이트",
+const QStringList KOREAN_MENUS = {"파일(&F)", "편집(&E)", "스프라이트(&S)",
                                   "보기(&V)", "도구(&T)", "도움말(&H)"};
 const QStringList ENGLISH_MENUS = {"&File", "&Edit", "&Sprite", "&View", "&Tools", "&Help"};
 

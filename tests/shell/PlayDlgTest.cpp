@@ -13,6 +13,7 @@
 #include "views/SprView.h"
 #include "views/View2.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
@@ -149,6 +150,15 @@ protected:
     }
     static void press(CPlayDlg* preview, int button) {
         DialogDriver(preview->GetSafeHwnd()).press(button);
+    }
+    // Ticks a check box with a click, unless it is ticked already: a preview opens with the
+    // options the one closed before it had.
+    static void tick(CPlayDlg* preview, int box) {
+        auto* check =
+            qobject_cast<QAbstractButton*>(DialogDriver(preview->GetSafeHwnd()).control(box));
+        ASSERT_NE(check, nullptr);
+        if (!check->isChecked())
+            press(preview, box);
     }
 };
 
@@ -418,7 +428,7 @@ TEST_F(PlayDlgTest, AnchoredFramesKeepTheirHotSpotsAtOnePoint) {
         CPlayDlg* preview = playing(sprites);
         ASSERT_NE(preview, nullptr);
         DialogDriver user(preview->GetSafeHwnd());
-        user.press(IDC_ANCHOR);
+        tick(preview, IDC_ANCHOR);
         user.chooseItem(IDC_PREVIEW_ZOOM, row.zoom - 1);
         const QImage before = preview->GetSafeHwnd()->grab().toImage();
         // Where the dialog itself shows, rather than a control over it.
@@ -541,7 +551,7 @@ TEST_F(PlayDlgTest, PingPongTurnsAtEitherEnd) {
         SCOPED_TRACE(row.picked.size());
         CPlayDlg* preview = playing(row.picked);
         ASSERT_NE(preview, nullptr);
-        press(preview, IDC_PINGPONG);
+        tick(preview, IDC_PINGPONG);
         Frames shown = nextFrames(preview, int(row.shown.size()) - 2);
         press(preview, IDC_STOP);
         press(preview, IDC_PLAY);

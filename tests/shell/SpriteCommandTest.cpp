@@ -217,6 +217,20 @@ TEST_F(SpriteCommand, AColourEditReachesEveryCopyOfThePaletteAndCancelPutsItBack
 }
 
 // Colour edits one after another in one dialog are one step; a swap between them parts them.
+// The chooser starts from the entry's colour, so that a small change of it is a small move.
+TEST_F(SpriteCommand, TheColourChooserOpensOnTheEntrysColour) {
+    appendSprite(4, 4, [](int, int) { return 5; });
+    const PALETTEENTRY entry = doc()->m_palEntries[40];
+    QColor opening;
+    answerNextDialog([&](DialogDriver& dialog) {
+        answerNextColorDialog(std::nullopt, &opening);
+        dialog.doubleClickItem(IDC_LIST, 40);
+        dialog.press(IDCANCEL);
+    });
+    panel().press(IDC_COLOR1);
+    EXPECT_EQ(opening, QColor(entry.peRed, entry.peGreen, entry.peBlue));
+}
+
 TEST_F(SpriteCommand, ColourEditsInARowAreOneStep) {
     appendSprite(4, 4, [](int x, int) { return 5 + x; });
     const auto before = doc()->m_palEntries;

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <filesystem>
@@ -120,7 +121,7 @@ TEST_F(Startup, PaletteAndCanvasesComeFromThePaletteBitmap) {
 
 TEST_F(Startup, CaptionPanesAndActivePane) {
     ASSERT_TRUE(startEditor());
-    EXPECT_EQ(frame()->GetWindowText(), "omra 1.0 Beta2");
+    EXPECT_EQ(frame()->GetSafeHwnd()->windowHandle()->title(), "제목 없음 - Vomra 1.0 Beta2");
     EXPECT_EQ(frame()->GetActiveView(), static_cast<CView*>(sheet()));
     POSITION pos = doc()->GetFirstViewPosition();
     EXPECT_EQ(doc()->GetNextView(pos), static_cast<CView*>(sheet()));

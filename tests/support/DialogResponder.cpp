@@ -143,8 +143,8 @@ void answerNextDialog(const QString& title, std::function<void(DialogDriver&)> a
     answerModal(title, std::move(answer));
 }
 
-void answerNextColorDialog(std::optional<QColor> color) {
-    whenModalUp([color](QWidget* modal) {
+void answerNextColorDialog(std::optional<QColor> color, QColor* opening) {
+    whenModalUp([color, opening](QWidget* modal) {
         auto* chooser = qobject_cast<QColorDialog*>(modal);
         if (!chooser) {
             ADD_FAILURE() << "the modal dialog is not a colour chooser";
@@ -152,6 +152,8 @@ void answerNextColorDialog(std::optional<QColor> color) {
         }
         auto* buttons = chooser->findChild<QDialogButtonBox*>();
         ASSERT_NE(buttons, nullptr);
+        if (opening)
+            *opening = chooser->currentColor();
         if (color)
             chooser->setCurrentColor(*color);
         QTest::mouseClick(buttons->button(color ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),

@@ -46,5 +46,6 @@ void answerNextDialog(std::function<void(DialogDriver&)> answer);
 // question asked once a file chooser has closed).
 void answerNextDialog(const QString& title, std::function<void(DialogDriver&)> answer);
 
-// Answers the next colour chooser: picks color and confirms, or cancels without one.
-void answerNextColorDialog(std::optional<QColor> color);
+// Answers the next colour chooser: picks color and confirms, or cancels without one. With opening,
+// it keeps there the colour the chooser opened on.
+void answerNextColorDialog(std::optional<QColor> color, QColor* opening = nullptr);
