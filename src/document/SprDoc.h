@@ -7,6 +7,7 @@
 #include "document/EditHistory.h"
 #include "document/PaletteOrder.h"
 #include "document/SetChange.h"
+#include "document/Shapes.h"
 #include "document/SheetLayout.h"
 #include "document/SprStore.h"
 #include "exchange/FramesFolder.h"
@@ -143,6 +144,11 @@ public:
     // The Tools menu, from either pane: the editor pane's active tool.
     void OnChooseTool(UINT id);
     void OnUpdateTool(CCmdUI* pCmdUI);
+    // The check items of the drawing tools (SprDoc_Tools.cpp): pixel-perfect strokes and the
+    // two lines of symmetry.
+    void OnDrawingOption(UINT id);
+    void OnUpdateDrawingOption(CCmdUI* pCmdUI);
+    void OnRotateSprite(UINT id);
     // Lets the user pick drawing colour which (1 or 2) in the palette dialog.
     void PickColor(int which);
     void OnEditUndo();
@@ -218,6 +224,19 @@ public:
     void floodFill(CPoint cell, int color, bool eightConnected);
     // Shifts, flips or mirrors the current sprite, or every selected one.
     void transformSprite(SpriteTransform transform);
+    // The operations of the drawing tools that work on whole sprites (SprDoc_Tools.cpp), one
+    // step each. Gives color to every pixel of the current sprite, or with everySprite of every
+    // sprite of the set, that holds the index of cell in the current sprite.
+    void replaceColor(CPoint cell, int color, bool everySprite);
+    // Turns the current sprite, or every selected one, a quarter turn clockwise or the other
+    // way: its width and height exchange, its centre turns with its pixels and the sheet is laid
+    // out again.
+    void rotateSprite(bool clockwise);
+    // Turns the block of paste mode a quarter turn likewise. The block is not part of the set:
+    // no step, and nothing is told.
+    void rotateBlock(bool clockwise);
+    // The lines of symmetry the drawing tools draw across, through the current sprite's centre.
+    Symmetry symmetry() const;
     // Gives the current sprite a new size, its picture anchored at the top-left corner.
     void resizeSprite(int width, int height);
     // Gives the current sprite the size and the pixels of sprite source.
@@ -382,6 +401,12 @@ public:
     int m_bShowCenter = 1;
     int m_bOnionSkin = 0;
     UINT m_nTool = ID_TOOL_BRUSH; // the command of the editor pane's active tool
+    // The drawing tools' check items: a one-cell stroke puts back the corner cell of each L it
+    // draws; the tools draw mirrored across the current sprite's vertical and horizontal centre
+    // lines.
+    int m_bPixelPerfect = 0;
+    int m_bMirrorLeftRight = 0;
+    int m_bMirrorTopBottom = 0;
     std::string m_strFileName = UNSAVED_FILE_NAME;
     int m_nAnchorX = 0;
     int m_nAnchorY = 0;
@@ -452,6 +477,14 @@ private:
     void createOrThrow(CDib& image, int width, int height) const;
     // Paints area, which lies on the current sprite, into the open stroke.
     void paintArea(const CRect& area, BYTE color);
+    // Paints area and its mirror images, as far as they lie on the current sprite.
+    void paintMirrored(const CRect& area, BYTE color);
+    // The one-cell brush's next cell along its way; with m_bPixelPerfect the cell before it is
+    // put back as the stroke found it when the three make an L.
+    void paintWayCell(CPoint cell, BYTE color);
+    // Records steps, one for each sprite that changes, as one: the change of one sprite, or the
+    // layout of the set for several.
+    void commitSprites(std::vector<std::unique_ptr<EditStep>> steps);
     // Writes pixels (area's rows, top-down) into area of sprite index as a step, unless they are
     // what it holds already; false then.
     bool commitArea(int index, const CRect& area, std::unique_ptr<BYTE[]> pixels);
@@ -472,12 +505,14 @@ private:
     CRect m_rcZoomDrawn;
 
     // The stroke that is open: its sprite, the rectangle it painted, the values its pixels had
-    // before it, by offset in the sprite, and the cell the pointer was last painting at.
+    // before it, by offset in the sprite, the cell the pointer was last painting at, and the
+    // last two cells of a one-cell stroke's way that stay painted.
     struct Stroke {
         int sprite = 0;
         CRect area;
         std::unordered_map<std::size_t, BYTE> before;
         std::optional<CPoint> last;
+        std::vector<CPoint> way;
     };
     std::optional<Stroke> m_stroke;
 

@@ -59,6 +59,10 @@ BEGIN_MESSAGE_MAP(CView2, CScrollView)
     {ON_UPDATE_COMMAND_UI, ID_FLIP, &CView2::OnUpdateSpriteCommand},
     {ON_COMMAND, ID_GRID, &CView2::OnPassToSheet},
     {ON_UPDATE_COMMAND_UI, ID_GRID, &CView2::OnUpdateGrid},
+        {ON_COMMAND, ID_ROTATE_BLOCK_CLOCKWISE, &CView2::OnRotateBlock},
+        {ON_UPDATE_COMMAND_UI, ID_ROTATE_BLOCK_CLOCKWISE, &CView2::OnUpdateRotateBlock},
+        {ON_COMMAND, ID_ROTATE_BLOCK_COUNTERCLOCKWISE, &CView2::OnRotateBlock},
+        {ON_UPDATE_COMMAND_UI, ID_ROTATE_BLOCK_COUNTERCLOCKWISE, &CView2::OnUpdateRotateBlock},
     {ON_COMMAND, ID_CANCEL_DRAG, &CView2::OnCancelDrag},
 END_MESSAGE_MAP()
 
