@@ -214,10 +214,11 @@ public:
     void paintLineTo(CPoint cell, int color);
     bool strokeOpen() const { return m_stroke.has_value(); }
     void endStroke();
-    // Stamps the captured block into the current sprite for the cell under the pointer.
+    // Stamps the captured block into the current sprite for the cell under the pointer, and in
+    // symmetry its mirror images too.
     void stampBlock(CPoint cell);
-    // The drawing tools' operations on the current sprite, one step each. Sets the cells that
-    // lie on the sprite to color.
+    // The drawing tools' operations on the current sprite, one step each. Sets the cells, with
+    // their mirror images in symmetry, that lie on the sprite to color.
     void drawCells(std::span<const CPoint> cells, int color);
     // Gives color to the region of cell: the cells of its index that it reaches through its own
     // index, across sides, or with eightConnected across corners too.
@@ -479,6 +480,11 @@ private:
     void paintArea(const CRect& area, BYTE color);
     // Paints area and its mirror images, as far as they lie on the current sprite.
     void paintMirrored(const CRect& area, BYTE color);
+    // Puts cell and its mirror images back as the open stroke found them.
+    void putBackStrokeCell(CPoint cell);
+    // Gives each of cells that lies on the current sprite the index of the same place in
+    // indices, in order, as one step.
+    void drawPixels(std::span<const CPoint> cells, std::span<const BYTE> indices);
     // The one-cell brush's next cell along its way; with m_bPixelPerfect the cell before it is
     // put back as the stroke found it when the three make an L.
     void paintWayCell(CPoint cell, BYTE color);

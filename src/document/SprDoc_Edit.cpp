@@ -357,24 +357,28 @@ void CSprDoc::paintWayCell(CPoint cell, BYTE color) {
     if (!way.empty() && way.back() == cell)
         return;
     if (m_bPixelPerfect == 1 && way.size() == 2 && makesL(way[0], way[1], cell)) {
-        const int w = currentRecord().width;
-        const CRect sprite(0, 0, w, currentRecord().height);
-        for (const CRect& corner : symmetry().areas(CRect(way[1], CSize(1, 1)))) {
-            CRect onSprite;
-            if (!onSprite.IntersectRect(corner, sprite))
-                continue;
-            const auto before = m_stroke->before.find(std::size_t(corner.top) * w + corner.left);
-            if (before == m_stroke->before.end())
-                continue;
-            *currentImage().GetPixelAddress(corner.left, corner.top) = before->second;
-            changed({ChangeKind::Cells, m_nCurSprite, corner});
-        }
+        putBackStrokeCell(way[1]);
         way.back() = cell;
         return;
     }
     if (way.size() == 2)
         way.erase(way.begin());
     way.push_back(cell);
+}
+
+void CSprDoc::putBackStrokeCell(CPoint cell) {
+    const int w = currentRecord().width;
+    const CRect sprite(0, 0, w, currentRecord().height);
+    for (const CRect& mirrored : symmetry().areas(CRect(cell, CSize(1, 1)))) {
+        CRect onSprite;
+        if (!onSprite.IntersectRect(mirrored, sprite))
+            continue;
+        const auto before = m_stroke->before.find(std::size_t(onSprite.top) * w + onSprite.left);
+        if (before == m_stroke->before.end())
+            continue;
+        *currentImage().GetPixelAddress(onSprite.left, onSprite.top) = before->second;
+        changed({ChangeKind::Cells, m_nCurSprite, onSprite});
+    }
 }
 
 void CSprDoc::paintArea(const CRect& area, BYTE color) {
@@ -420,19 +424,38 @@ void CSprDoc::endStroke() {
 
 // Block and whole-sprite operations
 
+// In symmetry each pixel of the block is stamped at its mirror images too.
 void CSprDoc::stampBlock(CPoint cell) {
     const SprRecord& rec = currentRecord();
     const CSize size(rec.width, rec.height);
     const CSize block(m_dibBlock.GetWidth(), m_dibBlock.GetHeight());
     const BlockPlacement p = placeBlock(block, cell, size);
     const CRect area(p.at, p.cells);
-    if (fitsInside(m_dibBlock, CRect(CPoint(0, 0), p.cells)) &&
-        commitArea(m_nCurSprite, area, copyArea(m_dibBlock, CRect(CPoint(0, 0), p.cells))))
+    if (!fitsInside(m_dibBlock, CRect(CPoint(0, 0), p.cells)))
+        return;
+    const Symmetry mirror = symmetry();
+    if (mirror.leftRight || mirror.topBottom) {
+        std::vector<CPoint> cells;
+        std::vector<BYTE> indices;
+        for (int y = 0; y < p.cells.cy; ++y)
+            for (int x = 0; x < p.cells.cx; ++x) {
+                const CPoint at = p.at + CPoint(x, y);
+                const std::vector<CPoint> mirrored = mirror.cells({&at, 1});
+                cells.insert(cells.end(), mirrored.begin(), mirrored.end());
+                indices.insert(indices.end(), mirrored.size(), *m_dibBlock.GetPixelAddress(x, y));
+            }
+        return drawPixels(cells, indices);
+    }
+    if (commitArea(m_nCurSprite, area, copyArea(m_dibBlock, CRect(CPoint(0, 0), p.cells))))
         changed({ChangeKind::Area, m_nCurSprite, area});
 }
 
 void CSprDoc::drawCells(std::span<const CPoint> drawn, int color) {
     const std::vector<CPoint> cells = symmetry().cells(drawn);
+    drawPixels(cells, std::vector<BYTE>(cells.size(), BYTE(color)));
+}
+
+void CSprDoc::drawPixels(std::span<const CPoint> cells, std::span<const BYTE> indices) {
     const SprRecord& rec = currentRecord();
     const auto onSprite = [&](CPoint c) {
         return c.x >= 0 && c.x < rec.width && c.y >= 0 && c.y < rec.height;
@@ -444,10 +467,10 @@ void CSprDoc::drawCells(std::span<const CPoint> drawn, int color) {
     if (area.IsRectEmpty() || !fitsInside(currentImage(), area))
         return;
     std::unique_ptr<BYTE[]> pixels = copyArea(currentImage(), area);
-    for (const CPoint c : cells)
-        if (onSprite(c))
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (const CPoint c = cells[i]; onSprite(c))
             pixels[std::size_t(c.y - area.top) * area.Width() + std::size_t(c.x - area.left)] =
-                BYTE(color);
+                indices[i];
     if (commitArea(m_nCurSprite, area, std::move(pixels)))
         changed({ChangeKind::Area, m_nCurSprite, area});
 }

@@ -105,6 +105,16 @@ std::function<void(CSprDoc&)> brushPress(CPoint cell, int size) {
     };
 }
 
+// Stamps a block of one row of pixels.
+std::function<void(CSprDoc&)> stamp(CPoint cell, std::string row) {
+    return [=](CSprDoc& doc) {
+        doc.m_dibBlock.Create(int(row.size()), 1, doc.m_palEntries.data());
+        for (std::size_t x = 0; x < row.size(); ++x)
+            *doc.m_dibBlock.GetPixelAddress(int(x), 0) = indexOf(row[x]);
+        doc.stampBlock(cell);
+    };
+}
+
 // Draws with the current sprite's centre at centre and symmetry across its column, its row or
 // both; the sprite keeps its own centre.
 std::function<void(CSprDoc&)> inSymmetry(CPoint centre, bool leftRight, bool topBottom,
@@ -191,6 +201,8 @@ const Case CASES[] = {
      {"##.....#", "##.....#", "........", "##.....#", "##.....#", "........"}},
     {"symmetry of the brush's square", BLANK, inSymmetry({3, 3}, true, true, brushPress({1, 1}, 2)),
      {"........", ".##.##..", ".##.##..", "........", ".##.##..", ".##.##.."}},
+    {"symmetry of a stamp: the block mirrored", BLANK, inSymmetry({4, 0}, true, false, stamp({2, 1}, "#o")),
+     {"........", ".#o...o#", "........", "........", "........", "........"}},
     {"symmetry of a fill: the mirror cell's region too", DIAGONAL_WALL, inSymmetry({3, 0}, true, false, fill({0, 5}, false)),
      {"o#######", "#o######", "##o#####", "###o####", "####o###", "#####o##"}},
 };
