@@ -5,6 +5,7 @@
 
 #include "document/EditSteps.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <numeric>
@@ -25,7 +26,7 @@ void turnQuarter(const CDib& image, bool clockwise, CDib& turned) {
                                                       : *image.GetPixelAddress(w - 1 - y, x);
 }
 
-// Where the pixel (x, y) of a w x h picture goes in the picture turned a quarter turn.
+// Where the pixel cell of a picture of size lands when turnQuarter turns the picture.
 CPoint turnedCell(CPoint cell, CSize size, bool clockwise) {
     return clockwise ? CPoint(size.cy - 1 - cell.y, cell.x) : CPoint(cell.y, size.cx - 1 - cell.x);
 }

@@ -101,8 +101,6 @@ inline constexpr ResourceTexts ENGLISH_TEXTS = {
     .promptPixelPerfect = "Leave no L-shaped corners in a stroke of the one-pixel brush",
     .promptRotateClockwise = "Turn the current or the selected sprites a quarter turn clockwise, with their centres",
     .promptRotateCounterclockwise = "Turn the current or the selected sprites a quarter turn counterclockwise, with their centres",
-    .promptRotateBlockClockwise = "Turn the block to paste a quarter turn clockwise",
-    .promptRotateBlockCounterclockwise = "Turn the block to paste a quarter turn counterclockwise",
     .promptMirrorLeftRight = "Draw mirrored across the vertical line through the centre",
     .promptMirrorTopBottom = "Draw mirrored across the horizontal line through the centre",
 

@@ -101,8 +101,6 @@ inline constexpr ResourceTexts KOREAN_TEXTS = {
     .promptPixelPerfect = "크기 1인 붓으로 그은 선에 L자 모서리를 남기지 않기",
     .promptRotateClockwise = "현재 스프라이트나 선택한 스프라이트를 중심과 함께 시계 방향으로 90도 회전",
     .promptRotateCounterclockwise = "현재 스프라이트나 선택한 스프라이트를 중심과 함께 반시계 방향으로 90도 회전",
-    .promptRotateBlockClockwise = "붙여넣을 블록을 시계 방향으로 90도 회전",
-    .promptRotateBlockCounterclockwise = "붙여넣을 블록을 반시계 방향으로 90도 회전",
     .promptMirrorLeftRight = "중심을 지나는 세로줄을 사이에 두고 좌우 대칭으로 그리기",
     .promptMirrorTopBottom = "중심을 지나는 가로줄을 사이에 두고 상하 대칭으로 그리기",
 

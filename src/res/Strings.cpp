@@ -67,8 +67,6 @@ template <const ResourceTexts& t> struct StringTable {
         {ID_PIXEL_PERFECT, t.promptPixelPerfect.text},
         {ID_ROTATE_CLOCKWISE, t.promptRotateClockwise.text},
         {ID_ROTATE_COUNTERCLOCKWISE, t.promptRotateCounterclockwise.text},
-        {ID_ROTATE_BLOCK_CLOCKWISE, t.promptRotateBlockClockwise.text},
-        {ID_ROTATE_BLOCK_COUNTERCLOCKWISE, t.promptRotateBlockCounterclockwise.text},
         {ID_MIRROR_LEFT_RIGHT, t.promptMirrorLeftRight.text},
         {ID_MIRROR_TOP_BOTTOM, t.promptMirrorTopBottom.text},
 

@@ -38,8 +38,7 @@ struct ResourceTexts {
     Text promptToolBrush, promptToolLine, promptToolBox, promptToolFilledBox, promptToolEllipse,
         promptToolFilledEllipse, promptToolFill;
     Text promptToolReplace, promptPixelPerfect, promptRotateClockwise, promptRotateCounterclockwise,
-        promptRotateBlockClockwise, promptRotateBlockCounterclockwise, promptMirrorLeftRight,
-        promptMirrorTopBottom;
+        promptMirrorLeftRight, promptMirrorTopBottom;
 
     // The string table: the program's messages ("%1", "%2", ... where values go).
     Text tooManySprites, noSpriteForCenter, centerOutside;

@@ -45,7 +45,7 @@ constexpr UINT ID_TOOL_FILLED_BOX = 32863;
 constexpr UINT ID_TOOL_ELLIPSE = 32864;
 constexpr UINT ID_TOOL_FILLED_ELLIPSE = 32865;
 constexpr UINT ID_TOOL_FILL = 32866;
-// The drawing tools, part two: colour replace, the quarter turns of the Sprite menu and of the
+// More of the drawing tools: colour replace, the quarter turns of the Sprite menu and of the
 // block in paste mode ([ and ]), and the check items of pixel-perfect strokes and of symmetry.
 constexpr UINT ID_TOOL_REPLACE = 32867;
 constexpr UINT ID_ROTATE_CLOCKWISE = 32868;
