@@ -486,7 +486,8 @@ private:
     // indices, in order, as one step.
     void drawPixels(std::span<const CPoint> cells, std::span<const BYTE> indices);
     // The one-cell brush's next cell along its way; with m_bPixelPerfect the cell before it is
-    // put back as the stroke found it when the three make an L.
+    // put back as the stroke found it when the three make an L, unless the stroke had painted
+    // it earlier on.
     void paintWayCell(CPoint cell, BYTE color);
     // Records steps, one for each sprite that changes, as one: the change of one sprite, or the
     // layout of the set for several.
@@ -512,13 +513,18 @@ private:
 
     // The stroke that is open: its sprite, the rectangle it painted, the values its pixels had
     // before it, by offset in the sprite, the cell the pointer was last painting at, and the
-    // last two cells of a one-cell stroke's way that stay painted.
+    // last two cells of a one-cell stroke's way that stay painted, each with whether the way
+    // painted it first there (and not the stroke earlier on).
+    struct WayCell {
+        CPoint cell;
+        bool first;
+    };
     struct Stroke {
         int sprite = 0;
         CRect area;
         std::unordered_map<std::size_t, BYTE> before;
         std::optional<CPoint> last;
-        std::vector<CPoint> way;
+        std::vector<WayCell> way;
     };
     std::optional<Stroke> m_stroke;
 

@@ -330,7 +330,7 @@ void CSprDoc::paintSquare(CPoint cell, int size, int color) {
     const SprRecord& rec = currentRecord();
     paintMirrored(brushSquare(cell, size, CSize(rec.width, rec.height)), BYTE(color));
     m_stroke->last = cell;
-    m_stroke->way.assign(size == 1 ? 1 : 0, cell);
+    m_stroke->way.assign(size == 1 ? 1 : 0, {cell, true});
 }
 
 void CSprDoc::paintLineTo(CPoint cell, int color) {
@@ -352,18 +352,21 @@ void CSprDoc::paintMirrored(const CRect& area, BYTE color) {
 
 // The line of each move starts at the cell the last one ended at, which is on the way already.
 void CSprDoc::paintWayCell(CPoint cell, BYTE color) {
+    const std::size_t offset = std::size_t(cell.y) * currentRecord().width + cell.x;
+    const bool first = !m_stroke->before.contains(offset);
     paintMirrored(CRect(cell, CSize(1, 1)), color);
-    std::vector<CPoint>& way = m_stroke->way;
-    if (!way.empty() && way.back() == cell)
+    std::vector<WayCell>& way = m_stroke->way;
+    if (!way.empty() && way.back().cell == cell)
         return;
-    if (m_bPixelPerfect == 1 && way.size() == 2 && makesL(way[0], way[1], cell)) {
-        putBackStrokeCell(way[1]);
-        way.back() = cell;
+    if (m_bPixelPerfect == 1 && way.size() == 2 && way[1].first &&
+        makesL(way[0].cell, way[1].cell, cell)) {
+        putBackStrokeCell(way[1].cell);
+        way.back() = {cell, first};
         return;
     }
     if (way.size() == 2)
         way.erase(way.begin());
-    way.push_back(cell);
+    way.push_back({cell, first});
 }
 
 void CSprDoc::putBackStrokeCell(CPoint cell) {
