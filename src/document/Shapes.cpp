@@ -115,3 +115,27 @@ std::vector<CPoint> ellipseCells(CPoint corner, CPoint opposite, bool filled) {
         }
     return cells;
 }
+
+std::vector<CRect> Symmetry::areas(const CRect& drawn) const {
+    const CRect acrossColumn(2 * centre.x + 1 - drawn.right, drawn.top,
+                             2 * centre.x + 1 - drawn.left, drawn.bottom);
+    const auto acrossRow = [&](const CRect& r) {
+        return CRect(r.left, 2 * centre.y + 1 - r.bottom, r.right, 2 * centre.y + 1 - r.top);
+    };
+    std::vector<CRect> result{drawn};
+    if (leftRight)
+        result.push_back(acrossColumn);
+    if (topBottom)
+        result.push_back(acrossRow(drawn));
+    if (leftRight && topBottom)
+        result.push_back(acrossRow(acrossColumn));
+    return result;
+}
+
+std::vector<CPoint> Symmetry::cells(std::span<const CPoint> drawn) const {
+    std::vector<CPoint> result;
+    for (const CPoint c : drawn)
+        for (const CRect& r : areas(CRect(c, CSize(1, 1))))
+            result.push_back(r.TopLeft());
+    return result;
+}

@@ -7,6 +7,7 @@
 #include "platform/Types.h"
 
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 // Calls visit for every cell of Bresenham's line from `from` to `to`, both included, in order,
@@ -53,3 +54,17 @@ std::vector<CPoint> boxCells(CPoint corner, CPoint opposite, bool filled);
 // cells, or with filled every cell inside it too. It is symmetric across both middle lines of
 // the box; for an even side the two middle columns (or rows) are alike.
 std::vector<CPoint> ellipseCells(CPoint corner, CPoint opposite, bool filled);
+
+// Drawing in symmetry: what a tool draws is drawn again mirrored across the vertical line
+// through the centre's column (leftRight), the horizontal line through its row (topBottom), or
+// both and across the centre itself. The mirror images may lie off the sprite.
+struct Symmetry {
+    CPoint centre;
+    bool leftRight = false;
+    bool topBottom = false;
+
+    // The cells with their mirror images, each cell's right after it.
+    std::vector<CPoint> cells(std::span<const CPoint> drawn) const;
+    // The rectangle of cells with the rectangles of their mirror images, itself first.
+    std::vector<CRect> areas(const CRect& drawn) const;
+};

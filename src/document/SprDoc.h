@@ -7,6 +7,7 @@
 #include "document/EditHistory.h"
 #include "document/PaletteOrder.h"
 #include "document/SetChange.h"
+#include "document/Shapes.h"
 #include "document/SheetLayout.h"
 #include "document/SprStore.h"
 #include "exchange/FramesFolder.h"
@@ -143,6 +144,11 @@ public:
     // The Tools menu, from either pane: the editor pane's active tool.
     void OnChooseTool(UINT id);
     void OnUpdateTool(CCmdUI* pCmdUI);
+    // The check items of the drawing tools (SprDoc_Tools.cpp): pixel-perfect strokes and the
+    // two lines of symmetry.
+    void OnDrawingOption(UINT id);
+    void OnUpdateDrawingOption(CCmdUI* pCmdUI);
+    void OnRotateSprite(UINT id);
     // Lets the user pick drawing colour which (1 or 2) in the palette dialog.
     void PickColor(int which);
     void OnEditUndo();
@@ -208,16 +214,30 @@ public:
     void paintLineTo(CPoint cell, int color);
     bool strokeOpen() const { return m_stroke.has_value(); }
     void endStroke();
-    // Stamps the captured block into the current sprite for the cell under the pointer.
+    // Stamps the captured block into the current sprite for the cell under the pointer, and in
+    // symmetry its mirror images too.
     void stampBlock(CPoint cell);
-    // The drawing tools' operations on the current sprite, one step each. Sets the cells that
-    // lie on the sprite to color.
+    // The drawing tools' operations on the current sprite, one step each. Sets the cells, with
+    // their mirror images in symmetry, that lie on the sprite to color.
     void drawCells(std::span<const CPoint> cells, int color);
     // Gives color to the region of cell: the cells of its index that it reaches through its own
     // index, across sides, or with eightConnected across corners too.
     void floodFill(CPoint cell, int color, bool eightConnected);
     // Shifts, flips or mirrors the current sprite, or every selected one.
     void transformSprite(SpriteTransform transform);
+    // The operations of the drawing tools that work on whole sprites (SprDoc_Tools.cpp), one
+    // step each. Gives color to every pixel of the current sprite, or with everySprite of every
+    // sprite of the set, that holds the index of cell in the current sprite.
+    void replaceColor(CPoint cell, int color, bool everySprite);
+    // Turns the current sprite, or every selected one, a quarter turn clockwise or the other
+    // way: its width and height exchange, its centre turns with its pixels and the sheet is laid
+    // out again.
+    void rotateSprite(bool clockwise);
+    // Turns the block of paste mode a quarter turn likewise. The block is not part of the set:
+    // no step, and nothing is told.
+    void rotateBlock(bool clockwise);
+    // The lines of symmetry the drawing tools draw across, through the current sprite's centre.
+    Symmetry symmetry() const;
     // Gives the current sprite a new size, its picture anchored at the top-left corner.
     void resizeSprite(int width, int height);
     // Gives the current sprite the size and the pixels of sprite source.
@@ -382,6 +402,12 @@ public:
     int m_bShowCenter = 1;
     int m_bOnionSkin = 0;
     UINT m_nTool = ID_TOOL_BRUSH; // the command of the editor pane's active tool
+    // The drawing tools' check items: a one-cell stroke puts back the corner cell of each L it
+    // draws; the tools draw mirrored across the current sprite's vertical and horizontal centre
+    // lines.
+    int m_bPixelPerfect = 0;
+    int m_bMirrorLeftRight = 0;
+    int m_bMirrorTopBottom = 0;
     std::string m_strFileName = UNSAVED_FILE_NAME;
     int m_nAnchorX = 0;
     int m_nAnchorY = 0;
@@ -457,6 +483,20 @@ private:
     void createOrThrow(CDib& image, int width, int height) const;
     // Paints area, which lies on the current sprite, into the open stroke.
     void paintArea(const CRect& area, BYTE color);
+    // Paints area and its mirror images, as far as they lie on the current sprite.
+    void paintMirrored(const CRect& area, BYTE color);
+    // Puts cell and its mirror images back as the open stroke found them.
+    void putBackStrokeCell(CPoint cell);
+    // Gives each of cells that lies on the current sprite the index of the same place in
+    // indices, in order, as one step.
+    void drawPixels(std::span<const CPoint> cells, std::span<const BYTE> indices);
+    // The one-cell brush's next cell along its way; with m_bPixelPerfect the cell before it is
+    // put back as the stroke found it when the three make an L, unless the stroke had painted
+    // it earlier on.
+    void paintWayCell(CPoint cell, BYTE color);
+    // Records steps, one for each sprite that changes, as one: the change of one sprite, or the
+    // layout of the set for several.
+    void commitSprites(std::vector<std::unique_ptr<EditStep>> steps);
     // Writes pixels (area's rows, top-down) into area of sprite index as a step, unless they are
     // what it holds already; false then.
     bool commitArea(int index, const CRect& area, std::unique_ptr<BYTE[]> pixels);
@@ -477,12 +517,19 @@ private:
     CRect m_rcZoomDrawn;
 
     // The stroke that is open: its sprite, the rectangle it painted, the values its pixels had
-    // before it, by offset in the sprite, and the cell the pointer was last painting at.
+    // before it, by offset in the sprite, the cell the pointer was last painting at, and the
+    // last two cells of a one-cell stroke's way that stay painted, each with whether the way
+    // painted it first there (and not the stroke earlier on).
+    struct WayCell {
+        CPoint cell;
+        bool first;
+    };
     struct Stroke {
         int sprite = 0;
         CRect area;
         std::unordered_map<std::size_t, BYTE> before;
         std::optional<CPoint> last;
+        std::vector<WayCell> way;
     };
     std::optional<Stroke> m_stroke;
 

@@ -6,12 +6,14 @@
 
 #include "document/SprDoc.h"
 
+#include "document/EditSteps.h"
 #include "document/Shapes.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <numeric>
 #include <utility>
@@ -96,6 +98,13 @@ CPoint transformSource(SpriteTransform transform, int x, int y, int w, int h) {
     return {x, y};
 }
 
+// Whether the way from a through b to c turns a corner: a and c touch at a corner, b at a side
+// of each.
+bool makesL(CPoint a, CPoint b, CPoint c) {
+    return std::abs(a.x - c.x) == 1 && std::abs(a.y - c.y) == 1 &&
+           (b == CPoint(a.x, c.y) || b == CPoint(c.x, a.y));
+}
+
 // What the one exit does with the canvases for a kind of change.
 enum class CanvasWork {
     None,
@@ -155,64 +164,6 @@ BlockPlacement placeBlock(CSize block, CPoint cell, CSize sprite) {
     return p;
 }
 
-// A rectangle of one sprite's pixels.
-class AreaStep final : public EditStep {
-public:
-    AreaStep(int sprite, const CRect& area, std::unique_ptr<BYTE[]> pixels)
-        : EditStep(sprite), m_area(area), m_pixels(std::move(pixels)) {}
-
-    void Swap(CSprDoc& doc) override {
-        CDib& image = doc.m_dibSprite[std::size_t(Sprite())];
-        for (int y = m_area.top; y < m_area.bottom; ++y)
-            std::swap_ranges(&m_pixels[std::size_t(y - m_area.top) * m_area.Width()],
-                             &m_pixels[std::size_t(y - m_area.top + 1) * m_area.Width()],
-                             image.GetPixelAddress(m_area.left, y));
-    }
-    std::size_t Bytes() const override { return sizeof *this + areaBytes(m_area); }
-    CRect PixelArea() const override { return m_area; }
-
-private:
-    CRect m_area;
-    std::unique_ptr<BYTE[]> m_pixels; // rows top-down
-};
-
-// One sprite as a whole: its record and, when the step changes it, its image; with them the
-// set's count and current sprite, which Add changes.
-class SpriteStep final : public EditStep {
-public:
-    SpriteStep(const CSprDoc& doc, int sprite, bool withImage)
-        : EditStep(sprite), m_record(doc.m_store.records[std::size_t(sprite)]),
-          m_bImage(withImage), m_nLastSprite(doc.m_nLastSprite), m_bHasSprites(doc.m_bHasSprites),
-          m_nCurSprite(doc.m_nCurSprite) {}
-
-    // The other side, filled in by the operation before the step is first swapped.
-    SprRecord& Record() { return m_record; }
-    CDib& Image() { return m_image; }
-    int& LastSprite() { return m_nLastSprite; }
-    int& HasSprites() { return m_bHasSprites; }
-    int& CurSprite() { return m_nCurSprite; }
-
-    void Swap(CSprDoc& doc) override {
-        std::swap(doc.m_store.records[std::size_t(Sprite())], m_record);
-        if (m_bImage)
-            swap(doc.m_dibSprite[std::size_t(Sprite())], m_image);
-        std::swap(doc.m_nLastSprite, m_nLastSprite);
-        std::swap(doc.m_bHasSprites, m_bHasSprites);
-        std::swap(doc.m_nCurSprite, m_nCurSprite);
-    }
-    std::size_t Bytes() const override {
-        return sizeof *this + std::size_t(m_image.GetWidth()) * m_image.GetHeight();
-    }
-
-private:
-    SprRecord m_record;
-    CDib m_image;
-    bool m_bImage;
-    int m_nLastSprite;
-    int m_bHasSprites;
-    int m_nCurSprite;
-};
-
 // The centres of some sprites.
 class CentersStep final : public EditStep {
 public:
@@ -233,27 +184,6 @@ public:
 
 private:
     Centers m_centers;
-};
-
-// Steps of several sprites done together, as one.
-class StepGroup final : public EditStep {
-public:
-    StepGroup(int sprite, std::vector<std::unique_ptr<EditStep>> steps)
-        : EditStep(sprite), m_steps(std::move(steps)) {}
-
-    void Swap(CSprDoc& doc) override {
-        for (const std::unique_ptr<EditStep>& step : m_steps)
-            step->Swap(doc);
-    }
-    std::size_t Bytes() const override {
-        std::size_t bytes = sizeof *this + m_steps.capacity() * sizeof(m_steps[0]);
-        for (const std::unique_ptr<EditStep>& step : m_steps)
-            bytes += step->Bytes();
-        return bytes;
-    }
-
-private:
-    std::vector<std::unique_ptr<EditStep>> m_steps;
 };
 
 // The set's palette.
@@ -391,26 +321,67 @@ void CSprDoc::rebuildZoomCanvas() {
 
 void CSprDoc::beginStroke(std::optional<CPoint> at) {
     endStroke();
-    m_stroke = Stroke{m_nCurSprite, CRect(), {}, at};
+    m_stroke = Stroke{m_nCurSprite, CRect(), {}, at, {}};
 }
 
 void CSprDoc::paintSquare(CPoint cell, int size, int color) {
     if (!m_stroke || m_stroke->sprite != m_nCurSprite)
         beginStroke();
     const SprRecord& rec = currentRecord();
-    paintArea(brushSquare(cell, size, CSize(rec.width, rec.height)), BYTE(color));
+    paintMirrored(brushSquare(cell, size, CSize(rec.width, rec.height)), BYTE(color));
     m_stroke->last = cell;
+    m_stroke->way.assign(size == 1 ? 1 : 0, {cell, true});
 }
 
 void CSprDoc::paintLineTo(CPoint cell, int color) {
     if (!m_stroke || m_stroke->sprite != m_nCurSprite)
         beginStroke();
-    const SprRecord& rec = currentRecord();
-    forEachCellOnLine(m_stroke->last.value_or(cell), cell, [&](CPoint on) {
-        if (on.x >= 0 && on.x < rec.width && on.y >= 0 && on.y < rec.height)
-            paintArea(CRect(on, CSize(1, 1)), BYTE(color));
-    });
+    forEachCellOnLine(m_stroke->last.value_or(cell), cell,
+                      [&](CPoint on) { paintWayCell(on, BYTE(color)); });
     m_stroke->last = cell;
+}
+
+void CSprDoc::paintMirrored(const CRect& area, BYTE color) {
+    const CRect sprite(0, 0, currentRecord().width, currentRecord().height);
+    for (const CRect& mirrored : symmetry().areas(area)) {
+        CRect onSprite;
+        if (onSprite.IntersectRect(mirrored, sprite))
+            paintArea(onSprite, color);
+    }
+}
+
+// The line of each move starts at the cell the last one ended at, which is on the way already.
+void CSprDoc::paintWayCell(CPoint cell, BYTE color) {
+    const std::size_t offset = std::size_t(cell.y) * currentRecord().width + cell.x;
+    const bool first = !m_stroke->before.contains(offset);
+    paintMirrored(CRect(cell, CSize(1, 1)), color);
+    std::vector<WayCell>& way = m_stroke->way;
+    if (!way.empty() && way.back().cell == cell)
+        return;
+    if (m_bPixelPerfect == 1 && way.size() == 2 && way[1].first &&
+        makesL(way[0].cell, way[1].cell, cell)) {
+        putBackStrokeCell(way[1].cell);
+        way.back() = {cell, first};
+        return;
+    }
+    if (way.size() == 2)
+        way.erase(way.begin());
+    way.push_back({cell, first});
+}
+
+void CSprDoc::putBackStrokeCell(CPoint cell) {
+    const int w = currentRecord().width;
+    const CRect sprite(0, 0, w, currentRecord().height);
+    for (const CRect& mirrored : symmetry().areas(CRect(cell, CSize(1, 1)))) {
+        CRect onSprite;
+        if (!onSprite.IntersectRect(mirrored, sprite))
+            continue;
+        const auto before = m_stroke->before.find(std::size_t(onSprite.top) * w + onSprite.left);
+        if (before == m_stroke->before.end())
+            continue;
+        *currentImage().GetPixelAddress(onSprite.left, onSprite.top) = before->second;
+        changed({ChangeKind::Cells, m_nCurSprite, onSprite});
+    }
 }
 
 void CSprDoc::paintArea(const CRect& area, BYTE color) {
@@ -456,18 +427,38 @@ void CSprDoc::endStroke() {
 
 // Block and whole-sprite operations
 
+// In symmetry each pixel of the block is stamped at its mirror images too.
 void CSprDoc::stampBlock(CPoint cell) {
     const SprRecord& rec = currentRecord();
     const CSize size(rec.width, rec.height);
     const CSize block(m_dibBlock.GetWidth(), m_dibBlock.GetHeight());
     const BlockPlacement p = placeBlock(block, cell, size);
     const CRect area(p.at, p.cells);
-    if (fitsInside(m_dibBlock, CRect(CPoint(0, 0), p.cells)) &&
-        commitArea(m_nCurSprite, area, copyArea(m_dibBlock, CRect(CPoint(0, 0), p.cells))))
+    if (!fitsInside(m_dibBlock, CRect(CPoint(0, 0), p.cells)))
+        return;
+    const Symmetry mirror = symmetry();
+    if (mirror.leftRight || mirror.topBottom) {
+        std::vector<CPoint> cells;
+        std::vector<BYTE> indices;
+        for (int y = 0; y < p.cells.cy; ++y)
+            for (int x = 0; x < p.cells.cx; ++x) {
+                const CPoint at = p.at + CPoint(x, y);
+                const std::vector<CPoint> mirrored = mirror.cells({&at, 1});
+                cells.insert(cells.end(), mirrored.begin(), mirrored.end());
+                indices.insert(indices.end(), mirrored.size(), *m_dibBlock.GetPixelAddress(x, y));
+            }
+        return drawPixels(cells, indices);
+    }
+    if (commitArea(m_nCurSprite, area, copyArea(m_dibBlock, CRect(CPoint(0, 0), p.cells))))
         changed({ChangeKind::Area, m_nCurSprite, area});
 }
 
-void CSprDoc::drawCells(std::span<const CPoint> cells, int color) {
+void CSprDoc::drawCells(std::span<const CPoint> drawn, int color) {
+    const std::vector<CPoint> cells = symmetry().cells(drawn);
+    drawPixels(cells, std::vector<BYTE>(cells.size(), BYTE(color)));
+}
+
+void CSprDoc::drawPixels(std::span<const CPoint> cells, std::span<const BYTE> indices) {
     const SprRecord& rec = currentRecord();
     const auto onSprite = [&](CPoint c) {
         return c.x >= 0 && c.x < rec.width && c.y >= 0 && c.y < rec.height;
@@ -479,22 +470,23 @@ void CSprDoc::drawCells(std::span<const CPoint> cells, int color) {
     if (area.IsRectEmpty() || !fitsInside(currentImage(), area))
         return;
     std::unique_ptr<BYTE[]> pixels = copyArea(currentImage(), area);
-    for (const CPoint c : cells)
-        if (onSprite(c))
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (const CPoint c = cells[i]; onSprite(c))
             pixels[std::size_t(c.y - area.top) * area.Width() + std::size_t(c.x - area.left)] =
-                BYTE(color);
+                indices[i];
     if (commitArea(m_nCurSprite, area, std::move(pixels)))
         changed({ChangeKind::Area, m_nCurSprite, area});
 }
 
 // Fills row by row: each run of the region's index is filled whole, and each run of it on the
-// rows above and below that touches the filled run is filled in turn.
+// rows above and below that touches the filled run is filled in turn. In symmetry the fill
+// starts from the mirror images of cell too, where they hold the region's index.
 void CSprDoc::floodFill(CPoint cell, int color, bool eightConnected) {
     const int w = currentRecord().width;
     const int h = currentRecord().height;
     const CRect whole(0, 0, w, h);
-    const bool onSprite = cell.x >= 0 && cell.x < w && cell.y >= 0 && cell.y < h;
-    if (!onSprite || !fitsInside(currentImage(), whole))
+    const auto onSprite = [&](CPoint c) { return c.x >= 0 && c.x < w && c.y >= 0 && c.y < h; };
+    if (!onSprite(cell) || !fitsInside(currentImage(), whole))
         return;
     std::unique_ptr<BYTE[]> pixels = copyArea(currentImage(), whole);
     const auto row = [&](int y) { return &pixels[std::size_t(y) * std::size_t(w)]; };
@@ -502,7 +494,8 @@ void CSprDoc::floodFill(CPoint cell, int color, bool eightConnected) {
     if (region == BYTE(color))
         return;
     CRect filled;
-    std::vector<CPoint> seeds{cell};
+    std::vector<CPoint> seeds;
+    std::ranges::copy_if(symmetry().cells({&cell, 1}), std::back_inserter(seeds), onSprite);
     const int reach = eightConnected ? 1 : 0;
     while (!seeds.empty()) {
         const CPoint seed = seeds.back();
@@ -558,12 +551,16 @@ std::unique_ptr<EditStep> CSprDoc::transformed(int sprite, SpriteTransform trans
     return std::make_unique<AreaStep>(sprite, whole, std::move(after));
 }
 
-// Several sprites changed show on a sheet laid out again.
 void CSprDoc::transformSprite(SpriteTransform transform) {
     std::vector<std::unique_ptr<EditStep>> steps;
     for (int sprite : chosenSprites())
         if (std::unique_ptr<EditStep> step = transformed(sprite, transform))
             steps.push_back(std::move(step));
+    commitSprites(std::move(steps));
+}
+
+// Several sprites changed show on a sheet laid out again.
+void CSprDoc::commitSprites(std::vector<std::unique_ptr<EditStep>> steps) {
     if (steps.empty())
         return;
     endStroke();

@@ -21,6 +21,10 @@ constexpr Accelerator MAIN_KEYS[] = {
     {FVIRTKEY, 'U', ID_TOOL_BOX}, {FVIRTKEY | FSHIFT, 'U', ID_TOOL_FILLED_BOX},
     {FVIRTKEY, 'E', ID_TOOL_ELLIPSE}, {FVIRTKEY | FSHIFT, 'E', ID_TOOL_FILLED_ELLIPSE},
     {FVIRTKEY, 'G', ID_TOOL_FILL},
+    {FVIRTKEY, 'R', ID_TOOL_REPLACE},
+    // The block of paste mode turns; the brackets' codes are their characters, as Qt's are.
+    {FVIRTKEY, '[', ID_ROTATE_BLOCK_COUNTERCLOCKWISE},
+    {FVIRTKEY, ']', ID_ROTATE_BLOCK_CLOCKWISE},
 };
 
 constexpr AcceleratorResource MAIN_ACCELERATORS = {IDR_MAINFRAME, MAIN_KEYS};

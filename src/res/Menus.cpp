@@ -51,6 +51,14 @@ template <const ResourceTexts& t> struct MainMenu {
         SEPARATOR,
         {MF_STRING, ID_MOVE_SPRITE_EARLIER, t.spriteMoveEarlier.text},
         {MF_STRING, ID_MOVE_SPRITE_LATER, t.spriteMoveLater.text},
+        SEPARATOR,
+        {MF_STRING, ID_ROTATE_CLOCKWISE, t.spriteRotateClockwise.text},
+        {MF_STRING, ID_ROTATE_COUNTERCLOCKWISE, t.spriteRotateCounterclockwise.text},
+    };
+
+    static constexpr MenuItem SYMMETRY_MENU[] = {
+        {MF_STRING, ID_MIRROR_LEFT_RIGHT, t.viewMirrorLeftRight.text},
+        {MF_STRING, ID_MIRROR_TOP_BOTTOM, t.viewMirrorTopBottom.text},
     };
 
     // Each language is named in its own words, in either menu.
@@ -66,6 +74,7 @@ template <const ResourceTexts& t> struct MainMenu {
         {MF_STRING | MF_CHECKED, ID_GRID, t.viewGrid.text},
         {MF_STRING | MF_CHECKED, ID_SHOW_CENTER, t.viewShowCenter.text},
         {MF_STRING, ID_ONION_SKIN, t.viewOnionSkin.text},
+        {MF_POPUP, 0, t.symmetryMenu.text, SYMMETRY_MENU},
         SEPARATOR,
         {MF_POPUP, 0, t.languageMenu.text, LANGUAGE_MENU},
     };
@@ -78,6 +87,9 @@ template <const ResourceTexts& t> struct MainMenu {
         {MF_STRING, ID_TOOL_ELLIPSE, t.toolEllipse.text},
         {MF_STRING, ID_TOOL_FILLED_ELLIPSE, t.toolFilledEllipse.text},
         {MF_STRING, ID_TOOL_FILL, t.toolFill.text},
+        {MF_STRING, ID_TOOL_REPLACE, t.toolReplace.text},
+        SEPARATOR,
+        {MF_STRING, ID_PIXEL_PERFECT, t.toolPixelPerfect.text},
     };
 
     static constexpr MenuItem HELP_MENU[] = {

@@ -63,6 +63,12 @@ template <const ResourceTexts& t> struct StringTable {
         {ID_TOOL_ELLIPSE, t.promptToolEllipse.text},
         {ID_TOOL_FILLED_ELLIPSE, t.promptToolFilledEllipse.text},
         {ID_TOOL_FILL, t.promptToolFill.text},
+        {ID_TOOL_REPLACE, t.promptToolReplace.text},
+        {ID_PIXEL_PERFECT, t.promptPixelPerfect.text},
+        {ID_ROTATE_CLOCKWISE, t.promptRotateClockwise.text},
+        {ID_ROTATE_COUNTERCLOCKWISE, t.promptRotateCounterclockwise.text},
+        {ID_MIRROR_LEFT_RIGHT, t.promptMirrorLeftRight.text},
+        {ID_MIRROR_TOP_BOTTOM, t.promptMirrorTopBottom.text},
 
         {IDS_TOO_MANY_SPRITES, t.tooManySprites.text},
         {IDS_NO_SPRITE_FOR_CENTER, t.noSpriteForCenter.text},

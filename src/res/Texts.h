@@ -22,6 +22,8 @@ struct ResourceTexts {
     Text viewToolbar, viewStatusBar, viewGrid, viewShowCenter, viewOnionSkin;
     Text toolMenu, toolBrush, toolLine, toolBox, toolFilledBox, toolEllipse, toolFilledEllipse,
         toolFill;
+    Text toolReplace, toolPixelPerfect, spriteRotateClockwise, spriteRotateCounterclockwise;
+    Text symmetryMenu, viewMirrorLeftRight, viewMirrorTopBottom;
 
     // The string table: the idle prompt, then each command's "status prompt\ntooltip".
     Text idleMessage;
@@ -35,6 +37,8 @@ struct ResourceTexts {
     Text promptLanguageKorean, promptLanguageEnglish;
     Text promptToolBrush, promptToolLine, promptToolBox, promptToolFilledBox, promptToolEllipse,
         promptToolFilledEllipse, promptToolFill;
+    Text promptToolReplace, promptPixelPerfect, promptRotateClockwise, promptRotateCounterclockwise,
+        promptMirrorLeftRight, promptMirrorTopBottom;
 
     // The string table: the program's messages ("%1", "%2", ... where values go).
     Text tooManySprites, noSpriteForCenter, centerOutside;

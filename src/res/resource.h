@@ -45,6 +45,16 @@ constexpr UINT ID_TOOL_FILLED_BOX = 32863;
 constexpr UINT ID_TOOL_ELLIPSE = 32864;
 constexpr UINT ID_TOOL_FILLED_ELLIPSE = 32865;
 constexpr UINT ID_TOOL_FILL = 32866;
+// More of the drawing tools: colour replace, the quarter turns of the Sprite menu and of the
+// block in paste mode ([ and ]), and the check items of pixel-perfect strokes and of symmetry.
+constexpr UINT ID_TOOL_REPLACE = 32867;
+constexpr UINT ID_ROTATE_CLOCKWISE = 32868;
+constexpr UINT ID_ROTATE_COUNTERCLOCKWISE = 32869;
+constexpr UINT ID_ROTATE_BLOCK_CLOCKWISE = 32870;
+constexpr UINT ID_ROTATE_BLOCK_COUNTERCLOCKWISE = 32871;
+constexpr UINT ID_PIXEL_PERFECT = 32872;
+constexpr UINT ID_MIRROR_LEFT_RIGHT = 32873;
+constexpr UINT ID_MIRROR_TOP_BOTTOM = 32874;
 // The language of the editor's texts from the next start on, stored in the settings.
 constexpr UINT ID_LANGUAGE_KOREAN = 32820;
 constexpr UINT ID_LANGUAGE_ENGLISH = 32821;

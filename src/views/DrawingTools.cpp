@@ -2,7 +2,9 @@
 // pressed cell and the one under the pointer, with COLOR 1 for the left button and COLOR 2 for
 // the right; Shift keeps a line horizontal, vertical or at 45 degrees and makes a box a square
 // and an ellipse a circle. The release draws it into the sprite as one step, Esc gives it up.
-// The fill fills the region of the pressed cell at once.
+// The fill fills the region of the pressed cell at once, and the colour replace gives the
+// drawing colour to every pixel of the pressed pixel's index. In symmetry the preview shows the
+// mirror images the release draws.
 
 #include "views/DrawingTools.h"
 
@@ -60,7 +62,7 @@ public:
     }
     bool Dragging() const override { return m_bDragging; }
     void DrawPreview(CView2& view, CDC* dc) const override {
-        view.DrawCells(dc, Cells(view), view.DrawingColor(m_bLeft));
+        view.DrawCells(dc, Shown(view), view.DrawingColor(m_bLeft));
     }
 
 protected:
@@ -69,6 +71,9 @@ protected:
 
 private:
     std::vector<CPoint> Cells(CView2& view) const { return Shape(view, m_from, m_to, m_bShift); }
+    std::vector<CPoint> Shown(CView2& view) const {
+        return view.GetDocument()->symmetry().cells(Cells(view));
+    }
 
     // Takes the preview off the screen: whatever the release drew is repainted with the rest.
     void TakeDown(CView2& view) {
@@ -77,7 +82,7 @@ private:
     }
 
     void Follow(CView2& view) {
-        std::vector<CPoint> cells = Cells(view);
+        std::vector<CPoint> cells = Shown(view);
         view.MoveCells(m_shown, cells, view.DrawingColor(m_bLeft));
         m_shown = std::move(cells);
     }
@@ -118,6 +123,15 @@ public:
     }
 };
 
+// Shift replaces the index in every sprite of the set.
+class ReplaceTool final : public EditorTool {
+public:
+    void Press(CView2& view, const ToolEvent& e) override {
+        view.GetDocument()->replaceColor(e.cell, view.DrawingColor(e.leftButton()),
+                                         (e.flags & MK_SHIFT) != 0);
+    }
+};
+
 } // namespace
 
 std::unique_ptr<EditorTool> makeLineTool() {
@@ -137,4 +151,7 @@ std::unique_ptr<EditorTool> makeFilledEllipseTool() {
 }
 std::unique_ptr<EditorTool> makeFillTool() {
     return std::make_unique<FillTool>();
+}
+std::unique_ptr<EditorTool> makeReplaceTool() {
+    return std::make_unique<ReplaceTool>();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The drawing tools of the Tools menu (DrawingTools.cpp): line, box, filled box, ellipse, filled
-// ellipse and fill, each a row of the editor pane's tool table (EditorTools.cpp).
+// ellipse, fill and colour replace, each a row of the editor pane's tool table (EditorTools.cpp).
 
 #include "views/EditorTools.h"
 
@@ -10,7 +10,9 @@ std::unique_ptr<EditorTool> makeFilledBoxTool();
 std::unique_ptr<EditorTool> makeEllipseTool();
 std::unique_ptr<EditorTool> makeFilledEllipseTool();
 std::unique_ptr<EditorTool> makeFillTool();
+std::unique_ptr<EditorTool> makeReplaceTool();
 
 // The drags start with a press of either button, Shift held or not, over the sprite outside
-// paste mode; so does the fill. The drag then takes every move and release itself.
+// paste mode; so do the fill and the colour replace. The drag then takes every move and release
+// itself.
 extern const FlagCase DRAWING_TOOL_TAKES[4];

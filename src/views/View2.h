@@ -55,6 +55,9 @@ public:
     void OnPlaySequence();
     void OnUpdateSpriteCommand(CCmdUI* pCmdUI);
     void OnUpdateGrid(CCmdUI* pCmdUI);
+    // [ and ] in paste mode: the block turns a quarter turn.
+    void OnRotateBlock(UINT id);
+    void OnUpdateRotateBlock(CCmdUI* pCmdUI);
 
     // What the tools (EditorTools.h) do on the pane (View2_Mouse.cpp, View2_Block.cpp).
     int BrushSize() const;
@@ -129,6 +132,7 @@ private:
     void RestoreOutline(CDC* dc);
     void WriteReadouts(CPoint cell);
     void MeasureBlockAtZoom();
+    void PlacePreview(CPoint cell);
     void ShowPreview(CDC* dc, CPen* previousPen, CPoint cell);
     // Draws the block where the preview stands, so that a repaint under it keeps it shown.
     void DrawPreview(CDC* dc) const;
@@ -137,6 +141,7 @@ private:
     void SavePreviewedPixels();
     void ForgetPreviewedPixels();
 
+    CPoint m_previewCell;  // the cell the block's preview was last placed for
     CSurface m_onionCells; // a paint's cells with the onion skin, one pixel each
     std::vector<std::unique_ptr<EditorTool>> m_tools; // of the rows of editorToolRows(), in order
 

@@ -1,11 +1,12 @@
 // The editor pane's block tools: a Shift drag stretches a band over the sprite's cells,
 // scrolling at the pane's edges, and a release with Shift held captures the block under it.
 // Then the block follows the pointer as a preview, each left press stamps it into the current
-// sprite, and a right release ends paste mode.
+// sprite, and a right release ends paste mode. [ and ] turn the block where it is shown.
 
 #include "views/View2.h"
 
 #include "document/SprDoc.h"
+#include "res/resource.h"
 
 namespace {
 
@@ -175,8 +176,8 @@ void CView2::MovePreview(CDC* dc, CPen* previousPen, CPoint cell) {
     DrawCenterMark(dc);
 }
 
-// Shows the block placed for the cell, saving the canvas pixels it covers, with the grid over it.
-void CView2::ShowPreview(CDC* dc, CPen* previousPen, CPoint cell) {
+// Places the preview of the block for the cell and saves the canvas pixels it covers.
+void CView2::PlacePreview(CPoint cell) {
     CSprDoc* doc = GetDocument();
     const int z = doc->zoom();
     const SprRecord& rec = doc->currentRecord();
@@ -185,7 +186,13 @@ void CView2::ShowPreview(CDC* dc, CPen* previousPen, CPoint cell) {
     doc->m_dibPreview.Create(shown.Width(), shown.Height(), doc->m_palEntries.data());
     doc->m_nPreviewX = shown.left;
     doc->m_nPreviewY = shown.top;
+    m_previewCell = cell;
     SavePreviewedPixels();
+}
+
+// Shows the block placed for the cell with the grid over it.
+void CView2::ShowPreview(CDC* dc, CPen* previousPen, CPoint cell) {
+    PlacePreview(cell);
     DrawPreview(dc);
 
     CPen* markPen = dc->SelectObject(previousPen);
@@ -213,6 +220,23 @@ void CView2::DrawPreview(CDC* dc) const {
     image.Create(shown.cx, shown.cy, doc->m_palEntries.data());
     copyPart(doc->m_dibBlockZoom, CRect(CPoint(0, 0), shown), image, {0, 0});
     image.Draw(dc, doc->m_nPreviewX, doc->m_nPreviewY);
+}
+
+// A preview on the screen is placed again for the turned block at the cell it was shown for, and
+// the repaint shows it there.
+void CView2::OnRotateBlock(UINT id) {
+    CSprDoc* doc = GetDocument();
+    if (doc->m_bPasteMode != 1)
+        return;
+    const bool shown = hasPixels(doc->m_dibPreview);
+    doc->rotateBlock(id == ID_ROTATE_BLOCK_CLOCKWISE);
+    if (shown)
+        PlacePreview(m_previewCell);
+    Invalidate(false);
+}
+
+void CView2::OnUpdateRotateBlock(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(GetDocument()->m_bPasteMode == 1);
 }
 
 void CView2::LeavePasteMode() {

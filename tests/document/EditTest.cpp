@@ -184,6 +184,36 @@ TEST_F(Edit, EveryKindOfStepUndoesToTheBytesBeforeAndRedoesToTheBytesAfter) {
              d.endStroke();
          },
          0, Cells, Area},
+        {"stroke in symmetry across both centre lines", 0,
+         [](CSprDoc& d) {
+             d.m_bMirrorLeftRight = d.m_bMirrorTopBottom = 1;
+             stroke(d);
+             d.m_bMirrorLeftRight = d.m_bMirrorTopBottom = 0;
+         },
+         0, Cells, Area},
+        {"pixel-perfect drag", 1,
+         [](CSprDoc& d) {
+             d.m_bPixelPerfect = 1;
+             d.beginStroke();
+             d.paintSquare({2, 2}, 1, 93);
+             d.paintLineTo({3, 2}, 93);
+             d.paintLineTo({3, 3}, 93);
+             d.endStroke();
+             d.m_bPixelPerfect = 0;
+         },
+         1, Cells, Area},
+        {"replace", 0,
+         [](CSprDoc& d) {
+             d.replaceColor({0, 0}, 250, false);
+         },
+         0, Sprite, Area},
+        {"replace in every sprite", 1,
+         [](CSprDoc& d) {
+             d.replaceColor({5, 9}, 250, true);
+         },
+         1, Layout},
+        {"turn clockwise", 2, [](CSprDoc& d) { d.rotateSprite(true); }, 2, Layout},
+        {"turn counterclockwise", 1, [](CSprDoc& d) { d.rotateSprite(false); }, 1, Layout},
         {"palette", 0,
          [](CSprDoc& d) {
              auto entries = d.m_palEntries;

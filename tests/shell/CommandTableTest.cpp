@@ -24,7 +24,8 @@
 namespace {
 
 // WithClipboardImage: with sprites, and an image on the clipboard; WithCopiedCentre: with sprites,
-// and a centre copied. The Sheet ones only while the sheet pane is active.
+// and a centre copied. The Sheet ones only while the sheet pane is active; InPasteMode only in
+// paste mode, with the editor pane active.
 enum class Enabled {
     Always,
     WithSprites,
@@ -32,7 +33,8 @@ enum class Enabled {
     WithClipboardImage,
     WithCopiedCentre,
     Sheet,
-    SheetWithSprites
+    SheetWithSprites,
+    InPasteMode
 };
 
 struct CommandRow {
@@ -73,6 +75,8 @@ const CommandRow commands[] = {
     {32832, "스프라이트(&S)", 10, "스프라이트 삭제\tDel",    0, "Del",    nullptr, "현재 스프라이트나 선택한 스프라이트 삭제", Enabled::SheetWithSprites},
     {32833, "스프라이트(&S)", 11, "앞으로 이동\tAlt+Left",   0, "Alt+Left", nullptr, "현재 스프라이트나 선택한 스프라이트를 한 자리 앞으로 이동", Enabled::WithSprites},
     {32834, "스프라이트(&S)", 12, "뒤로 이동\tAlt+Right",    0, "Alt+Right", nullptr, "현재 스프라이트나 선택한 스프라이트를 한 자리 뒤로 이동", Enabled::WithSprites},
+    {32868, "스프라이트(&S)", 13, "90도 회전 (시계 방향)",   0, nullptr, nullptr, "현재 스프라이트나 선택한 스프라이트를 중심과 함께 시계 방향으로 90도 회전", Enabled::WithSprites},
+    {32869, "스프라이트(&S)", 14, "90도 회전 (반시계 방향)", 0, nullptr, nullptr, "현재 스프라이트나 선택한 스프라이트를 중심과 함께 반시계 방향으로 90도 회전", Enabled::WithSprites},
     {59392, "보기(&V)",   0, "도구모음줄(&T)",        0, nullptr, nullptr, "도구모음줄 보이기 또는 감추기", Enabled::Always},
     {59393, "보기(&V)",   1, "상태표시줄(&S)",        0, nullptr, nullptr, "상태 표시줄 보이기 또는 감추기", Enabled::Always},
     {32798, "보기(&V)",   2, "경   계   선",          0, nullptr, nullptr, nullptr, Enabled::Always},
@@ -85,6 +89,8 @@ const CommandRow commands[] = {
     {32864, "도구(&T)",   4, "타원\tE",              0, "E",       nullptr, "끌어서 타원 그리기; Shift를 누르면 원", Enabled::Always},
     {32865, "도구(&T)",   5, "채운 타원\tShift+E",   0, "Shift+E", nullptr, "끌어서 채운 타원 그리기; Shift를 누르면 원", Enabled::Always},
     {32866, "도구(&T)",   6, "채우기\tG",            0, "G",       nullptr, "누른 점과 같은 색으로 이어진 곳 채우기; Shift를 누르면 대각선으로도 이어짐", Enabled::Always},
+    {32867, "도구(&T)",   7, "색 바꾸기\tR",         0, "R",       nullptr, "현재 스프라이트에서 누른 점의 색을 모두 그리기 색으로 바꾸기; Shift를 누르면 모든 스프라이트에서", Enabled::Always},
+    {32872, "도구(&T)",   8, "픽셀 퍼펙트",           0, nullptr,   nullptr, "크기 1인 붓으로 그은 선에 L자 모서리를 남기지 않기", Enabled::Always},
     {57664, "도움말(&H)", 0, "About Vomra...",        13, nullptr, "정보", "프로그램 정보, 버전 번호 및 저작권 나타내기", Enabled::Always},
     {32780, nullptr,      0, nullptr,                 5, nullptr, "연속 동작 보기", nullptr, Enabled::WithSprites},
     {32784, nullptr,      0, nullptr,                 7, nullptr, "그림 거꾸로", nullptr, Enabled::WithSprites},
@@ -96,6 +102,10 @@ const CommandRow commands[] = {
     {57680, nullptr,      0, nullptr,                 0, "F6",     nullptr, nullptr, Enabled::Always},
     {57681, nullptr,      0, nullptr,                 0, "Shift+F6", nullptr, nullptr, Enabled::Always},
     {32835, nullptr,      0, nullptr,                 0, "Esc",    nullptr, nullptr, Enabled::Always},
+    {32870, nullptr,      0, nullptr,                 0, "]",      nullptr, nullptr, Enabled::InPasteMode},
+    {32871, nullptr,      0, nullptr,                 0, "[",      nullptr, nullptr, Enabled::InPasteMode},
+    {32873, nullptr,      0, nullptr,                 0, nullptr,  nullptr, nullptr, Enabled::Always},
+    {32874, nullptr,      0, nullptr,                 0, nullptr,  nullptr, nullptr, Enabled::Always},
 };
 // clang-format on
 
@@ -160,7 +170,7 @@ TEST_F(CommandTable, MenuBarHasItsPopupsInOrder) {
 TEST_F(CommandTable, EveryCommandIsWhereTheTableSays) {
     const AcceleratorResource* keys = findAcceleratorResource(IDR_MAINFRAME);
     ASSERT_NE(keys, nullptr);
-    EXPECT_EQ(keys->keys.size(), 25u);
+    EXPECT_EQ(keys->keys.size(), 28u);
     const std::vector<QAction*> buttons = toolbarButtons();
     ASSERT_EQ(buttons.size(), 13u);
     std::vector<UINT> buttonIds;
@@ -214,8 +224,8 @@ TEST_F(CommandTable, EnablingFollowsTheSetFromEitherPane) {
     }
 }
 
-// The View menu's check items, from either pane, with their check marks; the onion skin from its
-// key as well.
+// The check items of the View and Tools menus, from either pane, with their check marks; the onion
+// skin from its key as well.
 TEST_F(CommandTable, CheckItemsToggleFromEitherPaneWithTheirMarks) {
     struct Item {
         UINT id;
@@ -226,6 +236,9 @@ TEST_F(CommandTable, CheckItemsToggleFromEitherPaneWithTheirMarks) {
         {ID_GRID, &CSprDoc::m_bGrid, 1},
         {ID_SHOW_CENTER, &CSprDoc::m_bShowCenter, 1},
         {ID_ONION_SKIN, &CSprDoc::m_bOnionSkin, 0},
+        {ID_MIRROR_LEFT_RIGHT, &CSprDoc::m_bMirrorLeftRight, 0},
+        {ID_MIRROR_TOP_BOTTOM, &CSprDoc::m_bMirrorTopBottom, 0},
+        {ID_PIXEL_PERFECT, &CSprDoc::m_bPixelPerfect, 0},
     };
     for (CView* pane : {static_cast<CView*>(sheet()), static_cast<CView*>(editor())}) {
         frame()->SetActiveView(pane);
@@ -249,8 +262,8 @@ TEST_F(CommandTable, CheckItemsToggleFromEitherPaneWithTheirMarks) {
 // The Tools menu checks the active tool alone, the brush at the start; its keys choose from either
 // pane.
 TEST_F(CommandTable, ToolsMenuChecksTheActiveToolFromEitherPane) {
-    const UINT tools[] = {ID_TOOL_BRUSH,   ID_TOOL_LINE,           ID_TOOL_BOX, ID_TOOL_FILLED_BOX,
-                          ID_TOOL_ELLIPSE, ID_TOOL_FILLED_ELLIPSE, ID_TOOL_FILL};
+    const UINT tools[] = {ID_TOOL_BRUSH,   ID_TOOL_LINE,           ID_TOOL_BOX,  ID_TOOL_FILLED_BOX,
+                          ID_TOOL_ELLIPSE, ID_TOOL_FILLED_ELLIPSE, ID_TOOL_FILL, ID_TOOL_REPLACE};
     const auto expectChecked = [&](UINT active) {
         for (const UINT tool : tools)
             EXPECT_EQ(frame()->QueryCommandState(tool).m_nCheck, tool == active ? 1 : 0) << tool;
@@ -262,6 +275,8 @@ TEST_F(CommandTable, ToolsMenuChecksTheActiveToolFromEitherPane) {
         expectChecked(ID_TOOL_FILLED_ELLIPSE);
         popupItems("도구(&T)")[6]->trigger();
         expectChecked(ID_TOOL_FILL);
+        QTest::keyClick(window(), Qt::Key_R);
+        expectChecked(ID_TOOL_REPLACE);
         QTest::keyClick(window(), Qt::Key_B);
         expectChecked(ID_TOOL_BRUSH);
     }

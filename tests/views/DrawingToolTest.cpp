@@ -1,7 +1,8 @@
 // The editor pane's drawing tools with real mouse events: a shape's preview follows the drag on
 // the screen while the sprite and the canvases stay as they were until the release, which draws
 // it as one step; Esc gives the drag up and leaves no step; the active tool takes Shift before
-// the block select does.
+// the block select does; in symmetry the preview shows the mirror image; [ and ] turn the block
+// of paste mode where it is shown.
 
 #include "EditorFixture.h"
 
@@ -108,4 +109,42 @@ TEST_F(DrawingTool, TheActiveToolTakesShiftBeforeTheBlockSelect) {
         ASSERT_EQ(spritePixel(x, 2), x >= 2 && x <= 9 ? COLOR1 : BASE) << x;
         ASSERT_EQ(spritePixel(x, 4), BASE) << x;
     }
+}
+
+// The mirror image across the column of the centre shows with the line and is drawn with it.
+TEST_F(DrawingTool, InSymmetryThePreviewShowsTheMirrorImageTheReleaseDraws) {
+    doc()->currentRecord().centerX = 10;
+    frame()->OnCommand(ID_MIRROR_LEFT_RIGHT);
+    frame()->OnCommand(ID_TOOL_LINE);
+    press(editor(), at(2, 3), MK_LBUTTON);
+    move(editor(), at(4, 3), MK_LBUTTON);
+    EXPECT_EQ(shownAt(17, 3), colorOf(COLOR1));
+    EXPECT_EQ(spritePixel(17, 3), BASE);
+    release(editor(), at(4, 3), MK_LBUTTON);
+    for (int x = 0; x < 20; ++x)
+        ASSERT_EQ(spritePixel(x, 3), (x >= 2 && x <= 4) || (x >= 16 && x <= 18) ? COLOR1 : BASE)
+            << x;
+    frame()->OnCommand(ID_EDIT_UNDO);
+    EXPECT_EQ(spritePixel(17, 3), BASE);
+    EXPECT_EQ(shownAt(17, 3), colorOf(BASE));
+}
+
+// A block of three in a row, shown around the pointer, stands in a column after ].
+TEST_F(DrawingTool, TheBracketsTurnTheBlockWhereItIsShown) {
+    constexpr int BLOCK = 9;
+    doc()->m_dibBlock.Create(3, 1, doc()->m_palEntries.data());
+    for (int x = 0; x < 3; ++x)
+        *doc()->m_dibBlock.GetPixelAddress(x, 0) = BLOCK;
+    doc()->magnifyBlock({0, 0});
+    doc()->m_bPasteMode = 1;
+    move(editor(), at(5, 5), 0);
+    EXPECT_EQ(shownAt(4, 5), colorOf(BLOCK));
+    QTest::keyClick(window(), Qt::Key_BracketRight);
+    ASSERT_EQ(doc()->m_dibBlock.GetHeight(), 3);
+    EXPECT_EQ(shownAt(5, 4), colorOf(BLOCK));
+    EXPECT_EQ(shownAt(5, 6), colorOf(BLOCK));
+    EXPECT_EQ(shownAt(4, 5), colorOf(BASE));
+    press(editor(), at(5, 5), MK_LBUTTON);
+    EXPECT_EQ(spritePixel(5, 6), BLOCK);
+    EXPECT_EQ(spritePixel(4, 5), BASE);
 }
