@@ -11,9 +11,11 @@
 #include <QSettings>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 class BenchEditor {
 public:
@@ -29,11 +31,13 @@ public:
     BenchEditor(const BenchEditor&) = delete;
     BenchEditor& operator=(const BenchEditor&) = delete;
 
-    // Starts the editor with the folder as its working folder.
-    void start() {
+    // Starts the editor with the folder as its working folder, the settings given stored first.
+    void start(std::initializer_list<std::pair<const char*, int>> settings = {}) {
         std::filesystem::current_path(m_folder.path());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QString::fromStdString(m_folder.file("settings")));
+        for (const auto& [key, value] : settings)
+            QSettings("Vomra 1.0 Beta", "Vomra 1.0 Beta").setValue(key, value);
         static char name[] = "vomra";
         static char* argv[] = {name, nullptr};
         if (!AfxWinInit(m_app.get(), 1, argv) || !m_app->InitInstance())
