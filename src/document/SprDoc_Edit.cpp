@@ -537,6 +537,36 @@ void CSprDoc::floodFill(CPoint cell, int color, bool eightConnected) {
         changed({ChangeKind::Area, m_nCurSprite, filled});
 }
 
+// One step over the rectangle that holds both the area and the part of the sprite it lands on.
+void CSprDoc::moveArea(const CRect& area, CPoint to, int holeColor, bool keepZeroTransparent) {
+    const CRect whole(0, 0, currentRecord().width, currentRecord().height);
+    CRect source;
+    if (to == area.TopLeft() || !source.IntersectRect(area, whole) ||
+        !fitsInside(currentImage(), whole))
+        return;
+    const CPoint by = to - area.TopLeft();
+    CRect landed;
+    landed.IntersectRect(CRect(source.TopLeft() + by, source.Size()), whole);
+    CRect touched;
+    touched.UnionRect(source, landed);
+    std::unique_ptr<BYTE[]> pixels = copyArea(currentImage(), touched);
+    const auto at = [&](int x, int y) -> BYTE& {
+        return pixels[std::size_t(y - touched.top) * touched.Width() +
+                      std::size_t(x - touched.left)];
+    };
+    for (int y = source.top; y < source.bottom; ++y)
+        for (int x = source.left; x < source.right; ++x)
+            at(x, y) = BYTE(holeColor);
+    for (int y = landed.top; y < landed.bottom; ++y)
+        for (int x = landed.left; x < landed.right; ++x) {
+            const BYTE value = *currentImage().GetPixelAddress(x - by.x, y - by.y);
+            if (value != 0 || !keepZeroTransparent)
+                at(x, y) = value;
+        }
+    if (commitArea(m_nCurSprite, touched, std::move(pixels)))
+        changed({ChangeKind::Area, m_nCurSprite, touched});
+}
+
 // The step of one sprite's pixels as transform leaves them, or none when it leaves them as
 // they are.
 std::unique_ptr<EditStep> CSprDoc::transformed(int sprite, SpriteTransform transform) const {

@@ -185,5 +185,10 @@ inline constexpr ResourceTexts ENGLISH_TEXTS = {
     .playAnchor = "Align centres",
     .playZoom = "Size",
     .playPingPong = "Ping-pong",
+
+    .toolMove = "&Move Selection\tM",
+    .viewMoveZeroTransparent = "&Move Index 0 as Transparent",
+    .promptToolMove = "Drag a rectangle, then drag its inside to move it; Enter or a click outside places it, Esc puts it back",
+    .promptMoveZeroTransparent = "Leave index 0 of a moved selection unpainted, so that what lies under it shows",
 };
 // clang-format on

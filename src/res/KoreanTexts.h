@@ -185,5 +185,10 @@ inline constexpr ResourceTexts KOREAN_TEXTS = {
     .playAnchor = "중심 맞춤",
     .playZoom = "배율",
     .playPingPong = "왕복 재생",
+
+    .toolMove = "선택 이동\tM",
+    .viewMoveZeroTransparent = "0번을 투명으로 이동",
+    .promptToolMove = "끌어서 네모 영역을 고른 뒤 그 안을 끌어 옮기기; Enter나 바깥 클릭으로 놓고 Esc로 되돌림",
+    .promptMoveZeroTransparent = "옮기는 영역의 0번 색은 칠하지 않고 아래 그림이 보이게 하기",
 };
 // clang-format on

@@ -63,6 +63,7 @@ template <const ResourceTexts& t> struct MainMenu {
         {MF_STRING | MF_CHECKED, ID_GRID, t.viewGrid.text},
         {MF_STRING | MF_CHECKED, ID_SHOW_CENTER, t.viewShowCenter.text},
         {MF_STRING, ID_ONION_SKIN, t.viewOnionSkin.text},
+        {MF_STRING, ID_MOVE_ZERO_TRANSPARENT, t.viewMoveZeroTransparent.text},
         SEPARATOR,
         {MF_POPUP, 0, t.languageMenu.text, LANGUAGE_MENU},
     };
@@ -75,6 +76,7 @@ template <const ResourceTexts& t> struct MainMenu {
         {MF_STRING, ID_TOOL_ELLIPSE, t.toolEllipse.text},
         {MF_STRING, ID_TOOL_FILLED_ELLIPSE, t.toolFilledEllipse.text},
         {MF_STRING, ID_TOOL_FILL, t.toolFill.text},
+        {MF_STRING, ID_TOOL_MOVE, t.toolMove.text},
     };
 
     static constexpr MenuItem HELP_MENU[] = {

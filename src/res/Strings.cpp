@@ -63,6 +63,8 @@ template <const ResourceTexts& t> struct StringTable {
         {ID_TOOL_ELLIPSE, t.promptToolEllipse.text},
         {ID_TOOL_FILLED_ELLIPSE, t.promptToolFilledEllipse.text},
         {ID_TOOL_FILL, t.promptToolFill.text},
+        {ID_TOOL_MOVE, t.promptToolMove.text},
+        {ID_MOVE_ZERO_TRANSPARENT, t.promptMoveZeroTransparent.text},
 
         {IDS_TOO_MANY_SPRITES, t.tooManySprites.text},
         {IDS_NO_SPRITE_FOR_CENTER, t.noSpriteForCenter.text},

@@ -63,6 +63,9 @@ struct ResourceTexts {
     Text recoveryCaption, recoveryRecover, recoveryDelete, recoveryLater;
     Text centerCaption;
     Text playCaption, playSpeed, playAnchor, playZoom, playPingPong;
+
+    // The move-selection tool: its menu items, then their strings.
+    Text toolMove, viewMoveZeroTransparent, promptToolMove, promptMoveZeroTransparent;
 };
 
 // Of two things that stand for the Korean and the English texts, the one of the current language.

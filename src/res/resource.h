@@ -45,6 +45,11 @@ constexpr UINT ID_TOOL_FILLED_BOX = 32863;
 constexpr UINT ID_TOOL_ELLIPSE = 32864;
 constexpr UINT ID_TOOL_FILLED_ELLIPSE = 32865;
 constexpr UINT ID_TOOL_FILL = 32866;
+// The move-selection tool, Enter that places the selection it moves, and whether index 0 in it
+// leaves what lies under it.
+constexpr UINT ID_TOOL_MOVE = 32875;
+constexpr UINT ID_PLACE_SELECTION = 32876;
+constexpr UINT ID_MOVE_ZERO_TRANSPARENT = 32877;
 // The language of the editor's texts from the next start on, stored in the settings.
 constexpr UINT ID_LANGUAGE_KOREAN = 32820;
 constexpr UINT ID_LANGUAGE_ENGLISH = 32821;

@@ -60,6 +60,7 @@ BEGIN_MESSAGE_MAP(CView2, CScrollView)
     {ON_COMMAND, ID_GRID, &CView2::OnPassToSheet},
     {ON_UPDATE_COMMAND_UI, ID_GRID, &CView2::OnUpdateGrid},
     {ON_COMMAND, ID_CANCEL_DRAG, &CView2::OnCancelDrag},
+    {ON_COMMAND, ID_PLACE_SELECTION, &CView2::OnPlaceSelection},
 END_MESSAGE_MAP()
 
 CView2::CView2() {

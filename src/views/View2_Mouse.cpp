@@ -66,14 +66,18 @@ EditorTool* CView2::DragUnderWay() const {
     return nullptr;
 }
 
-// A press of either button ends any stroke a release outside the pane left open, and any drag.
+// A press of either button ends any stroke a release outside the pane left open, and any drag
+// that does not take it.
 void CView2::Press(Gesture gesture, UINT flags, CPoint point) {
     GetDocument()->endStroke();
-    if (EditorTool* drag = DragUnderWay())
+    const ToolEvent event = EventAt(gesture, flags, point);
+    if (EditorTool* drag = DragUnderWay()) {
+        if (GetDocument()->m_bHasSprites == 1 && drag->PressDuringDrag(*this, event))
+            return;
         drag->Cancel(*this);
+    }
     if (GetDocument()->m_bHasSprites != 1)
         return;
-    const ToolEvent event = EventAt(gesture, flags, point);
     const std::vector<EditorTool*> taking = ToolsTaking(event);
     if (!taking.empty())
         taking.front()->Press(*this, event);
@@ -113,6 +117,11 @@ void CView2::OnRButtonUp(UINT flags, CPoint point) {
 void CView2::OnCancelDrag() {
     if (EditorTool* drag = DragUnderWay())
         drag->Cancel(*this);
+}
+
+void CView2::OnPlaceSelection() {
+    if (EditorTool* drag = DragUnderWay())
+        drag->Place(*this);
 }
 
 void CView2::OnMButtonDown(UINT flags, CPoint point) {
@@ -222,9 +231,13 @@ void CView2::FillCell(CDC* dc, CPoint cell, CBrush* brush) const {
                  brush);
 }
 
+COLORREF CView2::PaletteColor(int index) const {
+    const PALETTEENTRY& entry = GetDocument()->m_palEntries[std::size_t(index)];
+    return RGB(entry.peRed, entry.peGreen, entry.peBlue);
+}
+
 void CView2::DrawCells(CDC* dc, const std::vector<CPoint>& cells, int color) {
-    const PALETTEENTRY& entry = GetDocument()->m_palEntries[std::size_t(color)];
-    CBrush brush(RGB(entry.peRed, entry.peGreen, entry.peBlue));
+    CBrush brush(PaletteColor(color));
     for (const CPoint c : cells)
         if (IsOnSprite(c))
             FillCell(dc, c, &brush);
@@ -256,6 +269,34 @@ void CView2::MoveCells(const std::vector<CPoint>& before, const std::vector<CPoi
     for (const CPoint c : added)
         changed.UnionRect(changed, CRect(c, CSize(1, 1)));
     RepaintCenterMarkOver(changed);
+}
+
+void CView2::FillCells(CDC* dc, const CRect& cells, int color) {
+    CBrush brush(PaletteColor(color));
+    for (int y = cells.top; y < cells.bottom; ++y)
+        for (int x = cells.left; x < cells.right; ++x)
+            if (IsOnSprite({x, y}))
+                FillCell(dc, {x, y}, &brush);
+}
+
+void CView2::DrawPixels(CDC* dc, const CRect& cells, CPoint source, bool skipZero) {
+    const CDib& image = GetDocument()->currentImage();
+    const CPoint by = source - cells.TopLeft();
+    for (int y = cells.top; y < cells.bottom; ++y)
+        for (int x = cells.left; x < cells.right; ++x) {
+            const BYTE* pixel = image.GetPixelAddress(x + by.x, y + by.y);
+            if (pixel && IsOnSprite({x, y}) && (*pixel != 0 || !skipZero)) {
+                CBrush brush(PaletteColor(*pixel));
+                FillCell(dc, {x, y}, &brush);
+            }
+        }
+}
+
+// On the grid lines around the cells, every other pixel inverted.
+void CView2::DrawCellsOutline(CDC* dc, const CRect& cells) {
+    const int z = GetDocument()->zoom();
+    dc->DrawFocusRect(
+        CRect(cells.left * z, cells.top * z, cells.right * z + 1, cells.bottom * z + 1));
 }
 
 // One pixel more on the right and below: the grid line that closes the cells.

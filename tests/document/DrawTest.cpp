@@ -1,6 +1,6 @@
-// The drawing tools' operations on the document, without the editor: the cells each shape and the
-// fill give a sprite, each done, undone and redone as one step; and the ellipses of every size up
-// to 9 x 9, symmetric and touching their box on all four sides.
+// The drawing tools' operations on the document, without the editor: the cells each shape, the
+// fill and the move give a sprite, each done, undone and redone as one step; and the ellipses of
+// every size up to 9 x 9, symmetric and touching their box on all four sides.
 
 #include "OpenedSet.h"
 
@@ -23,12 +23,12 @@ constexpr int W = 8;
 constexpr int H = 6;
 constexpr int COLOR = 1;
 
-// '.' index 0, '#' index 1 (the drawing colour), 'o' index 2.
+// '.' index 0, '#' index 1 (the drawing colour), 'o' index 2, 'x' index 3.
 BYTE indexOf(char c) {
-    return c == '#' ? 1 : c == 'o' ? 2 : 0;
+    return c == '#' ? 1 : c == 'o' ? 2 : c == 'x' ? 3 : 0;
 }
 char charOf(BYTE index) {
-    return index == 1 ? '#' : index == 2 ? 'o' : '.';
+    return index == 1 ? '#' : index == 2 ? 'o' : index == 3 ? 'x' : '.';
 }
 
 const Picture BLANK(H, std::string(W, '.'));
@@ -72,6 +72,23 @@ std::function<void(CSprDoc&)> cells(std::vector<CPoint> shape) {
 std::function<void(CSprDoc&)> fill(CPoint cell, bool eightConnected) {
     return [=](CSprDoc& doc) { doc.floodFill(cell, COLOR, eightConnected); };
 }
+
+// The part moved, (1, 1) to (3, 2), has an index 0 in it; the hole it leaves takes 'x'.
+constexpr CRect MOVED(1, 1, 4, 3);
+constexpr int HOLE = 3;
+
+std::function<void(CSprDoc&)> move(CPoint to, bool keepZeroTransparent) {
+    return [=](CSprDoc& doc) { doc.moveArea(MOVED, to, HOLE, keepZeroTransparent); };
+}
+
+const Picture BEFORE_MOVE = {
+    "oooooooo", //
+    "o#.#oooo", //
+    "o###oooo", //
+    "oooooooo", //
+    "oooooooo", //
+    "oooooooo", //
+};
 
 const Picture DIAGONAL_WALL = {
     "o.......", //
@@ -126,6 +143,16 @@ const Case CASES[] = {
      {"........", ".oooo...", ".o##o...", ".oooo...", "......o.", "........"}},
     {"fill around the holes", {"........", ".oooo...", ".o..o...", ".oooo...", "......o.", "........"}, fill({7, 0}, false),
      {"########", "#oooo###", "#o..o###", "#oooo###", "######o#", "########"}},
+    {"move", BEFORE_MOVE, move({4, 3}, false),
+     {"oooooooo", "oxxxoooo", "oxxxoooo", "oooo#.#o", "oooo###o", "oooooooo"}},
+    {"move, index 0 transparent", BEFORE_MOVE, move({4, 3}, true),
+     {"oooooooo", "oxxxoooo", "oxxxoooo", "oooo#o#o", "oooo###o", "oooooooo"}},
+    {"move onto its own hole", BEFORE_MOVE, move({2, 1}, false),
+     {"oooooooo", "ox#.#ooo", "ox###ooo", "oooooooo", "oooooooo", "oooooooo"}},
+    {"move onto its own hole, index 0 transparent", BEFORE_MOVE, move({2, 1}, true),
+     {"oooooooo", "ox#x#ooo", "ox###ooo", "oooooooo", "oooooooo", "oooooooo"}},
+    {"move over the sprite's edge", BEFORE_MOVE, move({6, 4}, false),
+     {"oooooooo", "oxxxoooo", "oxxxoooo", "oooooooo", "oooooo#.", "oooooo##"}},
 };
 // clang-format on
 
@@ -147,11 +174,12 @@ TEST_F(Draw, EachToolsCellsAreOneStepDoneUndoneAndRedone) {
 }
 
 // Nothing changes, so there is nothing to undo.
-TEST_F(Draw, AFillWithTheRegionsOwnIndexOrCellsOffTheSpriteMakeNoStep) {
+TEST_F(Draw, AFillWithTheRegionsOwnIndexCellsOffTheSpriteOrAMoveByNothingMakeNoStep) {
     show(DIAGONAL_WALL);
     m_doc.floodFill({0, 0}, 2, false);
     m_doc.floodFill({W, 0}, COLOR, false);
     m_doc.drawCells(lineCells({-3, -1}, {-1, 8}, 1), COLOR);
+    m_doc.moveArea(MOVED, MOVED.TopLeft(), HOLE, true);
     EXPECT_EQ(shown(), DIAGONAL_WALL);
     EXPECT_FALSE(m_doc.m_history.CanUndo());
 }

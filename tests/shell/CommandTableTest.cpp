@@ -24,7 +24,8 @@
 namespace {
 
 // WithClipboardImage: with sprites, and an image on the clipboard; WithCopiedCentre: with sprites,
-// and a centre copied. The Sheet ones only while the sheet pane is active.
+// and a centre copied. The Sheet ones only while the sheet pane is active, Editor only while the
+// editor pane is.
 enum class Enabled {
     Always,
     WithSprites,
@@ -32,7 +33,8 @@ enum class Enabled {
     WithClipboardImage,
     WithCopiedCentre,
     Sheet,
-    SheetWithSprites
+    SheetWithSprites,
+    Editor
 };
 
 struct CommandRow {
@@ -85,6 +87,8 @@ const CommandRow commands[] = {
     {32864, "도구(&T)",   4, "타원\tE",              0, "E",       nullptr, "끌어서 타원 그리기; Shift를 누르면 원", Enabled::Always},
     {32865, "도구(&T)",   5, "채운 타원\tShift+E",   0, "Shift+E", nullptr, "끌어서 채운 타원 그리기; Shift를 누르면 원", Enabled::Always},
     {32866, "도구(&T)",   6, "채우기\tG",            0, "G",       nullptr, "누른 점과 같은 색으로 이어진 곳 채우기; Shift를 누르면 대각선으로도 이어짐", Enabled::Always},
+    {32875, "도구(&T)",   7, "선택 이동\tM",         0, "M",       nullptr, "끌어서 네모 영역을 고른 뒤 그 안을 끌어 옮기기; Enter나 바깥 클릭으로 놓고 Esc로 되돌림", Enabled::Always},
+    {32877, "보기(&V)",   5, "0번을 투명으로 이동",   0, nullptr,   nullptr, "옮기는 영역의 0번 색은 칠하지 않고 아래 그림이 보이게 하기", Enabled::Always},
     {57664, "도움말(&H)", 0, "About Vomra...",        13, nullptr, "정보", "프로그램 정보, 버전 번호 및 저작권 나타내기", Enabled::Always},
     {32780, nullptr,      0, nullptr,                 5, nullptr, "연속 동작 보기", nullptr, Enabled::WithSprites},
     {32784, nullptr,      0, nullptr,                 7, nullptr, "그림 거꾸로", nullptr, Enabled::WithSprites},
@@ -96,6 +100,7 @@ const CommandRow commands[] = {
     {57680, nullptr,      0, nullptr,                 0, "F6",     nullptr, nullptr, Enabled::Always},
     {57681, nullptr,      0, nullptr,                 0, "Shift+F6", nullptr, nullptr, Enabled::Always},
     {32835, nullptr,      0, nullptr,                 0, "Esc",    nullptr, nullptr, Enabled::Always},
+    {32876, nullptr,      0, nullptr,                 0, "Enter",  nullptr, nullptr, Enabled::Editor},
 };
 // clang-format on
 
@@ -143,6 +148,8 @@ std::string keyName(const Accelerator& key) {
         return name + "Right";
     case VK_ESCAPE:
         return name + "Esc";
+    case VK_RETURN:
+        return name + "Enter";
     }
     return name + char(key.key);
 }
@@ -160,7 +167,7 @@ TEST_F(CommandTable, MenuBarHasItsPopupsInOrder) {
 TEST_F(CommandTable, EveryCommandIsWhereTheTableSays) {
     const AcceleratorResource* keys = findAcceleratorResource(IDR_MAINFRAME);
     ASSERT_NE(keys, nullptr);
-    EXPECT_EQ(keys->keys.size(), 25u);
+    EXPECT_EQ(keys->keys.size(), 27u);
     const std::vector<QAction*> buttons = toolbarButtons();
     ASSERT_EQ(buttons.size(), 13u);
     std::vector<UINT> buttonIds;
@@ -207,6 +214,7 @@ TEST_F(CommandTable, EnablingFollowsTheSetFromEitherPane) {
                     row.enabled == Enabled::Always ||
                     (row.enabled == Enabled::WithSprites && hasSprites) ||
                     (row.enabled == Enabled::Sheet && inSheet) ||
+                    (row.enabled == Enabled::Editor && !inSheet) ||
                     (row.enabled == Enabled::SheetWithSprites && hasSprites && inSheet);
                 EXPECT_EQ(frame()->QueryCommandState(row.id).m_bEnabled, expected);
             }
@@ -226,6 +234,7 @@ TEST_F(CommandTable, CheckItemsToggleFromEitherPaneWithTheirMarks) {
         {ID_GRID, &CSprDoc::m_bGrid, 1},
         {ID_SHOW_CENTER, &CSprDoc::m_bShowCenter, 1},
         {ID_ONION_SKIN, &CSprDoc::m_bOnionSkin, 0},
+        {ID_MOVE_ZERO_TRANSPARENT, &CSprDoc::m_bMoveZeroTransparent, 0},
     };
     for (CView* pane : {static_cast<CView*>(sheet()), static_cast<CView*>(editor())}) {
         frame()->SetActiveView(pane);
@@ -249,8 +258,8 @@ TEST_F(CommandTable, CheckItemsToggleFromEitherPaneWithTheirMarks) {
 // The Tools menu checks the active tool alone, the brush at the start; its keys choose from either
 // pane.
 TEST_F(CommandTable, ToolsMenuChecksTheActiveToolFromEitherPane) {
-    const UINT tools[] = {ID_TOOL_BRUSH,   ID_TOOL_LINE,           ID_TOOL_BOX, ID_TOOL_FILLED_BOX,
-                          ID_TOOL_ELLIPSE, ID_TOOL_FILLED_ELLIPSE, ID_TOOL_FILL};
+    const UINT tools[] = {ID_TOOL_BRUSH,   ID_TOOL_LINE,           ID_TOOL_BOX,  ID_TOOL_FILLED_BOX,
+                          ID_TOOL_ELLIPSE, ID_TOOL_FILLED_ELLIPSE, ID_TOOL_FILL, ID_TOOL_MOVE};
     const auto expectChecked = [&](UINT active) {
         for (const UINT tool : tools)
             EXPECT_EQ(frame()->QueryCommandState(tool).m_nCheck, tool == active ? 1 : 0) << tool;
@@ -262,6 +271,8 @@ TEST_F(CommandTable, ToolsMenuChecksTheActiveToolFromEitherPane) {
         expectChecked(ID_TOOL_FILLED_ELLIPSE);
         popupItems("도구(&T)")[6]->trigger();
         expectChecked(ID_TOOL_FILL);
+        QTest::keyClick(window(), Qt::Key_M);
+        expectChecked(ID_TOOL_MOVE);
         QTest::keyClick(window(), Qt::Key_B);
         expectChecked(ID_TOOL_BRUSH);
     }
