@@ -55,12 +55,21 @@ int placeAxis(int cell, int blockCells, int spriteCells, int& shown) {
     return at;
 }
 
-// The first byte of [from, end) that is not value, eight at a time while they match.
+constexpr std::ptrdiff_t BLOCK = 64;
+
+// Whether the BLOCK bytes at p are all value: one loop without early exit, which the compiler
+// turns into a few vector compares.
+bool blockIs(const BYTE* p, BYTE value) {
+    BYTE differ = 0;
+    for (std::ptrdiff_t i = 0; i < BLOCK; ++i)
+        differ |= BYTE(p[i] ^ value);
+    return differ == 0;
+}
+
+// The first byte of [from, end) that is not value, a block at a time while they match.
 const BYTE* runEnd(const BYTE* from, const BYTE* end, BYTE value) {
-    const std::uint64_t all = 0x0101010101010101ull * value;
-    std::uint64_t word;
-    while (end - from >= 8 && (std::memcpy(&word, from, 8), word == all))
-        from += 8;
+    while (end - from >= BLOCK && blockIs(from, value))
+        from += BLOCK;
     while (from < end && *from == value)
         ++from;
     return from;
@@ -68,10 +77,8 @@ const BYTE* runEnd(const BYTE* from, const BYTE* end, BYTE value) {
 
 // The last byte before `from`, at or after first, back to which every byte is value.
 const BYTE* runStartBack(const BYTE* first, const BYTE* from, BYTE value) {
-    const std::uint64_t all = 0x0101010101010101ull * value;
-    std::uint64_t word;
-    while (from - first >= 8 && (std::memcpy(&word, from - 8, 8), word == all))
-        from -= 8;
+    while (from - first >= BLOCK && blockIs(from - BLOCK, value))
+        from -= BLOCK;
     while (from > first && from[-1] == value)
         --from;
     return from;
@@ -174,6 +181,39 @@ public:
 private:
     CRect m_area;
     std::unique_ptr<BYTE[]> m_pixels; // rows top-down
+};
+
+// The runs of cells of one row each that a fill gave its colour in place of the region's
+// index: each swap gives them the other of the two, so the step holds a few bytes a run where
+// the pixels of its rectangle would take one a cell.
+class FillStep final : public EditStep {
+public:
+    FillStep(int sprite, BYTE region, BYTE color)
+        : EditStep(sprite), m_nNext(region), m_nOther(color) {}
+
+    void Add(int y, int left, int right) {
+        m_runs.push_back({std::uint16_t(y), std::uint16_t(left), std::uint16_t(right)});
+        m_area.UnionRect(m_area, CRect(left, y, right, y + 1));
+    }
+
+    void Swap(CSprDoc& doc) override {
+        CDib& image = doc.m_dibSprite[std::size_t(Sprite())];
+        for (const Run& run : m_runs)
+            std::memset(image.GetPixelAddress(run.left, run.y), m_nNext,
+                        std::size_t(run.right - run.left));
+        std::swap(m_nNext, m_nOther);
+    }
+    std::size_t Bytes() const override { return sizeof *this + m_runs.capacity() * sizeof(Run); }
+    CRect PixelArea() const override { return m_area; }
+
+private:
+    struct Run {
+        std::uint16_t y, left, right; // the cells left to right - 1 of row y
+    };
+    std::vector<Run> m_runs;
+    CRect m_area;
+    BYTE m_nNext;  // the index the next swap gives the runs
+    BYTE m_nOther; // the one they hold now
 };
 
 // One sprite as a whole: its record and, when the step changes it, its image; with them the
@@ -487,54 +527,70 @@ void CSprDoc::drawCells(std::span<const CPoint> cells, int color) {
         changed({ChangeKind::Area, m_nCurSprite, area});
 }
 
-// Fills row by row: each run of the region's index is filled whole, and each run of it on the
-// rows above and below that touches the filled run is filled in turn.
+// Fills row by row in the sprite itself: each run of the region's index is filled whole, and
+// each run of it on the rows above and below that touches the filled run is filled in turn, as
+// found, with the part already known to be the region's; the run it was found from is filled and
+// need not be looked at again. The step is in the history before the first pixel changes, as
+// every step is, and learns the runs as they are filled.
 void CSprDoc::floodFill(CPoint cell, int color, bool eightConnected) {
     const int w = currentRecord().width;
     const int h = currentRecord().height;
-    const CRect whole(0, 0, w, h);
+    CDib& image = currentImage();
     const bool onSprite = cell.x >= 0 && cell.x < w && cell.y >= 0 && cell.y < h;
-    if (!onSprite || !fitsInside(currentImage(), whole))
+    if (!onSprite || !fitsInside(image, CRect(0, 0, w, h)))
         return;
-    std::unique_ptr<BYTE[]> pixels = copyArea(currentImage(), whole);
-    const auto row = [&](int y) { return &pixels[std::size_t(y) * std::size_t(w)]; };
+    const auto row = [&](int y) { return image.GetPixelAddress(0, y); };
     const BYTE region = row(cell.y)[cell.x];
     if (region == BYTE(color))
         return;
-    CRect filled;
-    std::vector<CPoint> seeds{cell};
+    endStroke();
+    auto step = std::make_unique<FillStep>(m_nCurSprite, region, BYTE(color));
+    FillStep& fill = *step;
+    m_history.Push(std::move(step));
+
+    struct Found {
+        int y, left, right; // cells of the region's index, maybe part of a longer run
+        int fromY, fromLeft, fromRight; // the run filled that it touches
+    };
+    std::vector<Found> found{{cell.y, cell.x, cell.x + 1, -1, 0, 0}};
     const int reach = eightConnected ? 1 : 0;
-    while (!seeds.empty()) {
-        const CPoint seed = seeds.back();
-        seeds.pop_back();
-        BYTE* line = row(seed.y);
-        if (line[seed.x] != region)
-            continue;
-        const int left = int(runStartBack(line, line + seed.x, region) - line);
-        const int right = int(runEnd(line + seed.x, line + w, region) - line); // past the run
+    // Each run of the region's index in [from, to) of row y, as touching run y, left, right.
+    const auto look = [&](int y, int from, int to, int fromY, int fromLeft, int fromRight) {
+        const BYTE* line = row(y);
+        for (const BYTE* at = line + from; at < line + to;) {
+            at = static_cast<const BYTE*>(std::memchr(at, region, std::size_t(line + to - at)));
+            if (!at)
+                return;
+            const BYTE* runEndsAt = runEnd(at, line + to, region);
+            found.push_back({y, int(at - line), int(runEndsAt - line), fromY, fromLeft, fromRight});
+            at = runEndsAt;
+        }
+    };
+    while (!found.empty()) {
+        const Found f = found.back();
+        found.pop_back();
+        BYTE* line = row(f.y);
+        if (line[f.left] != region)
+            continue; // filled, with the whole run it lies in, since it was found
+        const int left = int(runStartBack(line, line + f.left, region) - line);
+        const int right = int(runEnd(line + f.right, line + w, region) - line); // past the run
         std::memset(line + left, color, std::size_t(right - left));
-        filled.UnionRect(filled, CRect(left, seed.y, right, seed.y + 1));
-        for (const int y : {seed.y - 1, seed.y + 1}) {
+        fill.Add(f.y, left, right);
+        const int from = std::max(left - reach, 0);
+        const int to = std::min(right + reach, w);
+        for (const int y : {f.y - 1, f.y + 1}) {
             if (y < 0 || y >= h)
                 continue;
-            const BYTE* next = row(y);
-            const BYTE* end = next + std::min(right + reach, w);
-            const BYTE* at = next + std::max(left - reach, 0);
-            while (at < end) { // one seed for each run
-                at = static_cast<const BYTE*>(std::memchr(at, region, std::size_t(end - at)));
-                if (!at)
-                    break;
-                seeds.push_back({int(at - next), y});
-                at = runEnd(at, end, region);
+            if (y != f.fromY) {
+                look(y, from, to, f.y, left, right);
+            } else {
+                look(y, from, std::min(f.fromLeft, to), f.y, left, right);
+                look(y, std::max(f.fromRight, from), to, f.y, left, right);
             }
         }
     }
-    auto area = std::make_unique<BYTE[]>(areaBytes(filled));
-    for (int y = filled.top; y < filled.bottom; ++y)
-        std::memcpy(&area[std::size_t(y - filled.top) * filled.Width()], row(y) + filled.left,
-                    std::size_t(filled.Width()));
-    if (commitArea(m_nCurSprite, filled, std::move(area)))
-        changed({ChangeKind::Area, m_nCurSprite, filled});
+    m_history.CountNewestAgain();
+    changed({ChangeKind::Area, m_nCurSprite, fill.PixelArea()});
 }
 
 // One step over the rectangle that holds both the area and the part of the sprite it lands on.
