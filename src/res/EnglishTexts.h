@@ -83,13 +83,13 @@ inline constexpr ResourceTexts ENGLISH_TEXTS = {
     .promptPasteCenter = "Give the current or the selected sprites the copied centre",
     .promptLanguageKorean = "Show the texts in Korean from the next start",
     .promptLanguageEnglish = "Show the texts in English from the next start",
-    .promptToolBrush = "Paint with the square brush of the brush size",
-    .promptToolLine = "Drag to draw a line; with Shift, horizontal, vertical or at 45 degrees",
-    .promptToolBox = "Drag to draw a rectangle; with Shift, a square",
-    .promptToolFilledBox = "Drag to draw a filled rectangle; with Shift, a square",
-    .promptToolEllipse = "Drag to draw an ellipse; with Shift, a circle",
-    .promptToolFilledEllipse = "Drag to draw a filled ellipse; with Shift, a circle",
-    .promptToolFill = "Fill the area of the pressed pixel's colour; with Shift, across corners too",
+    .promptToolBrush = "Paint with the square brush of the brush size\nBrush",
+    .promptToolLine = "Drag to draw a line; with Shift, horizontal, vertical or at 45 degrees\nLine",
+    .promptToolBox = "Drag to draw a rectangle; with Shift, a square\nRectangle",
+    .promptToolFilledBox = "Drag to draw a filled rectangle; with Shift, a square\nFilled Rectangle",
+    .promptToolEllipse = "Drag to draw an ellipse; with Shift, a circle\nEllipse",
+    .promptToolFilledEllipse = "Drag to draw a filled ellipse; with Shift, a circle\nFilled Ellipse",
+    .promptToolFill = "Fill the area of the pressed pixel's colour; with Shift, across corners too\nFlood Fill",
 
     .tooManySprites = "A set holds at most 100 sprites.",
     .noSpriteForCenter = "There is no sprite to set the centre of.",
@@ -188,7 +188,7 @@ inline constexpr ResourceTexts ENGLISH_TEXTS = {
 
     .toolMove = "&Move Selection\tM",
     .viewMoveZeroTransparent = "&Move Index 0 as Transparent",
-    .promptToolMove = "Drag a rectangle, then drag its inside to move it; Enter or a click outside places it, Esc puts it back",
+    .promptToolMove = "Drag a rectangle, then drag its inside to move it; Enter or a click outside places it, Esc puts it back\nMove Selection",
     .promptMoveZeroTransparent = "Leave index 0 of a moved selection unpainted, so that what lies under it shows",
 };
 // clang-format on
