@@ -109,6 +109,8 @@ const Case CASES[] = {
      {"........", ".....##.", "...##...", ".##.....", "........", "........"}},
     {"line two cells wide", BLANK, cells(lineCells({1, 1}, {3, 3}, 2)),
      {"........", ".##.....", ".###....", "..###...", "...##...", "........"}},
+    {"line three cells wide, up and leftwards", BLANK, cells(lineCells({5, 3}, {1, 1}, 3)),
+     {"........", ".####...", ".######.", ".#######", "...#####", ".....###"}},
     {"line off the sprite's edge", BLANK, cells(lineCells({5, 2}, {12, 2}, 1)),
      {"........", "........", ".....###", "........", "........", "........"}},
     {"line with Shift: a row", BLANK, cells(lineCells({1, 1}, constrainLine({1, 1}, {6, 3}), 1)),
