@@ -147,6 +147,7 @@ private:
     void ForgetPreviewedPixels();
 
     CSurface m_onionCells; // a paint's cells with the onion skin, one pixel each
+    std::vector<BYTE> m_previewMarks; // MoveCells' marks, one per cell of the current sprite
     std::vector<std::unique_ptr<EditorTool>> m_tools; // of the rows of editorToolRows(), in order
 
     DECLARE_MESSAGE_MAP()
