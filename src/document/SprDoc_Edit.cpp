@@ -66,12 +66,15 @@ bool blockIs(const BYTE* p, BYTE value) {
     return differ == 0;
 }
 
-// The first byte of [from, end) that is not value, a block at a time while they match.
-const BYTE* runEnd(const BYTE* from, const BYTE* end, BYTE value) {
-    while (end - from >= BLOCK && blockIs(from, value))
+// Gives color to the bytes of [from, end) up to the first that is not value, and returns that
+// one: a block at a time while they match, each written as it is read.
+BYTE* fillRun(BYTE* from, const BYTE* end, BYTE value, BYTE color) {
+    while (end - from >= BLOCK && blockIs(from, value)) {
+        std::memset(from, color, BLOCK);
         from += BLOCK;
-    while (from < end && *from == value)
-        ++from;
+    }
+    for (; from < end && *from == value; ++from)
+        *from = color;
     return from;
 }
 
@@ -527,11 +530,11 @@ void CSprDoc::drawCells(std::span<const CPoint> cells, int color) {
         changed({ChangeKind::Area, m_nCurSprite, area});
 }
 
-// Fills row by row in the sprite itself: each run of the region's index is filled whole, and
-// each run of it on the rows above and below that touches the filled run is filled in turn, as
-// found, with the part already known to be the region's; the run it was found from is filled and
-// need not be looked at again. The step is in the history before the first pixel changes, as
-// every step is, and learns the runs as they are filled.
+// Fills row by row in the sprite itself: each run of the region's index is filled whole as soon
+// as it is found, then each run of it on the rows above and below that touches the filled run is
+// found and filled in turn; the run it was found from is filled and need not be looked at again.
+// The step is in the history before the first pixel changes, as every step is, and learns the
+// runs as they are filled.
 void CSprDoc::floodFill(CPoint cell, int color, bool eightConnected) {
     const int w = currentRecord().width;
     const int h = currentRecord().height;
@@ -548,44 +551,47 @@ void CSprDoc::floodFill(CPoint cell, int color, bool eightConnected) {
     FillStep& fill = *step;
     m_history.Push(std::move(step));
 
-    struct Found {
-        int y, left, right; // cells of the region's index, maybe part of a longer run
-        int fromY, fromLeft, fromRight; // the run filled that it touches
+    struct Run {
+        int y, left, right;             // cells left to right - 1 of row y, filled
+        int fromY, fromLeft, fromRight; // the run it was found from
     };
-    std::vector<Found> found{{cell.y, cell.x, cell.x + 1, -1, 0, 0}};
-    const int reach = eightConnected ? 1 : 0;
-    // Each run of the region's index in [from, to) of row y, as touching run y, left, right.
-    const auto look = [&](int y, int from, int to, int fromY, int fromLeft, int fromRight) {
+    std::vector<Run> toLookAround;
+    // Fills the run that holds cell (x, y) of the region's index, found from run `from`, and
+    // returns the cell after it.
+    const auto fillRunAt = [&](int y, int x, const Run& from) {
+        BYTE* line = row(y);
+        const int left = int(runStartBack(line, line + x, region) - line);
+        const int right = int(fillRun(line + x, line + w, region, BYTE(color)) - line);
+        std::memset(line + left, color, std::size_t(x - left));
+        fill.Add(y, left, right);
+        toLookAround.push_back({y, left, right, from.y, from.left, from.right});
+        return right;
+    };
+    // Fills every run of the region's index with a cell in [from, to) of row y.
+    const auto fillRunsIn = [&](int y, int from, int to, const Run& run) {
         const BYTE* line = row(y);
-        for (const BYTE* at = line + from; at < line + to;) {
-            at = static_cast<const BYTE*>(std::memchr(at, region, std::size_t(line + to - at)));
+        for (int x = from; x < to;) {
+            const void* at = std::memchr(line + x, region, std::size_t(to - x));
             if (!at)
                 return;
-            const BYTE* runEndsAt = runEnd(at, line + to, region);
-            found.push_back({y, int(at - line), int(runEndsAt - line), fromY, fromLeft, fromRight});
-            at = runEndsAt;
+            x = fillRunAt(y, int(static_cast<const BYTE*>(at) - line), run);
         }
     };
-    while (!found.empty()) {
-        const Found f = found.back();
-        found.pop_back();
-        BYTE* line = row(f.y);
-        if (line[f.left] != region)
-            continue; // filled, with the whole run it lies in, since it was found
-        const int left = int(runStartBack(line, line + f.left, region) - line);
-        const int right = int(runEnd(line + f.right, line + w, region) - line); // past the run
-        std::memset(line + left, color, std::size_t(right - left));
-        fill.Add(f.y, left, right);
-        const int from = std::max(left - reach, 0);
-        const int to = std::min(right + reach, w);
-        for (const int y : {f.y - 1, f.y + 1}) {
+    fillRunAt(cell.y, cell.x, Run{-1, 0, 0, -1, 0, 0});
+    const int reach = eightConnected ? 1 : 0;
+    while (!toLookAround.empty()) {
+        const Run run = toLookAround.back();
+        toLookAround.pop_back();
+        const int from = std::max(run.left - reach, 0);
+        const int to = std::min(run.right + reach, w);
+        for (const int y : {run.y - 1, run.y + 1}) {
             if (y < 0 || y >= h)
                 continue;
-            if (y != f.fromY) {
-                look(y, from, to, f.y, left, right);
+            if (y != run.fromY) {
+                fillRunsIn(y, from, to, run);
             } else {
-                look(y, from, std::min(f.fromLeft, to), f.y, left, right);
-                look(y, std::max(f.fromRight, from), to, f.y, left, right);
+                fillRunsIn(y, from, std::min(run.fromLeft, to), run);
+                fillRunsIn(y, std::max(run.fromRight, from), to, run);
             }
         }
     }

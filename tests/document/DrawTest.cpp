@@ -1,6 +1,7 @@
 // The drawing tools' operations on the document, without the editor: the cells each shape, the
-// fill and the move give a sprite, each done, undone and redone as one step; and the ellipses of
-// every size up to 9 x 9, symmetric and touching their box on all four sides.
+// fill and the move give a sprite, each done, undone and redone as one step; the fill of a
+// picture wider than the runs it scans at once, against a plain search of its region; and the
+// ellipses of every size up to 9 x 9, symmetric and touching their box on all four sides.
 
 #include "OpenedSet.h"
 
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <queue>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -184,6 +187,66 @@ TEST_F(Draw, AFillWithTheRegionsOwnIndexCellsOffTheSpriteOrAMoveByNothingMakeNoS
     m_doc.moveArea(MOVED, MOVED.TopLeft(), HOLE, true);
     EXPECT_EQ(shown(), DIAGONAL_WALL);
     EXPECT_FALSE(m_doc.m_history.CanUndo());
+}
+
+// Rows of 150 cells of index 0, runs longer than the fill scans at once, between scattered cells
+// of index 1 and a wall of it down column 100 that only a step across corners gets through,
+// filled from several cells across sides and across corners: the cells a search one cell at a
+// time reaches from the pressed one, and only those, get the colour, and the undo gives the
+// picture back.
+TEST(Fill, AWidePictureGetsTheRegionAPlainSearchFinds) {
+    constexpr int WIDE = 150;
+    constexpr int TALL = 40;
+    std::mt19937 random(7);
+    std::bernoulli_distribution scattered(0.03);
+    SprStore set;
+    set.records[0] = {1, WIDE, TALL, 0, 0, {}};
+    for (int y = 0; y < TALL; ++y)
+        for (int x = 0; x < WIDE; ++x) {
+            const bool wall = x == 100 ? y != 20 : x == 101 && y == 20;
+            set.records[0].pixels.push_back(wall || scattered(random) ? 1 : 0);
+        }
+    CSprDoc doc;
+    openShown(doc, set, 1);
+    const auto at = [&](int x, int y) { return *doc.currentImage().GetPixelAddress(x, y); };
+    std::vector<BYTE> before;
+    for (int y = 0; y < TALL; ++y)
+        for (int x = 0; x < WIDE; ++x)
+            before.push_back(at(x, y));
+
+    for (const bool eight : {false, true})
+        for (const CPoint pressed : {CPoint(0, 0), CPoint(75, 20), CPoint(149, 39)}) {
+            SCOPED_TRACE(testing::Message() << pressed.x << "," << pressed.y << " " << eight);
+            const BYTE region = before[std::size_t(pressed.y) * WIDE + pressed.x];
+            std::vector<bool> reached(before.size());
+            std::queue<CPoint> next;
+            next.push(pressed);
+            reached[std::size_t(pressed.y) * WIDE + pressed.x] = true;
+            while (!next.empty()) {
+                const CPoint c = next.front();
+                next.pop();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const CPoint n(c.x + dx, c.y + dy);
+                        const std::size_t i = std::size_t(n.y) * WIDE + std::size_t(n.x);
+                        if ((dx != 0 && dy != 0 && !eight) || n.x < 0 || n.x >= WIDE || n.y < 0 ||
+                            n.y >= TALL || reached[i] || before[i] != region)
+                            continue;
+                        reached[i] = true;
+                        next.push(n);
+                    }
+            }
+            doc.floodFill(pressed, 5, eight);
+            for (int y = 0; y < TALL; ++y)
+                for (int x = 0; x < WIDE; ++x) {
+                    const std::size_t i = std::size_t(y) * WIDE + x;
+                    ASSERT_EQ(at(x, y), reached[i] ? 5 : before[i]) << x << "," << y;
+                }
+            doc.undo();
+            for (int y = 0; y < TALL; ++y)
+                for (int x = 0; x < WIDE; ++x)
+                    ASSERT_EQ(at(x, y), before[std::size_t(y) * WIDE + x]) << x << "," << y;
+        }
 }
 
 TEST(Ellipse, EverySizeToNineIsSymmetricAndTouchesEachSideOfItsBox) {
