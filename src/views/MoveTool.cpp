@@ -6,11 +6,9 @@
 #include "views/DrawingTools.h"
 
 #include "document/SprDoc.h"
-#include "platform/DC.h"
 #include "views/View2.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -96,7 +94,7 @@ public:
             view.FillCells(dc, m_chosen, doc->m_nColor2);
             view.DrawPixels(dc, Carried(), m_chosen.TopLeft(), m_bZeroShown);
         }
-        view.DrawCellsOutline(dc, m_state == State::Choosing ? m_chosen : Carried());
+        view.DrawCellsOutline(dc, Outline());
     }
 
 private:
