@@ -6,8 +6,8 @@
 // two of 200 x 200 with a click in the sheet pane, both panes repainted, next to that memcpy; and
 // the full repaint with the onion skin on, next to the same repaint with it off, over a blank
 // current sprite between two that have a pixel in every cell, so that the onion skin fills
-// every cell the pane shows; and a box's preview following the pointer, next to the brush
-// outline following it.
+// every cell the pane shows; and a box's and a line's preview following the pointer, next to the
+// brush outline following it.
 
 #include "document/SprDoc.h"
 #include "platform/App.h"
@@ -278,11 +278,11 @@ void movePointer(benchmark::State& state, UINT flags) {
 
 void BM_EditorOutlineMove(benchmark::State& state) { movePointer(state, 0); }
 
-// The same moves drag a box from cell (5, 5), its preview following them.
-void BM_EditorBoxPreviewMove(benchmark::State& state) {
+// The same moves drag a shape of tool from cell (5, 5), its preview following them.
+void dragShape(benchmark::State& state, UINT tool) {
     CSprDoc* doc = g_editor->doc();
     CView2* view = g_editor->view();
-    doc->m_nTool = ID_TOOL_BOX;
+    doc->m_nTool = tool;
     view->OnLButtonDown(MK_LBUTTON, CPoint(55, 55));
     movePointer(state, MK_LBUTTON);
     view->OnCancelDrag();
@@ -290,11 +290,16 @@ void BM_EditorBoxPreviewMove(benchmark::State& state) {
     flushPendingPaints();
 }
 
+void BM_EditorBoxPreviewMove(benchmark::State& state) { dragShape(state, ID_TOOL_BOX); }
+// Its pen is the 8-pixel brush.
+void BM_EditorLinePreviewMove(benchmark::State& state) { dragShape(state, ID_TOOL_LINE); }
+
 } // namespace
 
 BENCHMARK(BM_Memcpy_EditorSurface);
 BENCHMARK(BM_EditorOutlineMove);
 BENCHMARK(BM_EditorBoxPreviewMove);
+BENCHMARK(BM_EditorLinePreviewMove);
 BENCHMARK(BM_EditorRepaint);
 BENCHMARK(BM_EditorBrush8Press);
 BENCHMARK(BM_EditorUndoWholeSpriteStroke);

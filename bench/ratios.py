@@ -76,6 +76,8 @@ FIGURES = [
      time_ratio("BM_FloodFill_WholeSprite", "BM_Memset_SpritePixels"), LE, 4),
     ("box preview following the pointer, zoom 10", "the brush outline following it",
      time_ratio("BM_EditorBoxPreviewMove", "BM_EditorOutlineMove"), LE, 1.5),
+    ("line preview following the pointer, zoom 10", "the brush outline following it",
+     time_ratio("BM_EditorLinePreviewMove", "BM_EditorOutlineMove"), LE, 1.5),
     ("switching the current sprite", "memcpy of the screen surface",
      time_ratio("BM_EditorSwitchSprite", "BM_Memcpy_EditorSurface"), LE, 2),
     ("delete one of 100 x 200x200, with its repaint", "repaint of the sheet pane",

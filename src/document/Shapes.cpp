@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -54,12 +55,26 @@ std::vector<CPoint> ellipseQuarter(int a, int b) {
 
 } // namespace
 
+// Each square lies one cell at most from the one before it, which covers all of it but the
+// column and the row it moved into: only those are added, so a wide pen gives a few cells a step
+// instead of width x width.
 std::vector<CPoint> lineCells(CPoint from, CPoint to, int width) {
     std::vector<CPoint> cells;
+    std::optional<CPoint> before;
     forEachCellOnLine(from, to, [&](CPoint cell) {
-        for (int i = 0; i < width; ++i)
-            for (int j = 0; j < width; ++j)
-                cells.push_back({cell.x + j, cell.y + i});
+        const CPoint by = before ? cell - *before : CPoint(0, 0);
+        const int newColumn = by.x > 0 ? cell.x + width - 1 : cell.x;
+        const int newRow = by.y > 0 ? cell.y + width - 1 : cell.y;
+        for (int i = 0; i < width; ++i) {
+            const int y = cell.y + i;
+            if (!before || (by.y != 0 && y == newRow)) {
+                for (int j = 0; j < width; ++j)
+                    cells.push_back({cell.x + j, y});
+            } else if (by.x != 0) {
+                cells.push_back({newColumn, y});
+            }
+        }
+        before = cell;
     });
     return cells;
 }

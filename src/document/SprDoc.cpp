@@ -76,6 +76,10 @@ BEGIN_MESSAGE_MAP(CSprDoc, CDocument)
     {ON_UPDATE_COMMAND_UI, ID_MIRROR_LEFT_RIGHT, &CSprDoc::OnUpdateDrawingOption},
     {ON_COMMAND, ID_MIRROR_TOP_BOTTOM, &CSprDoc::OnDrawingOption},
     {ON_UPDATE_COMMAND_UI, ID_MIRROR_TOP_BOTTOM, &CSprDoc::OnUpdateDrawingOption},
+    {ON_COMMAND, ID_TOOL_MOVE, &CSprDoc::OnChooseTool},
+    {ON_UPDATE_COMMAND_UI, ID_TOOL_MOVE, &CSprDoc::OnUpdateTool},
+    {ON_COMMAND, ID_MOVE_ZERO_TRANSPARENT, &CSprDoc::OnMoveZeroTransparent},
+    {ON_UPDATE_COMMAND_UI, ID_MOVE_ZERO_TRANSPARENT, &CSprDoc::OnUpdateMoveZeroTransparent},
     {ON_COMMAND, ID_FILE_NEW, &CSprDoc::OnFileNew},
     {ON_COMMAND, ID_EDIT_UNDO, &CSprDoc::OnEditUndo},
     {ON_UPDATE_COMMAND_UI, ID_EDIT_UNDO, &CSprDoc::OnUpdateEditUndo},
@@ -278,6 +282,14 @@ void CSprDoc::OnUpdateOnionSkin(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bOnionSkin 
 void CSprDoc::OnChooseTool(UINT id) { m_nTool = id; }
 
 void CSprDoc::OnUpdateTool(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_nTool == pCmdUI->m_nID); }
+
+void CSprDoc::OnMoveZeroTransparent() {
+    m_bMoveZeroTransparent = m_bMoveZeroTransparent == 1 ? 0 : 1;
+}
+
+void CSprDoc::OnUpdateMoveZeroTransparent(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_bMoveZeroTransparent == 1);
+}
 
 void CSprDoc::setPreviewSequence(const void* preview, std::span<const int> sprites) {
     std::erase_if(m_previewSequences, [preview](const auto& s) { return s.preview == preview; });

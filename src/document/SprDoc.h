@@ -149,6 +149,8 @@ public:
     void OnDrawingOption(UINT id);
     void OnUpdateDrawingOption(CCmdUI* pCmdUI);
     void OnRotateSprite(UINT id);
+    void OnMoveZeroTransparent();
+    void OnUpdateMoveZeroTransparent(CCmdUI* pCmdUI);
     // Lets the user pick drawing colour which (1 or 2) in the palette dialog.
     void PickColor(int which);
     void OnEditUndo();
@@ -223,6 +225,11 @@ public:
     // Gives color to the region of cell: the cells of its index that it reaches through its own
     // index, across sides, or with eightConnected across corners too.
     void floodFill(CPoint cell, int color, bool eightConnected);
+    // Moves the pixels of area, which lies on the current sprite, so that its top-left corner
+    // comes to `to`; what lands off the sprite is lost. The cells it leaves take holeColor, and
+    // with keepZeroTransparent the moved pixels of index 0 leave what lies under them. A move by
+    // nothing changes nothing.
+    void moveArea(const CRect& area, CPoint to, int holeColor, bool keepZeroTransparent);
     // Shifts, flips or mirrors the current sprite, or every selected one.
     void transformSprite(SpriteTransform transform);
     // The operations of the drawing tools that work on whole sprites (SprDoc_Tools.cpp), one
@@ -408,6 +415,7 @@ public:
     int m_bPixelPerfect = 0;
     int m_bMirrorLeftRight = 0;
     int m_bMirrorTopBottom = 0;
+    int m_bMoveZeroTransparent = 0; // index 0 of the moved selection leaves what lies under it
     std::string m_strFileName = UNSAVED_FILE_NAME;
     int m_nAnchorX = 0;
     int m_nAnchorY = 0;

@@ -57,23 +57,33 @@ int placeAxis(int cell, int blockCells, int spriteCells, int& shown) {
     return at;
 }
 
-// The first byte of [from, end) that is not value, eight at a time while they match.
-const BYTE* runEnd(const BYTE* from, const BYTE* end, BYTE value) {
-    const std::uint64_t all = 0x0101010101010101ull * value;
-    std::uint64_t word;
-    while (end - from >= 8 && (std::memcpy(&word, from, 8), word == all))
-        from += 8;
-    while (from < end && *from == value)
-        ++from;
+constexpr std::ptrdiff_t BLOCK = 64;
+
+// Whether the BLOCK bytes at p are all value: one loop without early exit, which the compiler
+// turns into a few vector compares.
+bool blockIs(const BYTE* p, BYTE value) {
+    BYTE differ = 0;
+    for (std::ptrdiff_t i = 0; i < BLOCK; ++i)
+        differ |= BYTE(p[i] ^ value);
+    return differ == 0;
+}
+
+// Gives color to the bytes of [from, end) up to the first that is not value, and returns that
+// one: a block at a time while they match, each written as it is read.
+BYTE* fillRun(BYTE* from, const BYTE* end, BYTE value, BYTE color) {
+    while (end - from >= BLOCK && blockIs(from, value)) {
+        std::memset(from, color, BLOCK);
+        from += BLOCK;
+    }
+    for (; from < end && *from == value; ++from)
+        *from = color;
     return from;
 }
 
 // The last byte before `from`, at or after first, back to which every byte is value.
 const BYTE* runStartBack(const BYTE* first, const BYTE* from, BYTE value) {
-    const std::uint64_t all = 0x0101010101010101ull * value;
-    std::uint64_t word;
-    while (from - first >= 8 && (std::memcpy(&word, from - 8, 8), word == all))
-        from -= 8;
+    while (from - first >= BLOCK && blockIs(from - BLOCK, value))
+        from -= BLOCK;
     while (from > first && from[-1] == value)
         --from;
     return from;
@@ -163,6 +173,39 @@ BlockPlacement placeBlock(CSize block, CPoint cell, CSize sprite) {
     p.at.y = placeAxis(cell.y, block.cy, sprite.cy, p.cells.cy);
     return p;
 }
+
+// The runs of cells of one row each that a fill gave its colour in place of the region's
+// index: each swap gives them the other of the two, so the step holds a few bytes a run where
+// the pixels of its rectangle would take one a cell.
+class FillStep final : public EditStep {
+public:
+    FillStep(int sprite, BYTE region, BYTE color)
+        : EditStep(sprite), m_nNext(region), m_nOther(color) {}
+
+    void Add(int y, int left, int right) {
+        m_runs.push_back({std::uint16_t(y), std::uint16_t(left), std::uint16_t(right)});
+        m_area.UnionRect(m_area, CRect(left, y, right, y + 1));
+    }
+
+    void Swap(CSprDoc& doc) override {
+        CDib& image = doc.m_dibSprite[std::size_t(Sprite())];
+        for (const Run& run : m_runs)
+            std::memset(image.GetPixelAddress(run.left, run.y), m_nNext,
+                        std::size_t(run.right - run.left));
+        std::swap(m_nNext, m_nOther);
+    }
+    std::size_t Bytes() const override { return sizeof *this + m_runs.capacity() * sizeof(Run); }
+    CRect PixelArea() const override { return m_area; }
+
+private:
+    struct Run {
+        std::uint16_t y, left, right; // the cells left to right - 1 of row y
+    };
+    std::vector<Run> m_runs;
+    CRect m_area;
+    BYTE m_nNext;  // the index the next swap gives the runs
+    BYTE m_nOther; // the one they hold now
+};
 
 // The centres of some sprites.
 class CentersStep final : public EditStep {
@@ -478,56 +521,106 @@ void CSprDoc::drawPixels(std::span<const CPoint> cells, std::span<const BYTE> in
         changed({ChangeKind::Area, m_nCurSprite, area});
 }
 
-// Fills row by row: each run of the region's index is filled whole, and each run of it on the
-// rows above and below that touches the filled run is filled in turn. In symmetry the fill
-// starts from the mirror images of cell too, where they hold the region's index.
+// Fills row by row in the sprite itself: each run of the region's index is filled whole as soon
+// as it is found, then each run of it on the rows above and below that touches the filled run is
+// found and filled in turn; the run it was found from is filled and need not be looked at again.
+// In symmetry the fill starts from the mirror images of cell too, where they hold the region's
+// index. The step is in the history before the first pixel changes, as every step is, and
+// learns the runs as they are filled.
 void CSprDoc::floodFill(CPoint cell, int color, bool eightConnected) {
     const int w = currentRecord().width;
     const int h = currentRecord().height;
-    const CRect whole(0, 0, w, h);
+    CDib& image = currentImage();
     const auto onSprite = [&](CPoint c) { return c.x >= 0 && c.x < w && c.y >= 0 && c.y < h; };
-    if (!onSprite(cell) || !fitsInside(currentImage(), whole))
+    if (!onSprite(cell) || !fitsInside(image, CRect(0, 0, w, h)))
         return;
-    std::unique_ptr<BYTE[]> pixels = copyArea(currentImage(), whole);
-    const auto row = [&](int y) { return &pixels[std::size_t(y) * std::size_t(w)]; };
+    const auto row = [&](int y) { return image.GetPixelAddress(0, y); };
     const BYTE region = row(cell.y)[cell.x];
     if (region == BYTE(color))
         return;
-    CRect filled;
-    std::vector<CPoint> seeds;
-    std::ranges::copy_if(symmetry().cells({&cell, 1}), std::back_inserter(seeds), onSprite);
+    endStroke();
+    auto step = std::make_unique<FillStep>(m_nCurSprite, region, BYTE(color));
+    FillStep& fill = *step;
+    m_history.Push(std::move(step));
+
+    struct Run {
+        int y, left, right;             // cells left to right - 1 of row y, filled
+        int fromY, fromLeft, fromRight; // the run it was found from
+    };
+    std::vector<Run> toLookAround;
+    // Fills the run that holds cell (x, y) of the region's index, found from run `from`, and
+    // returns the cell after it.
+    const auto fillRunAt = [&](int y, int x, const Run& from) {
+        BYTE* line = row(y);
+        const int left = int(runStartBack(line, line + x, region) - line);
+        const int right = int(fillRun(line + x, line + w, region, BYTE(color)) - line);
+        std::memset(line + left, color, std::size_t(x - left));
+        fill.Add(y, left, right);
+        toLookAround.push_back({y, left, right, from.y, from.left, from.right});
+        return right;
+    };
+    // Fills every run of the region's index with a cell in [from, to) of row y.
+    const auto fillRunsIn = [&](int y, int from, int to, const Run& run) {
+        const BYTE* line = row(y);
+        for (int x = from; x < to;) {
+            const void* at = std::memchr(line + x, region, std::size_t(to - x));
+            if (!at)
+                return;
+            x = fillRunAt(y, int(static_cast<const BYTE*>(at) - line), run);
+        }
+    };
+    for (const CPoint seed : symmetry().cells({&cell, 1}))
+        if (onSprite(seed) && row(seed.y)[seed.x] == region)
+            fillRunAt(seed.y, seed.x, Run{-1, 0, 0, -1, 0, 0});
     const int reach = eightConnected ? 1 : 0;
-    while (!seeds.empty()) {
-        const CPoint seed = seeds.back();
-        seeds.pop_back();
-        BYTE* line = row(seed.y);
-        if (line[seed.x] != region)
-            continue;
-        const int left = int(runStartBack(line, line + seed.x, region) - line);
-        const int right = int(runEnd(line + seed.x, line + w, region) - line); // past the run
-        std::memset(line + left, color, std::size_t(right - left));
-        filled.UnionRect(filled, CRect(left, seed.y, right, seed.y + 1));
-        for (const int y : {seed.y - 1, seed.y + 1}) {
+    while (!toLookAround.empty()) {
+        const Run run = toLookAround.back();
+        toLookAround.pop_back();
+        const int from = std::max(run.left - reach, 0);
+        const int to = std::min(run.right + reach, w);
+        for (const int y : {run.y - 1, run.y + 1}) {
             if (y < 0 || y >= h)
                 continue;
-            const BYTE* next = row(y);
-            const BYTE* end = next + std::min(right + reach, w);
-            const BYTE* at = next + std::max(left - reach, 0);
-            while (at < end) { // one seed for each run
-                at = static_cast<const BYTE*>(std::memchr(at, region, std::size_t(end - at)));
-                if (!at)
-                    break;
-                seeds.push_back({int(at - next), y});
-                at = runEnd(at, end, region);
+            if (y != run.fromY) {
+                fillRunsIn(y, from, to, run);
+            } else {
+                fillRunsIn(y, from, std::min(run.fromLeft, to), run);
+                fillRunsIn(y, std::max(run.fromRight, from), to, run);
             }
         }
     }
-    auto area = std::make_unique<BYTE[]>(areaBytes(filled));
-    for (int y = filled.top; y < filled.bottom; ++y)
-        std::memcpy(&area[std::size_t(y - filled.top) * filled.Width()], row(y) + filled.left,
-                    std::size_t(filled.Width()));
-    if (commitArea(m_nCurSprite, filled, std::move(area)))
-        changed({ChangeKind::Area, m_nCurSprite, filled});
+    m_history.CountNewestAgain();
+    changed({ChangeKind::Area, m_nCurSprite, fill.PixelArea()});
+}
+
+// One step over the rectangle that holds both the area and the part of the sprite it lands on.
+void CSprDoc::moveArea(const CRect& area, CPoint to, int holeColor, bool keepZeroTransparent) {
+    const CRect whole(0, 0, currentRecord().width, currentRecord().height);
+    CRect source;
+    if (to == area.TopLeft() || !source.IntersectRect(area, whole) ||
+        !fitsInside(currentImage(), whole))
+        return;
+    const CPoint by = to - area.TopLeft();
+    CRect landed;
+    landed.IntersectRect(CRect(source.TopLeft() + by, source.Size()), whole);
+    CRect touched;
+    touched.UnionRect(source, landed);
+    std::unique_ptr<BYTE[]> pixels = copyArea(currentImage(), touched);
+    const auto at = [&](int x, int y) -> BYTE& {
+        return pixels[std::size_t(y - touched.top) * touched.Width() +
+                      std::size_t(x - touched.left)];
+    };
+    for (int y = source.top; y < source.bottom; ++y)
+        for (int x = source.left; x < source.right; ++x)
+            at(x, y) = BYTE(holeColor);
+    for (int y = landed.top; y < landed.bottom; ++y)
+        for (int x = landed.left; x < landed.right; ++x) {
+            const BYTE value = *currentImage().GetPixelAddress(x - by.x, y - by.y);
+            if (value != 0 || !keepZeroTransparent)
+                at(x, y) = value;
+        }
+    if (commitArea(m_nCurSprite, touched, std::move(pixels)))
+        changed({ChangeKind::Area, m_nCurSprite, touched});
 }
 
 // The step of one sprite's pixels as transform leaves them, or none when it leaves them as

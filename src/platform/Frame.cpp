@@ -267,6 +267,8 @@ int qtKey(UINT virtualKey) {
     if (virtualKey >= VK_F1 && virtualKey < VK_F1 + 24)
         return Qt::Key_F1 + int(virtualKey - VK_F1);
     switch (virtualKey) {
+    case VK_RETURN:
+        return Qt::Key_Return;
     case VK_ESCAPE:
         return Qt::Key_Escape;
     case VK_LEFT:

@@ -33,6 +33,7 @@ constexpr UINT FVIRTKEY = 0x01;
 constexpr UINT FSHIFT = 0x04;
 constexpr UINT FCONTROL = 0x08;
 constexpr UINT FALT = 0x10;
+constexpr UINT VK_RETURN = 0x0D;
 constexpr UINT VK_ESCAPE = 0x1B;
 constexpr UINT VK_LEFT = 0x25;
 constexpr UINT VK_RIGHT = 0x27;

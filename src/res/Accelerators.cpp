@@ -25,6 +25,7 @@ constexpr Accelerator MAIN_KEYS[] = {
     // The block of paste mode turns; the brackets' codes are their characters, as Qt's are.
     {FVIRTKEY, '[', ID_ROTATE_BLOCK_COUNTERCLOCKWISE},
     {FVIRTKEY, ']', ID_ROTATE_BLOCK_CLOCKWISE},
+    {FVIRTKEY, 'M', ID_TOOL_MOVE}, {FVIRTKEY, VK_RETURN, ID_PLACE_SELECTION},
 };
 
 constexpr AcceleratorResource MAIN_ACCELERATORS = {IDR_MAINFRAME, MAIN_KEYS};

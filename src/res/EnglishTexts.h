@@ -90,14 +90,14 @@ inline constexpr ResourceTexts ENGLISH_TEXTS = {
     .promptPasteCenter = "Give the current or the selected sprites the copied centre",
     .promptLanguageKorean = "Show the texts in Korean from the next start",
     .promptLanguageEnglish = "Show the texts in English from the next start",
-    .promptToolBrush = "Paint with the square brush of the brush size",
-    .promptToolLine = "Drag to draw a line; with Shift, horizontal, vertical or at 45 degrees",
-    .promptToolBox = "Drag to draw a rectangle; with Shift, a square",
-    .promptToolFilledBox = "Drag to draw a filled rectangle; with Shift, a square",
-    .promptToolEllipse = "Drag to draw an ellipse; with Shift, a circle",
-    .promptToolFilledEllipse = "Drag to draw a filled ellipse; with Shift, a circle",
-    .promptToolFill = "Fill the area of the pressed pixel's colour; with Shift, across corners too",
-    .promptToolReplace = "Give the drawing colour to every pixel of the pressed pixel's colour in the current sprite; with Shift, in every sprite",
+    .promptToolBrush = "Paint with the square brush of the brush size\nBrush",
+    .promptToolLine = "Drag to draw a line; with Shift, horizontal, vertical or at 45 degrees\nLine",
+    .promptToolBox = "Drag to draw a rectangle; with Shift, a square\nRectangle",
+    .promptToolFilledBox = "Drag to draw a filled rectangle; with Shift, a square\nFilled Rectangle",
+    .promptToolEllipse = "Drag to draw an ellipse; with Shift, a circle\nEllipse",
+    .promptToolFilledEllipse = "Drag to draw a filled ellipse; with Shift, a circle\nFilled Ellipse",
+    .promptToolFill = "Fill the area of the pressed pixel's colour; with Shift, across corners too\nFlood Fill",
+    .promptToolReplace = "Give the drawing colour to every pixel of the pressed pixel's colour in the current sprite; with Shift, in every sprite\nReplace Colour",
     .promptPixelPerfect = "Leave no L-shaped corners in a stroke of the one-pixel brush",
     .promptRotateClockwise = "Turn the current or the selected sprites a quarter turn clockwise, with their centres",
     .promptRotateCounterclockwise = "Turn the current or the selected sprites a quarter turn counterclockwise, with their centres",
@@ -206,5 +206,10 @@ inline constexpr ResourceTexts ENGLISH_TEXTS = {
     // No line breaks inside a menu's path (U+00A0, the no-break space).
     .emptySheetHint = "There are no sprites yet.\nAdd one with Sprite\u00A0>\u00A0Add or the "
                       "toolbar's + button, or open a set with File\u00A0>\u00A0Open.",
+
+    .toolMove = "&Move Selection\tM",
+    .viewMoveZeroTransparent = "&Move Index 0 as Transparent",
+    .promptToolMove = "Drag a rectangle, then drag its inside to move it; Enter or a click outside places it, Esc puts it back\nMove Selection",
+    .promptMoveZeroTransparent = "Leave index 0 of a moved selection unpainted, so that what lies under it shows",
 };
 // clang-format on

@@ -90,14 +90,14 @@ inline constexpr ResourceTexts KOREAN_TEXTS = {
     .promptPasteCenter = "복사한 중심좌표를 현재 스프라이트나 선택한 스프라이트에 지정",
     .promptLanguageKorean = "다음에 시작할 때부터 한국어로 표시",
     .promptLanguageEnglish = "다음에 시작할 때부터 영어로 표시",
-    .promptToolBrush = "붓 크기의 네모 붓으로 칠하기",
-    .promptToolLine = "끌어서 직선 그리기; Shift를 누르면 수평, 수직 또는 45도",
-    .promptToolBox = "끌어서 사각형 그리기; Shift를 누르면 정사각형",
-    .promptToolFilledBox = "끌어서 채운 사각형 그리기; Shift를 누르면 정사각형",
-    .promptToolEllipse = "끌어서 타원 그리기; Shift를 누르면 원",
-    .promptToolFilledEllipse = "끌어서 채운 타원 그리기; Shift를 누르면 원",
-    .promptToolFill = "누른 점과 같은 색으로 이어진 곳 채우기; Shift를 누르면 대각선으로도 이어짐",
-    .promptToolReplace = "현재 스프라이트에서 누른 점의 색을 모두 그리기 색으로 바꾸기; Shift를 누르면 모든 스프라이트에서",
+    .promptToolBrush = "붓 크기의 네모 붓으로 칠하기\n붓",
+    .promptToolLine = "끌어서 직선 그리기; Shift를 누르면 수평, 수직 또는 45도\n직선",
+    .promptToolBox = "끌어서 사각형 그리기; Shift를 누르면 정사각형\n사각형",
+    .promptToolFilledBox = "끌어서 채운 사각형 그리기; Shift를 누르면 정사각형\n채운 사각형",
+    .promptToolEllipse = "끌어서 타원 그리기; Shift를 누르면 원\n타원",
+    .promptToolFilledEllipse = "끌어서 채운 타원 그리기; Shift를 누르면 원\n채운 타원",
+    .promptToolFill = "누른 점과 같은 색으로 이어진 곳 채우기; Shift를 누르면 대각선으로도 이어짐\n채우기",
+    .promptToolReplace = "현재 스프라이트에서 누른 점의 색을 모두 그리기 색으로 바꾸기; Shift를 누르면 모든 스프라이트에서\n색 바꾸기",
     .promptPixelPerfect = "크기 1인 붓으로 그은 선에 L자 모서리를 남기지 않기",
     .promptRotateClockwise = "현재 스프라이트나 선택한 스프라이트를 중심과 함께 시계 방향으로 90도 회전",
     .promptRotateCounterclockwise = "현재 스프라이트나 선택한 스프라이트를 중심과 함께 반시계 방향으로 90도 회전",
@@ -206,5 +206,10 @@ inline constexpr ResourceTexts KOREAN_TEXTS = {
     // No line breaks inside a menu's path (U+00A0, the no-break space).
     .emptySheetHint = "스프라이트가 없습니다.\n스프라이트\u00A0>\u00A0추가나 도구모음줄의 + 단추로 "
                       "스프라이트를 추가하거나, 파일\u00A0>\u00A0열기로 세트를 여십시오.",
+
+    .toolMove = "선택 이동\tM",
+    .viewMoveZeroTransparent = "0번을 투명으로 이동",
+    .promptToolMove = "끌어서 네모 영역을 고른 뒤 그 안을 끌어 옮기기; Enter나 바깥 클릭으로 놓고 Esc로 되돌림\n선택 이동",
+    .promptMoveZeroTransparent = "옮기는 영역의 0번 색은 칠하지 않고 아래 그림이 보이게 하기",
 };
 // clang-format on

@@ -75,6 +75,7 @@ template <const ResourceTexts& t> struct MainMenu {
         {MF_STRING | MF_CHECKED, ID_SHOW_CENTER, t.viewShowCenter.text},
         {MF_STRING, ID_ONION_SKIN, t.viewOnionSkin.text},
         {MF_POPUP, 0, t.symmetryMenu.text, SYMMETRY_MENU},
+        {MF_STRING, ID_MOVE_ZERO_TRANSPARENT, t.viewMoveZeroTransparent.text},
         SEPARATOR,
         {MF_POPUP, 0, t.languageMenu.text, LANGUAGE_MENU},
     };
@@ -88,6 +89,7 @@ template <const ResourceTexts& t> struct MainMenu {
         {MF_STRING, ID_TOOL_FILLED_ELLIPSE, t.toolFilledEllipse.text},
         {MF_STRING, ID_TOOL_FILL, t.toolFill.text},
         {MF_STRING, ID_TOOL_REPLACE, t.toolReplace.text},
+        {MF_STRING, ID_TOOL_MOVE, t.toolMove.text},
         SEPARATOR,
         {MF_STRING, ID_PIXEL_PERFECT, t.toolPixelPerfect.text},
     };

@@ -69,6 +69,8 @@ template <const ResourceTexts& t> struct StringTable {
         {ID_ROTATE_COUNTERCLOCKWISE, t.promptRotateCounterclockwise.text},
         {ID_MIRROR_LEFT_RIGHT, t.promptMirrorLeftRight.text},
         {ID_MIRROR_TOP_BOTTOM, t.promptMirrorTopBottom.text},
+        {ID_TOOL_MOVE, t.promptToolMove.text},
+        {ID_MOVE_ZERO_TRANSPARENT, t.promptMoveZeroTransparent.text},
 
         {IDS_TOO_MANY_SPRITES, t.tooManySprites.text},
         {IDS_NO_SPRITE_FOR_CENTER, t.noSpriteForCenter.text},

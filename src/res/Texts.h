@@ -73,6 +73,9 @@ struct ResourceTexts {
     // The caption's name of a set never saved, the File menu's recent files, the empty sheet's
     // hint on how to begin.
     Text untitled, recentFile, recentFileGone, emptySheetHint;
+
+    // The move-selection tool: its menu items, then their strings.
+    Text toolMove, viewMoveZeroTransparent, promptToolMove, promptMoveZeroTransparent;
 };
 
 // Of two things that stand for the Korean and the English texts, the one of the current language.

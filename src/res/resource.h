@@ -55,6 +55,11 @@ constexpr UINT ID_ROTATE_BLOCK_COUNTERCLOCKWISE = 32871;
 constexpr UINT ID_PIXEL_PERFECT = 32872;
 constexpr UINT ID_MIRROR_LEFT_RIGHT = 32873;
 constexpr UINT ID_MIRROR_TOP_BOTTOM = 32874;
+// The move-selection tool, Enter that places the selection it moves, and whether index 0 in it
+// leaves what lies under it.
+constexpr UINT ID_TOOL_MOVE = 32875;
+constexpr UINT ID_PLACE_SELECTION = 32876;
+constexpr UINT ID_MOVE_ZERO_TRANSPARENT = 32877;
 // The language of the editor's texts from the next start on, stored in the settings.
 constexpr UINT ID_LANGUAGE_KOREAN = 32820;
 constexpr UINT ID_LANGUAGE_ENGLISH = 32821;

@@ -246,6 +246,152 @@ constexpr ButtonArt ARROW_DOWN = {
     "................", //
 };
 
+// The drawing tools: a brush, a line, a rectangle and an ellipse empty and filled, a paint
+// bucket pouring and a dashed selection with the arrows of a move.
+constexpr ButtonArt BRUSH = {
+    "................", //
+    "............kk..", //
+    "...........kook.", //
+    "..........kook..", //
+    ".........kook...", //
+    "........kook....", //
+    ".......kook.....", //
+    "......kssk......", //
+    ".....kgsk.......", //
+    "....kbbk........", //
+    "...kbbbk........", //
+    "..kbbbk.........", //
+    "..kbbk..........", //
+    ".kkk............", //
+    "................", //
+};
+
+constexpr ButtonArt LINE = {
+    "................", //
+    "................", //
+    "............kk..", //
+    "...........kkk..", //
+    "..........kkk...", //
+    ".........kkk....", //
+    "........kkk.....", //
+    ".......kkk......", //
+    "......kkk.......", //
+    ".....kkk........", //
+    "....kkk.........", //
+    "...kkk..........", //
+    "..kkk...........", //
+    "..kk............", //
+    "................", //
+};
+
+constexpr ButtonArt BOX = {
+    "................", //
+    "................", //
+    ".kkkkkkkkkkkkkk.", //
+    ".k............k.", //
+    ".k............k.", //
+    ".k............k.", //
+    ".k............k.", //
+    ".k............k.", //
+    ".k............k.", //
+    ".k............k.", //
+    ".k............k.", //
+    ".k............k.", //
+    ".kkkkkkkkkkkkkk.", //
+    "................", //
+    "................", //
+};
+
+constexpr ButtonArt FILLED_BOX = {
+    "................", //
+    "................", //
+    ".kkkkkkkkkkkkkk.", //
+    ".kbbbbbbbbbbbbk.", //
+    ".kbbbbbbbbbbbbk.", //
+    ".kbbbbbbbbbbbbk.", //
+    ".kbbbbbbbbbbbbk.", //
+    ".kbbbbbbbbbbbbk.", //
+    ".kbbbbbbbbbbbbk.", //
+    ".kbbbbbbbbbbbbk.", //
+    ".kbbbbbbbbbbbbk.", //
+    ".kbbbbbbbbbbbbk.", //
+    ".kkkkkkkkkkkkkk.", //
+    "................", //
+    "................", //
+};
+
+constexpr ButtonArt ELLIPSE = {
+    "................", //
+    "................", //
+    ".....kkkkkk.....", //
+    "...kk......kk...", //
+    "..k..........k..", //
+    ".k............k.", //
+    ".k............k.", //
+    ".k............k.", //
+    ".k............k.", //
+    ".k............k.", //
+    "..k..........k..", //
+    "...kk......kk...", //
+    ".....kkkkkk.....", //
+    "................", //
+    "................", //
+};
+
+constexpr ButtonArt FILLED_ELLIPSE = {
+    "................", //
+    "................", //
+    ".....kkkkkk.....", //
+    "...kkbbbbbbkk...", //
+    "..kbbbbbbbbbbk..", //
+    ".kbbbbbbbbbbbbk.", //
+    ".kbbbbbbbbbbbbk.", //
+    ".kbbbbbbbbbbbbk.", //
+    ".kbbbbbbbbbbbbk.", //
+    ".kbbbbbbbbbbbbk.", //
+    "..kbbbbbbbbbbk..", //
+    "...kkbbbbbbkk...", //
+    ".....kkkkkk.....", //
+    "................", //
+    "................", //
+};
+
+constexpr ButtonArt PAINT_BUCKET = {
+    "................", //
+    "......k.........", //
+    ".....kwk........", //
+    "....kwwwk.......", //
+    "...kwwwwwk......", //
+    "..kwwwwwwwk.....", //
+    ".kkkkkkkkkkkb...", //
+    "..kwwwwwwwkbbb..", //
+    "...kwwwwwkbbbbb.", //
+    "....kwwwk..bbbb.", //
+    ".....kwk....bbb.", //
+    "......k......b..", //
+    "................", //
+    "................", //
+    "................", //
+};
+
+constexpr ButtonArt MOVE_SELECTION = {
+    "................", //
+    ".k.k.k.k.k.k.k..", //
+    "................", //
+    ".k.....n.....k..", //
+    "......nnn.......", //
+    ".k.....n.....k..", //
+    "....n..n..n.....", //
+    ".k.nnnnnnnnn.k..", //
+    "....n..n..n.....", //
+    ".k.....n.....k..", //
+    "......nnn.......", //
+    ".k.....n.....k..", //
+    "................", //
+    ".k.k.k.k.k.k.k..", //
+    "................", //
+};
+
 constexpr ButtonArt QUESTION_MARK = {
     "................", //
     "................", //
@@ -275,6 +421,14 @@ static_assert(isWellFormed(HORIZONTAL_MIRROR, BUTTON_WIDTH));
 static_assert(isWellFormed(ARROW_LEFT, BUTTON_WIDTH));
 static_assert(isWellFormed(ARROW_DOWN, BUTTON_WIDTH));
 static_assert(isWellFormed(QUESTION_MARK, BUTTON_WIDTH));
+static_assert(isWellFormed(BRUSH, BUTTON_WIDTH));
+static_assert(isWellFormed(LINE, BUTTON_WIDTH));
+static_assert(isWellFormed(BOX, BUTTON_WIDTH));
+static_assert(isWellFormed(FILLED_BOX, BUTTON_WIDTH));
+static_assert(isWellFormed(ELLIPSE, BUTTON_WIDTH));
+static_assert(isWellFormed(FILLED_ELLIPSE, BUTTON_WIDTH));
+static_assert(isWellFormed(PAINT_BUCKET, BUTTON_WIDTH));
+static_assert(isWellFormed(MOVE_SELECTION, BUTTON_WIDTH));
 
 // The sprite the icon magnifies: a smiling face.
 constexpr Art<8> ICON_SPRITE = {
@@ -328,7 +482,8 @@ struct Button {
 
 Picture drawToolbar() {
     // Toolbar order: new, open, save, resize, play, add, flip, mirror, left, right, down, up,
-    // about. The right and up arrows are the left and down arrows turned over.
+    // the drawing tools, about. The right and up arrows are the left and down arrows turned
+    // over.
     const Button buttons[] = {
         {NEW_PAGE, Placement::AsDrawn},      {OPEN_FOLDER, Placement::AsDrawn},
         {FLOPPY_DISK, Placement::AsDrawn},   {RESIZE_ARROWS, Placement::AsDrawn},
@@ -336,6 +491,10 @@ Picture drawToolbar() {
         {VERTICAL_FLIP, Placement::AsDrawn}, {HORIZONTAL_MIRROR, Placement::AsDrawn},
         {ARROW_LEFT, Placement::AsDrawn},    {ARROW_LEFT, Placement::Mirrored},
         {ARROW_DOWN, Placement::AsDrawn},    {ARROW_DOWN, Placement::UpsideDown},
+        {BRUSH, Placement::AsDrawn},         {LINE, Placement::AsDrawn},
+        {BOX, Placement::AsDrawn},           {FILLED_BOX, Placement::AsDrawn},
+        {ELLIPSE, Placement::AsDrawn},       {FILLED_ELLIPSE, Placement::AsDrawn},
+        {PAINT_BUCKET, Placement::AsDrawn},  {MOVE_SELECTION, Placement::AsDrawn},
         {QUESTION_MARK, Placement::AsDrawn},
     };
     Picture strip(int(std::size(buttons)) * BUTTON_WIDTH, BUTTON_HEIGHT);

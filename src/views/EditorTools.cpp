@@ -137,6 +137,7 @@ constexpr ToolRow TOOL_ROWS[] = {
     {ID_TOOL_FILLED_ELLIPSE, false, DRAWING_TOOL_TAKES, makeFilledEllipseTool},
     {ID_TOOL_FILL,           false, DRAWING_TOOL_TAKES, makeFillTool},
     {ID_TOOL_REPLACE,        false, DRAWING_TOOL_TAKES, makeReplaceTool},
+    {ID_TOOL_MOVE,           false, MOVE_TOOL_TAKES,    makeMoveTool},
     {0,                      false, ColorPick::TAKES,   make<ColorPick>},
     {0,                      false, BlockSelect::TAKES, make<BlockSelect>},
     {0,                      false, Stamp::TAKES,       make<Stamp>},

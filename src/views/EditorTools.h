@@ -55,6 +55,11 @@ public:
     virtual void Release(CView2& /*view*/, const ToolEvent& /*event*/) {}
     // Esc: gives up the drag under way, leaving the sprite as it was.
     virtual void Cancel(CView2& /*view*/) {}
+    // A press while the tool's drag is under way: true when the drag takes it, false when the
+    // drag is to be given up and the press handed on as any other.
+    virtual bool PressDuringDrag(CView2& /*view*/, const ToolEvent& /*event*/) { return false; }
+    // Enter: places what the drag under way holds, as one step.
+    virtual void Place(CView2& /*view*/) {}
     // A drag under way takes every move and release until it ends.
     virtual bool Dragging() const { return false; }
     // Draws the drag's preview over a repaint of the pane, on the screen only.

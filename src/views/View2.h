@@ -49,8 +49,9 @@ public:
     // Painted cells are shown cell by cell, a changed area is repainted alone.
     void OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) override;
 
-    // Esc gives up the drag of the tool under way.
+    // Esc gives up the drag of the tool under way, Enter places what it holds.
     void OnCancelDrag();
+    void OnPlaceSelection();
     void OnPassToSheet(UINT id);
     void OnPlaySequence();
     void OnUpdateSpriteCommand(CCmdUI* pCmdUI);
@@ -84,6 +85,12 @@ public:
     void MoveCells(const std::vector<CPoint>& before, const std::vector<CPoint>& after, int color);
     // Repaints the pane where the cells (a rectangle of sprite pixels) are shown.
     void RepaintCells(const CRect& cells);
+    // The move's preview, on the screen only, as far as it lies on the sprite: cells in palette
+    // index color; cells showing the current sprite's pixels from source on, those of index 0
+    // left out with skipZero; the outline around cells.
+    void FillCells(CDC* dc, const CRect& cells, int color);
+    void DrawPixels(CDC* dc, const CRect& cells, CPoint source, bool skipZero);
+    void DrawCellsOutline(CDC* dc, const CRect& cells);
 
     int m_nOutlineX = 0;
     int m_nOutlineY = 0;
@@ -123,6 +130,8 @@ private:
     void Hover(CDC* dc, const ToolEvent& event);
 
     bool IsOnSprite(CPoint cell) const;
+    // The colour of palette index index, without the onion skin.
+    COLORREF PaletteColor(int index) const;
     void FillCell(CDC* dc, CPoint cell, CBrush* brush) const;
     CRect OutlineRect() const;
     void DrawOutline(CDC* dc, CPoint cell);
@@ -143,6 +152,7 @@ private:
 
     CPoint m_previewCell;  // the cell the block's preview was last placed for
     CSurface m_onionCells; // a paint's cells with the onion skin, one pixel each
+    std::vector<BYTE> m_previewMarks; // MoveCells' marks, one per cell of the current sprite
     std::vector<std::unique_ptr<EditorTool>> m_tools; // of the rows of editorToolRows(), in order
 
     DECLARE_MESSAGE_MAP()

@@ -9,7 +9,6 @@
 #include "res/resource.h"
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 #include <utility>
 
@@ -17,15 +16,6 @@ namespace {
 
 // The transient marks (brush outline, band) are this colour mixed in by exclusive or.
 constexpr COLORREF MARK_COLOR = RGB(255, 0, 0);
-
-// Row by row, then column by column.
-bool cellBefore(CPoint a, CPoint b) { return a.y != b.y ? a.y < b.y : a.x < b.x; }
-
-std::vector<CPoint> uniqueCells(std::vector<CPoint> cells) {
-    std::ranges::sort(cells, cellBefore);
-    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
-    return cells;
-}
 
 } // namespace
 
@@ -66,14 +56,18 @@ EditorTool* CView2::DragUnderWay() const {
     return nullptr;
 }
 
-// A press of either button ends any stroke a release outside the pane left open, and any drag.
+// A press of either button ends any stroke a release outside the pane left open, and any drag
+// that does not take it.
 void CView2::Press(Gesture gesture, UINT flags, CPoint point) {
     GetDocument()->endStroke();
-    if (EditorTool* drag = DragUnderWay())
+    const ToolEvent event = EventAt(gesture, flags, point);
+    if (EditorTool* drag = DragUnderWay()) {
+        if (GetDocument()->m_bHasSprites == 1 && drag->PressDuringDrag(*this, event))
+            return;
         drag->Cancel(*this);
+    }
     if (GetDocument()->m_bHasSprites != 1)
         return;
-    const ToolEvent event = EventAt(gesture, flags, point);
     const std::vector<EditorTool*> taking = ToolsTaking(event);
     if (!taking.empty())
         taking.front()->Press(*this, event);
@@ -113,6 +107,11 @@ void CView2::OnRButtonUp(UINT flags, CPoint point) {
 void CView2::OnCancelDrag() {
     if (EditorTool* drag = DragUnderWay())
         drag->Cancel(*this);
+}
+
+void CView2::OnPlaceSelection() {
+    if (EditorTool* drag = DragUnderWay())
+        drag->Place(*this);
 }
 
 void CView2::OnMButtonDown(UINT flags, CPoint point) {
@@ -222,40 +221,90 @@ void CView2::FillCell(CDC* dc, CPoint cell, CBrush* brush) const {
                  brush);
 }
 
+COLORREF CView2::PaletteColor(int index) const {
+    const PALETTEENTRY& entry = GetDocument()->m_palEntries[std::size_t(index)];
+    return RGB(entry.peRed, entry.peGreen, entry.peBlue);
+}
+
 void CView2::DrawCells(CDC* dc, const std::vector<CPoint>& cells, int color) {
-    const PALETTEENTRY& entry = GetDocument()->m_palEntries[std::size_t(color)];
-    CBrush brush(RGB(entry.peRed, entry.peGreen, entry.peBlue));
+    CBrush brush(PaletteColor(color));
     for (const CPoint c : cells)
         if (IsOnSprite(c))
             FillCell(dc, c, &brush);
 }
 
 // Only the cells that change are drawn, so that a preview follows the pointer without a repaint.
+// Each cell on the sprite is marked with whether the preview shows it before and after, so that
+// the cells that change are found in one pass over each list, whatever their order, and each
+// once however often it comes; the marks are cleared again on the way.
 void CView2::MoveCells(const std::vector<CPoint>& before, const std::vector<CPoint>& after,
                        int color) {
-    const std::vector<CPoint> was = uniqueCells(before);
-    const std::vector<CPoint> is = uniqueCells(after);
-    std::vector<CPoint> left;
-    std::vector<CPoint> added;
-    std::ranges::set_difference(was, is, std::back_inserter(left), cellBefore);
-    std::ranges::set_difference(is, was, std::back_inserter(added), cellBefore);
+    constexpr BYTE SHOWN = 1;
+    constexpr BYTE TO_SHOW = 2;
     CSprDoc* doc = GetDocument();
+    const CDib& image = doc->currentImage();
+    const int w = doc->currentRecord().width;
+    const int h = doc->currentRecord().height;
+    m_previewMarks.resize(std::size_t(w) * h);
+    const auto onSprite = [&](CPoint c) { return c.x >= 0 && c.x < w && c.y >= 0 && c.y < h; };
+    const auto mark = [&](CPoint c) -> BYTE& { return m_previewMarks[std::size_t(c.y) * w + c.x]; };
+    for (const CPoint c : before)
+        if (onSprite(c))
+            mark(c) |= SHOWN;
+    for (const CPoint c : after)
+        if (onSprite(c))
+            mark(c) |= TO_SHOW;
     CClientDC dc(this);
     OnPrepareDC(&dc);
     CPalette* previous = dc.SelectPalette(&doc->m_palette, false);
     dc.RealizePalette();
+    const int z = doc->zoom();
+    const int grid = doc->m_bGrid == 1 && z > 1 ? 1 : 0; // the cell's grid lines are kept
     CRect changed;
-    for (const CPoint c : left)
-        if (IsOnSprite(c)) {
-            CBrush brush(ShownColor(c, *doc->currentImage().GetPixelAddress(c.x, c.y)));
-            FillCell(&dc, c, &brush);
-            changed.UnionRect(changed, CRect(c, CSize(1, 1)));
-        }
-    DrawCells(&dc, added, color);
-    dc.SelectPalette(previous, false);
-    for (const CPoint c : added)
+    const auto fill = [&](CPoint c, CBrush* brush) {
+        dc.FillRect(CRect(c.x * z + grid, c.y * z + grid, (c.x + 1) * z, (c.y + 1) * z), brush);
         changed.UnionRect(changed, CRect(c, CSize(1, 1)));
+    };
+    for (const CPoint c : before)
+        if (onSprite(c) && mark(c) == SHOWN) {
+            mark(c) = 0;
+            CBrush brush(ShownColor(c, *image.GetPixelAddress(c.x, c.y)));
+            fill(c, &brush);
+        }
+    CBrush brush(PaletteColor(color));
+    for (const CPoint c : after)
+        if (onSprite(c) && std::exchange(mark(c), BYTE(0)) == TO_SHOW)
+            fill(c, &brush);
+    dc.SelectPalette(previous, false);
     RepaintCenterMarkOver(changed);
+}
+
+void CView2::FillCells(CDC* dc, const CRect& cells, int color) {
+    CBrush brush(PaletteColor(color));
+    for (int y = cells.top; y < cells.bottom; ++y)
+        for (int x = cells.left; x < cells.right; ++x)
+            if (IsOnSprite({x, y}))
+                FillCell(dc, {x, y}, &brush);
+}
+
+void CView2::DrawPixels(CDC* dc, const CRect& cells, CPoint source, bool skipZero) {
+    const CDib& image = GetDocument()->currentImage();
+    const CPoint by = source - cells.TopLeft();
+    for (int y = cells.top; y < cells.bottom; ++y)
+        for (int x = cells.left; x < cells.right; ++x) {
+            const BYTE* pixel = image.GetPixelAddress(x + by.x, y + by.y);
+            if (pixel && IsOnSprite({x, y}) && (*pixel != 0 || !skipZero)) {
+                CBrush brush(PaletteColor(*pixel));
+                FillCell(dc, {x, y}, &brush);
+            }
+        }
+}
+
+// On the grid lines around the cells, every other pixel inverted.
+void CView2::DrawCellsOutline(CDC* dc, const CRect& cells) {
+    const int z = GetDocument()->zoom();
+    dc->DrawFocusRect(
+        CRect(cells.left * z, cells.top * z, cells.right * z + 1, cells.bottom * z + 1));
 }
 
 // One pixel more on the right and below: the grid line that closes the cells.

@@ -1,8 +1,9 @@
 // The drawing tools' operations on the document, without the editor: the cells each shape, the
-// fill, the colour replace and a pixel-perfect stroke give a sprite, plain and in symmetry, each
-// done, undone and redone as one step; the ellipses of every size up to 9 x 9, symmetric and
-// touching their box on all four sides; and the quarter turns of sprites of odd sizes and of the
-// block of paste mode.
+// fill, the colour replace, a pixel-perfect stroke and the move give a sprite, plain and in
+// symmetry, each done, undone and redone as one step; the fill of a picture wider than the runs
+// it scans at once, against a plain search of its region; the ellipses of every size up to
+// 9 x 9, symmetric and touching their box on all four sides; and the quarter turns of sprites
+// of odd sizes and of the block of paste mode.
 
 #include "OpenedSet.h"
 
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <queue>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -25,12 +28,12 @@ constexpr int W = 8;
 constexpr int H = 6;
 constexpr int COLOR = 1;
 
-// '.' index 0, '#' index 1 (the drawing colour), 'o' index 2.
+// '.' index 0, '#' index 1 (the drawing colour), 'o' index 2, 'x' index 3.
 BYTE indexOf(char c) {
-    return c == '#' ? 1 : c == 'o' ? 2 : 0;
+    return c == '#' ? 1 : c == 'o' ? 2 : c == 'x' ? 3 : 0;
 }
 char charOf(BYTE index) {
-    return index == 1 ? '#' : index == 2 ? 'o' : '.';
+    return index == 1 ? '#' : index == 2 ? 'o' : index == 3 ? 'x' : '.';
 }
 
 const Picture BLANK(H, std::string(W, '.'));
@@ -133,6 +136,23 @@ std::function<void(CSprDoc&)> inSymmetry(CPoint centre, bool leftRight, bool top
     };
 }
 
+// The part moved, (1, 1) to (3, 2), has an index 0 in it; the hole it leaves takes 'x'.
+constexpr CRect MOVED(1, 1, 4, 3);
+constexpr int HOLE = 3;
+
+std::function<void(CSprDoc&)> move(CPoint to, bool keepZeroTransparent) {
+    return [=](CSprDoc& doc) { doc.moveArea(MOVED, to, HOLE, keepZeroTransparent); };
+}
+
+const Picture BEFORE_MOVE = {
+    "oooooooo", //
+    "o#.#oooo", //
+    "o###oooo", //
+    "oooooooo", //
+    "oooooooo", //
+    "oooooooo", //
+};
+
 const Picture DIAGONAL_WALL = {
     "o.......", //
     ".o......", //
@@ -152,6 +172,8 @@ const Case CASES[] = {
      {"........", ".....##.", "...##...", ".##.....", "........", "........"}},
     {"line two cells wide", BLANK, cells(lineCells({1, 1}, {3, 3}, 2)),
      {"........", ".##.....", ".###....", "..###...", "...##...", "........"}},
+    {"line three cells wide, up and leftwards", BLANK, cells(lineCells({5, 3}, {1, 1}, 3)),
+     {"........", ".####...", ".######.", ".#######", "...#####", ".....###"}},
     {"line off the sprite's edge", BLANK, cells(lineCells({5, 2}, {12, 2}, 1)),
      {"........", "........", ".....###", "........", "........", "........"}},
     {"line with Shift: a row", BLANK, cells(lineCells({1, 1}, constrainLine({1, 1}, {6, 3}), 1)),
@@ -208,6 +230,16 @@ const Case CASES[] = {
      {"........", ".#o...o#", "........", "........", "........", "........"}},
     {"symmetry of a fill: the mirror cell's region too", DIAGONAL_WALL, inSymmetry({3, 0}, true, false, fill({0, 5}, false)),
      {"o#######", "#o######", "##o#####", "###o####", "####o###", "#####o##"}},
+    {"move", BEFORE_MOVE, move({4, 3}, false),
+     {"oooooooo", "oxxxoooo", "oxxxoooo", "oooo#.#o", "oooo###o", "oooooooo"}},
+    {"move, index 0 transparent", BEFORE_MOVE, move({4, 3}, true),
+     {"oooooooo", "oxxxoooo", "oxxxoooo", "oooo#o#o", "oooo###o", "oooooooo"}},
+    {"move onto its own hole", BEFORE_MOVE, move({2, 1}, false),
+     {"oooooooo", "ox#.#ooo", "ox###ooo", "oooooooo", "oooooooo", "oooooooo"}},
+    {"move onto its own hole, index 0 transparent", BEFORE_MOVE, move({2, 1}, true),
+     {"oooooooo", "ox#x#ooo", "ox###ooo", "oooooooo", "oooooooo", "oooooooo"}},
+    {"move over the sprite's edge", BEFORE_MOVE, move({6, 4}, false),
+     {"oooooooo", "oxxxoooo", "oxxxoooo", "oooooooo", "oooooo#.", "oooooo##"}},
 };
 // clang-format on
 
@@ -229,13 +261,74 @@ TEST_F(Draw, EachToolsCellsAreOneStepDoneUndoneAndRedone) {
 }
 
 // Nothing changes, so there is nothing to undo.
-TEST_F(Draw, AFillWithTheRegionsOwnIndexOrCellsOffTheSpriteMakeNoStep) {
+TEST_F(Draw, AFillWithTheRegionsOwnIndexCellsOffTheSpriteOrAMoveByNothingMakeNoStep) {
     show(DIAGONAL_WALL);
     m_doc.floodFill({0, 0}, 2, false);
     m_doc.floodFill({W, 0}, COLOR, false);
     m_doc.drawCells(lineCells({-3, -1}, {-1, 8}, 1), COLOR);
+    m_doc.moveArea(MOVED, MOVED.TopLeft(), HOLE, true);
     EXPECT_EQ(shown(), DIAGONAL_WALL);
     EXPECT_FALSE(m_doc.m_history.CanUndo());
+}
+
+// Rows of 150 cells of index 0, runs longer than the fill scans at once, between scattered cells
+// of index 1 and a wall of it down column 100 that only a step across corners gets through,
+// filled from several cells across sides and across corners: the cells a search one cell at a
+// time reaches from the pressed one, and only those, get the colour, and the undo gives the
+// picture back.
+TEST(Fill, AWidePictureGetsTheRegionAPlainSearchFinds) {
+    constexpr int WIDE = 150;
+    constexpr int TALL = 40;
+    std::mt19937 random(7);
+    std::bernoulli_distribution scattered(0.03);
+    SprStore set;
+    set.records[0] = {1, WIDE, TALL, 0, 0, {}};
+    for (int y = 0; y < TALL; ++y)
+        for (int x = 0; x < WIDE; ++x) {
+            const bool wall = x == 100 ? y != 20 : x == 101 && y == 20;
+            set.records[0].pixels.push_back(wall || scattered(random) ? 1 : 0);
+        }
+    CSprDoc doc;
+    openShown(doc, set, 1);
+    const auto at = [&](int x, int y) { return *doc.currentImage().GetPixelAddress(x, y); };
+    std::vector<BYTE> before;
+    for (int y = 0; y < TALL; ++y)
+        for (int x = 0; x < WIDE; ++x)
+            before.push_back(at(x, y));
+
+    for (const bool eight : {false, true})
+        for (const CPoint pressed : {CPoint(0, 0), CPoint(75, 20), CPoint(149, 39)}) {
+            SCOPED_TRACE(testing::Message() << pressed.x << "," << pressed.y << " " << eight);
+            const BYTE region = before[std::size_t(pressed.y) * WIDE + pressed.x];
+            std::vector<bool> reached(before.size());
+            std::queue<CPoint> next;
+            next.push(pressed);
+            reached[std::size_t(pressed.y) * WIDE + pressed.x] = true;
+            while (!next.empty()) {
+                const CPoint c = next.front();
+                next.pop();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const CPoint n(c.x + dx, c.y + dy);
+                        const std::size_t i = std::size_t(n.y) * WIDE + std::size_t(n.x);
+                        if ((dx != 0 && dy != 0 && !eight) || n.x < 0 || n.x >= WIDE || n.y < 0 ||
+                            n.y >= TALL || reached[i] || before[i] != region)
+                            continue;
+                        reached[i] = true;
+                        next.push(n);
+                    }
+            }
+            doc.floodFill(pressed, 5, eight);
+            for (int y = 0; y < TALL; ++y)
+                for (int x = 0; x < WIDE; ++x) {
+                    const std::size_t i = std::size_t(y) * WIDE + x;
+                    ASSERT_EQ(at(x, y), reached[i] ? 5 : before[i]) << x << "," << y;
+                }
+            doc.undo();
+            for (int y = 0; y < TALL; ++y)
+                for (int x = 0; x < WIDE; ++x)
+                    ASSERT_EQ(at(x, y), before[std::size_t(y) * WIDE + x]) << x << "," << y;
+        }
 }
 
 TEST(Ellipse, EverySizeToNineIsSymmetricAndTouchesEachSideOfItsBox) {

@@ -24,8 +24,8 @@
 namespace {
 
 // WithClipboardImage: with sprites, and an image on the clipboard; WithCopiedCentre: with sprites,
-// and a centre copied. The Sheet ones only while the sheet pane is active; InPasteMode only in
-// paste mode, with the editor pane active.
+// and a centre copied. The Sheet ones only while the sheet pane is active, Editor only while the
+// editor pane is; InPasteMode only in paste mode, with the editor pane active.
 enum class Enabled {
     Always,
     WithSprites,
@@ -34,7 +34,8 @@ enum class Enabled {
     WithCopiedCentre,
     Sheet,
     SheetWithSprites,
-    InPasteMode
+    InPasteMode,
+    Editor
 };
 
 struct CommandRow {
@@ -82,16 +83,18 @@ const CommandRow commands[] = {
     {32798, "보기(&V)",   2, "경   계   선",          0, nullptr, nullptr, nullptr, Enabled::Always},
     {32802, "보기(&V)",   3, "중심점 표시",           0, nullptr, nullptr, "스프라이트의 중심점 보이기 또는 감추기", Enabled::Always},
     {32803, "보기(&V)",   4, "어니언 스킨\tO",        0, "O",     nullptr, "앞뒤 스프라이트를 흐리게 겹쳐 보이기 또는 감추기", Enabled::Always},
-    {32860, "도구(&T)",   0, "붓\tB",                0, "B",       nullptr, "붓 크기의 네모 붓으로 칠하기", Enabled::Always},
-    {32861, "도구(&T)",   1, "직선\tL",              0, "L",       nullptr, "끌어서 직선 그리기; Shift를 누르면 수평, 수직 또는 45도", Enabled::Always},
-    {32862, "도구(&T)",   2, "사각형\tU",            0, "U",       nullptr, "끌어서 사각형 그리기; Shift를 누르면 정사각형", Enabled::Always},
-    {32863, "도구(&T)",   3, "채운 사각형\tShift+U", 0, "Shift+U", nullptr, "끌어서 채운 사각형 그리기; Shift를 누르면 정사각형", Enabled::Always},
-    {32864, "도구(&T)",   4, "타원\tE",              0, "E",       nullptr, "끌어서 타원 그리기; Shift를 누르면 원", Enabled::Always},
-    {32865, "도구(&T)",   5, "채운 타원\tShift+E",   0, "Shift+E", nullptr, "끌어서 채운 타원 그리기; Shift를 누르면 원", Enabled::Always},
-    {32866, "도구(&T)",   6, "채우기\tG",            0, "G",       nullptr, "누른 점과 같은 색으로 이어진 곳 채우기; Shift를 누르면 대각선으로도 이어짐", Enabled::Always},
+    {32860, "도구(&T)",   0, "붓\tB",               13, "B",       "붓", "붓 크기의 네모 붓으로 칠하기", Enabled::Always},
+    {32861, "도구(&T)",   1, "직선\tL",             14, "L",       "직선", "끌어서 직선 그리기; Shift를 누르면 수평, 수직 또는 45도", Enabled::Always},
+    {32862, "도구(&T)",   2, "사각형\tU",           15, "U",       "사각형", "끌어서 사각형 그리기; Shift를 누르면 정사각형", Enabled::Always},
+    {32863, "도구(&T)",   3, "채운 사각형\tShift+U", 16, "Shift+U", "채운 사각형", "끌어서 채운 사각형 그리기; Shift를 누르면 정사각형", Enabled::Always},
+    {32864, "도구(&T)",   4, "타원\tE",             17, "E",       "타원", "끌어서 타원 그리기; Shift를 누르면 원", Enabled::Always},
+    {32865, "도구(&T)",   5, "채운 타원\tShift+E",  18, "Shift+E", "채운 타원", "끌어서 채운 타원 그리기; Shift를 누르면 원", Enabled::Always},
+    {32866, "도구(&T)",   6, "채우기\tG",           19, "G",       "채우기", "누른 점과 같은 색으로 이어진 곳 채우기; Shift를 누르면 대각선으로도 이어짐", Enabled::Always},
     {32867, "도구(&T)",   7, "색 바꾸기\tR",         0, "R",       nullptr, "현재 스프라이트에서 누른 점의 색을 모두 그리기 색으로 바꾸기; Shift를 누르면 모든 스프라이트에서", Enabled::Always},
-    {32872, "도구(&T)",   8, "픽셀 퍼펙트",           0, nullptr,   nullptr, "크기 1인 붓으로 그은 선에 L자 모서리를 남기지 않기", Enabled::Always},
-    {57664, "도움말(&H)", 0, "About Vomra...",        13, nullptr, "정보", "프로그램 정보, 버전 번호 및 저작권 나타내기", Enabled::Always},
+    {32875, "도구(&T)",   8, "선택 이동\tM",        20, "M",       "선택 이동", "끌어서 네모 영역을 고른 뒤 그 안을 끌어 옮기기; Enter나 바깥 클릭으로 놓고 Esc로 되돌림", Enabled::Always},
+    {32872, "도구(&T)",   9, "픽셀 퍼펙트",           0, nullptr,   nullptr, "크기 1인 붓으로 그은 선에 L자 모서리를 남기지 않기", Enabled::Always},
+    {32877, "보기(&V)",   6, "0번을 투명으로 이동",   0, nullptr,   nullptr, "옮기는 영역의 0번 색은 칠하지 않고 아래 그림이 보이게 하기", Enabled::Always},
+    {57664, "도움말(&H)", 0, "About Vomra...",        21, nullptr, "정보", "프로그램 정보, 버전 번호 및 저작권 나타내기", Enabled::Always},
     {32780, nullptr,      0, nullptr,                 5, nullptr, "연속 동작 보기", nullptr, Enabled::WithSprites},
     {32784, nullptr,      0, nullptr,                 7, nullptr, "그림 거꾸로", nullptr, Enabled::WithSprites},
     {32794, nullptr,      0, nullptr,                 8, nullptr, "그림 반대로", nullptr, Enabled::WithSprites},
@@ -106,6 +109,7 @@ const CommandRow commands[] = {
     {32871, nullptr,      0, nullptr,                 0, "[",      nullptr, nullptr, Enabled::InPasteMode},
     {32873, nullptr,      0, nullptr,                 0, nullptr,  nullptr, nullptr, Enabled::Always},
     {32874, nullptr,      0, nullptr,                 0, nullptr,  nullptr, nullptr, Enabled::Always},
+    {32876, nullptr,      0, nullptr,                 0, "Enter",  nullptr, nullptr, Enabled::Editor},
 };
 // clang-format on
 
@@ -153,6 +157,8 @@ std::string keyName(const Accelerator& key) {
         return name + "Right";
     case VK_ESCAPE:
         return name + "Esc";
+    case VK_RETURN:
+        return name + "Enter";
     }
     return name + char(key.key);
 }
@@ -170,15 +176,15 @@ TEST_F(CommandTable, MenuBarHasItsPopupsInOrder) {
 TEST_F(CommandTable, EveryCommandIsWhereTheTableSays) {
     const AcceleratorResource* keys = findAcceleratorResource(IDR_MAINFRAME);
     ASSERT_NE(keys, nullptr);
-    EXPECT_EQ(keys->keys.size(), 28u);
+    EXPECT_EQ(keys->keys.size(), 30u);
     const std::vector<QAction*> buttons = toolbarButtons();
-    ASSERT_EQ(buttons.size(), 13u);
+    ASSERT_EQ(buttons.size(), 21u);
     std::vector<UINT> buttonIds;
     for (int i = 0; i < frame()->m_wndToolBar.GetCount(); ++i)
         if (frame()->m_wndToolBar.GetItemID(i) != ID_SEPARATOR)
             buttonIds.push_back(frame()->m_wndToolBar.GetItemID(i));
-    ASSERT_EQ(buttonIds.size(), 13u);
-    EXPECT_EQ(frame()->m_wndToolBar.GetCount(), 16); // three separators between four groups
+    ASSERT_EQ(buttonIds.size(), 21u);
+    EXPECT_EQ(frame()->m_wndToolBar.GetCount(), 25); // four separators between five groups
 
     for (const CommandRow& row : commands) {
         SCOPED_TRACE(row.id);
@@ -217,6 +223,7 @@ TEST_F(CommandTable, EnablingFollowsTheSetFromEitherPane) {
                     row.enabled == Enabled::Always ||
                     (row.enabled == Enabled::WithSprites && hasSprites) ||
                     (row.enabled == Enabled::Sheet && inSheet) ||
+                    (row.enabled == Enabled::Editor && !inSheet) ||
                     (row.enabled == Enabled::SheetWithSprites && hasSprites && inSheet);
                 EXPECT_EQ(frame()->QueryCommandState(row.id).m_bEnabled, expected);
             }
@@ -239,6 +246,7 @@ TEST_F(CommandTable, CheckItemsToggleFromEitherPaneWithTheirMarks) {
         {ID_MIRROR_LEFT_RIGHT, &CSprDoc::m_bMirrorLeftRight, 0},
         {ID_MIRROR_TOP_BOTTOM, &CSprDoc::m_bMirrorTopBottom, 0},
         {ID_PIXEL_PERFECT, &CSprDoc::m_bPixelPerfect, 0},
+        {ID_MOVE_ZERO_TRANSPARENT, &CSprDoc::m_bMoveZeroTransparent, 0},
     };
     for (CView* pane : {static_cast<CView*>(sheet()), static_cast<CView*>(editor())}) {
         frame()->SetActiveView(pane);
@@ -263,7 +271,8 @@ TEST_F(CommandTable, CheckItemsToggleFromEitherPaneWithTheirMarks) {
 // pane.
 TEST_F(CommandTable, ToolsMenuChecksTheActiveToolFromEitherPane) {
     const UINT tools[] = {ID_TOOL_BRUSH,   ID_TOOL_LINE,           ID_TOOL_BOX,  ID_TOOL_FILLED_BOX,
-                          ID_TOOL_ELLIPSE, ID_TOOL_FILLED_ELLIPSE, ID_TOOL_FILL, ID_TOOL_REPLACE};
+                          ID_TOOL_ELLIPSE, ID_TOOL_FILLED_ELLIPSE, ID_TOOL_FILL, ID_TOOL_REPLACE,
+                          ID_TOOL_MOVE};
     const auto expectChecked = [&](UINT active) {
         for (const UINT tool : tools)
             EXPECT_EQ(frame()->QueryCommandState(tool).m_nCheck, tool == active ? 1 : 0) << tool;
@@ -277,8 +286,23 @@ TEST_F(CommandTable, ToolsMenuChecksTheActiveToolFromEitherPane) {
         expectChecked(ID_TOOL_FILL);
         QTest::keyClick(window(), Qt::Key_R);
         expectChecked(ID_TOOL_REPLACE);
+        QTest::keyClick(window(), Qt::Key_M);
+        expectChecked(ID_TOOL_MOVE);
         QTest::keyClick(window(), Qt::Key_B);
         expectChecked(ID_TOOL_BRUSH);
+    }
+}
+
+// The tool group's buttons choose the tool and show the active one checked, at idle.
+TEST_F(CommandTable, ToolButtonsShowTheActiveToolChecked) {
+    const std::vector<QAction*> buttons = toolbarButtons();
+    const std::vector<QAction*> tools(buttons.begin() + 12, buttons.begin() + 20);
+    for (QAction* chosen : {tools[1], tools[7]}) {
+        chosen->trigger();
+        EXPECT_EQ(doc()->m_nTool, chosen->data().toUInt());
+        frame()->OnIdleUpdateCmdUI();
+        for (QAction* tool : tools)
+            EXPECT_EQ(tool->isChecked(), tool == chosen) << tool->data().toUInt();
     }
 }
 

@@ -2,7 +2,8 @@
 // the screen while the sprite and the canvases stay as they were until the release, which draws
 // it as one step; Esc gives the drag up and leaves no step; the active tool takes Shift before
 // the block select does; in symmetry the preview shows the mirror image; [ and ] turn the block
-// of paste mode where it is shown.
+// of paste mode where it is shown; a moved selection shows on the screen only until Enter or a
+// click outside places it, and Esc puts it back.
 
 #include "EditorFixture.h"
 
@@ -20,14 +21,21 @@ namespace {
 constexpr int ZOOM = 8;
 constexpr int BASE = 5;
 constexpr int COLOR1 = 11;
+constexpr int COLOR2 = 3;
+// The cells (12, 12) to (13, 13) hold PATTERN but for index 0 at (13, 12).
+constexpr int PATTERN = 7;
 
 class DrawingTool : public EditorFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(startEditor());
         doc()->m_nColor1 = COLOR1;
+        doc()->m_nColor2 = COLOR2;
         doc()->m_nZoom = ZOOM;
-        appendSprite(20, 20, [](int, int) { return BASE; });
+        appendSprite(20, 20, [](int x, int y) {
+            const bool inPattern = x >= 12 && x < 14 && y >= 12 && y < 14;
+            return x == 13 && y == 12 ? 0 : inPattern ? PATTERN : BASE;
+        });
         doc()->m_nRedraw = REDRAW_REBUILD;
         doc()->UpdateAllViews(nullptr);
         frame()->SetActiveView(editor());
@@ -46,6 +54,17 @@ protected:
     std::uint32_t colorOf(int index) const {
         const PALETTEENTRY& e = doc()->m_palEntries[std::size_t(index)];
         return surfaceColor(RGB(e.peRed, e.peGreen, e.peBlue));
+    }
+
+    // Chooses the pattern with the move tool and carries it by (3, 2).
+    void carryPattern() {
+        frame()->OnCommand(ID_TOOL_MOVE);
+        press(editor(), at(12, 12), MK_LBUTTON);
+        move(editor(), at(13, 13), MK_LBUTTON);
+        release(editor(), at(13, 13), MK_LBUTTON);
+        press(editor(), at(13, 13), MK_LBUTTON);
+        move(editor(), at(16, 15), MK_LBUTTON);
+        release(editor(), at(16, 15), MK_LBUTTON);
     }
 };
 
@@ -147,4 +166,49 @@ TEST_F(DrawingTool, TheBracketsTurnTheBlockWhereItIsShown) {
     press(editor(), at(5, 5), MK_LBUTTON);
     EXPECT_EQ(spritePixel(5, 6), BLOCK);
     EXPECT_EQ(spritePixel(4, 5), BASE);
+}
+
+TEST_F(DrawingTool, TheMovedSelectionShowsOnTheScreenOnlyUntilEnterPlacesItAsOneStep) {
+    frame()->OnCommand(ID_MOVE_ZERO_TRANSPARENT);
+    carryPattern();
+    EXPECT_EQ(shownAt(15, 14), colorOf(PATTERN));
+    EXPECT_EQ(shownAt(16, 14), colorOf(BASE)); // index 0 leaves what lies under it
+    EXPECT_EQ(shownAt(12, 12), colorOf(COLOR2));
+    EXPECT_EQ(spritePixel(12, 12), PATTERN);
+    EXPECT_EQ(canvasAt(15, 14), BASE);
+    EXPECT_FALSE(doc()->m_history.CanUndo());
+
+    QTest::keyClick(window(), Qt::Key_Return);
+    const std::pair<CPoint, int> placed[] = {
+        {{12, 12}, COLOR2}, {{13, 12}, COLOR2},  {{15, 14}, PATTERN},
+        {{16, 14}, BASE},   {{16, 15}, PATTERN}, {{14, 14}, BASE},
+    };
+    for (const auto& [cell, index] : placed) {
+        EXPECT_EQ(spritePixel(cell.x, cell.y), index) << cell.x << "," << cell.y;
+        EXPECT_EQ(shownAt(cell.x, cell.y), colorOf(index)) << cell.x << "," << cell.y;
+    }
+    frame()->OnCommand(ID_EDIT_UNDO);
+    EXPECT_EQ(spritePixel(12, 12), PATTERN);
+    EXPECT_EQ(spritePixel(15, 14), BASE);
+    EXPECT_EQ(shownAt(15, 14), colorOf(BASE));
+    EXPECT_FALSE(doc()->m_history.CanUndo());
+}
+
+TEST_F(DrawingTool, EscPutsTheMovedSelectionBackAndAClickOutsidePlacesIt) {
+    carryPattern();
+    EXPECT_EQ(shownAt(16, 14), colorOf(0));
+    QTest::keyClick(window(), Qt::Key_Escape);
+    EXPECT_EQ(shownAt(15, 14), colorOf(BASE));
+    EXPECT_EQ(shownAt(12, 12), colorOf(PATTERN));
+    EXPECT_FALSE(doc()->m_history.CanUndo());
+    EXPECT_FALSE(doc()->IsModified());
+
+    carryPattern();
+    press(editor(), at(2, 2), MK_LBUTTON);
+    release(editor(), at(2, 2), MK_LBUTTON);
+    EXPECT_EQ(spritePixel(16, 14), 0);
+    EXPECT_EQ(spritePixel(12, 12), COLOR2);
+    EXPECT_EQ(spritePixel(2, 2), BASE);
+    EXPECT_EQ(shownAt(16, 14), colorOf(0));
+    EXPECT_TRUE(doc()->m_history.CanUndo());
 }
