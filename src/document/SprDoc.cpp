@@ -103,7 +103,8 @@ void CSprDoc::keepRecoveryCopies(const std::string& folder) {
 // straight into the sprite images; the set goes into the store and the images only once it has
 // been read whole, so that a file that cannot be read, or whose images memory cannot hold,
 // leaves the set as it was. The images of the set before are gone before the sheet is laid out
-// again. The history starts again.
+// again. The history starts again. The sequences beside the file come with it; a file of them
+// that cannot be read is named in a message after the set is shown, and the set has none.
 bool CSprDoc::OnOpenDocument(const char* path) {
     endStroke();
     if (const KeptCopyAnswer kept = askAboutKeptCopy(path, IDS_KEPT_COPY_OPEN); kept.putBack)
@@ -116,7 +117,11 @@ bool CSprDoc::OnOpenDocument(const char* path) {
     m_selection.reset();
     m_strFileName = path;
     m_history.Clear();
+    const std::string unreadable = readSequencesBeside(path);
     changed({ChangeKind::Set});
+    if (!unreadable.empty())
+        AfxMessageBox(AfxFormatString(IDS_SEQUENCES_UNREADABLE, {unreadable}),
+                      MB_OK | MB_ICONEXCLAMATION);
     return true;
 }
 
@@ -146,6 +151,9 @@ void CSprDoc::OnFileNew() {
     m_store.lastIndex = 0;
     makeEmptyRecord(m_store.records[0]);
     m_strFileName = UNSAVED_FILE_NAME;
+    m_sequences.clear();
+    m_strSequencesFile.clear();
+    m_strDamagedSequencesFile.clear();
     changed({ChangeKind::Set});
 }
 

@@ -11,6 +11,7 @@
 #include "document/SprStore.h"
 #include "exchange/FramesFolder.h"
 #include "exchange/ImageFiles.h"
+#include "exchange/Sequences.h"
 #include "exchange/SpriteImage.h"
 #include "platform/Document.h"
 #include "platform/Gdi.h"
@@ -336,6 +337,18 @@ public:
     // sprites and the panes show the current sprite afresh.
     void previewClosed(const void* preview);
 
+    // The set's named sequences (SprDoc_Sequences.cpp), kept in the file beside the set's
+    // (sequencesPathOf), which Open reads and Save writes. Each change is one step, and the
+    // sequences follow the sprites when they are inserted, removed or moved.
+    //
+    // Stores sequence under its name: in the place of the one of that name, or after the
+    // others. False, and no step, when it is stored so already or has no frame.
+    bool storeSequence(SprSequence sequence);
+    // Removes the sequence of name; false when there is none.
+    bool deleteSequence(const std::string& name);
+    // The stored sequence of name, or null.
+    const SprSequence* findSequence(const std::string& name) const;
+
     CPoint GetSheetPos(int index) const;
     int SheetHitTest(int x, int y) const;
 
@@ -419,6 +432,7 @@ public:
     std::vector<PreviewSequence> m_previewSequences; // of the previews that have picked sprites
     std::bitset<SPR_MAX_SPRITES> m_selection;
     std::optional<CPoint> m_copiedCenter; // by the Copy centre command
+    SprSequences m_sequences;
 
     // Makes sprite index current and copies its size.
     void selectSprite(int index);
@@ -460,6 +474,15 @@ private:
     void refreshCanvases(int index, const CRect& area);
     // Makes the pixels of entry the block of paste mode.
     void takeBlock(const BlockEntry& entry);
+    // The sequences file beside the set just read from path made the set's sequences; one that
+    // cannot be read leaves them empty, and its message is the answer (empty when none).
+    std::string readSequencesBeside(const std::string& path);
+    // Whether a save to path may go on: where the sequences file beside it could not be read
+    // when the set was opened, the user is asked first whether to replace it.
+    bool mayReplaceSequencesFile(const std::string& path) const;
+    // Writes the store to path and the sequences beside it, or removes the sequences file the
+    // set had there when it has none now.
+    void writeSetFiles(const SprStore& store, const std::string& path);
     // Shows the set after a step was undone or redone: the sprite it changed is current.
     void showStep(const EditStep& step);
     // Whether the logical palette, and with it the canvases, shows other colours than the set's.
@@ -482,6 +505,11 @@ private:
     std::optional<Stroke> m_stroke;
 
     const void* m_pFollowedPreview = nullptr;
+
+    // The sequences file the set's sequences were read from or last written to: the one a save
+    // without sequences removes. And the one Open could not read, which a save asks about.
+    std::string m_strSequencesFile;
+    std::string m_strDamagedSequencesFile;
 
     std::vector<SprDocListener*> m_listeners;
     std::uint64_t m_nChangeCount = 0;

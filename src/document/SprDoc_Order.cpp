@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -37,9 +38,9 @@ int firstChanged(const std::vector<int>& order) {
 
 // A new order of the set's sprites. The step holds the order its next swap gives the set (for
 // each place, the sprite now there or NEW_SPRITE), the sprites that swap brings in, in order,
-// and the other side of the current sprite, the selection, whether the set has sprites and the
-// previews' sequences. A swap takes out the sprites it does not place and holds them for the next
-// swap, which puts them back where they were.
+// and the other side of the current sprite, the selection, whether the set has sprites, the
+// previews' sequences and the named ones. A swap takes out the sprites it does not place and
+// holds them for the next swap, which puts them back where they were.
 class OrderStep final : public EditStep {
 public:
     OrderStep(int sprite, std::vector<int> from, std::vector<SprRecord> records,
@@ -58,6 +59,7 @@ public:
         std::swap(doc.m_selection, m_selection);
         std::swap(doc.m_bHasSprites, m_bHasSprites);
         renumberSequences(doc.m_previewSequences, to);
+        swapStoredSequences(doc.m_sequences, to);
         m_from = std::move(to);
     }
 
@@ -68,6 +70,9 @@ public:
             bytes += std::size_t(image.GetWidth()) * image.GetHeight();
         for (const HeldSequence& held : m_sequences)
             bytes += (held.shown.capacity() + held.other.capacity()) * sizeof(int);
+        if (m_stored)
+            for (const SprSequence& sequence : *m_stored)
+                bytes += sizeof sequence + sequence.frames.capacity() * sizeof(SequenceFrame);
         return bytes;
     }
 
@@ -139,6 +144,28 @@ private:
         m_sequences = std::move(held);
     }
 
+    // The named sequences: the first swap renumbers them, each frame going where its sprite
+    // went, the frames of sprites taken out leaving and a sequence left without frames going
+    // with them; from then on a swap exchanges them with the other side as they are.
+    void swapStoredSequences(SprSequences& sequences, const std::vector<int>& to) {
+        if (!m_stored) {
+            m_stored = sequences;
+            for (SprSequence& sequence : *m_stored)
+                renumberFrames(sequence.frames, to);
+            std::erase_if(*m_stored, [](const SprSequence& s) { return s.frames.empty(); });
+        }
+        std::swap(sequences, *m_stored);
+    }
+
+    static void renumberFrames(std::vector<SequenceFrame>& frames, const std::vector<int>& to) {
+        std::erase_if(frames, [&](const SequenceFrame& frame) {
+            return std::size_t(frame.sprite) >= to.size() ||
+                   to[std::size_t(frame.sprite)] == NEW_SPRITE;
+        });
+        for (SequenceFrame& frame : frames)
+            frame.sprite = to[std::size_t(frame.sprite)];
+    }
+
     std::vector<int> m_from;
     std::vector<SprRecord> m_records;
     std::vector<CDib> m_images;
@@ -146,6 +173,7 @@ private:
     std::bitset<SPR_MAX_SPRITES> m_selection;
     int m_bHasSprites;
     std::vector<HeldSequence> m_sequences;
+    std::optional<SprSequences> m_stored; // the other side of the named sequences
     int m_nFirstMoved = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include "exchange/JsonReader.h"
 #include "exchange/JsonText.h"
+#include "exchange/SetMeta.h"
+#include "platform/File.h"
 
 #include <algorithm>
 #include <array>
@@ -103,4 +105,23 @@ std::vector<BYTE> sequencesFileBytes(const SprSequences& sequences) {
 SprSequences parseSequencesFile(std::span<const BYTE> text, const std::string& name,
                                 int spriteCount) {
     return SequencesReader(name, spriteCount).read(text);
+}
+
+std::optional<SprSequences> readSequencesFile(const std::string& setPath, int spriteCount) {
+    const std::string path = sequencesPathOf(setPath);
+    std::optional<CFile> file;
+    try {
+        file.emplace(path, CFile::modeRead);
+    } catch (const CFileException& error) {
+        if (error.m_cause == CFileException::fileNotFound)
+            return std::nullopt;
+        throw;
+    }
+    if (file->GetLength() > MAX_SET_META_BYTES)
+        throw ExchangeError(
+            ExchangeError::Reason::jsonTooLong, path,
+            {.value = std::int64_t(file->GetLength()), .limit = std::int64_t(MAX_SET_META_BYTES)});
+    std::vector<BYTE> text(std::size_t(file->GetLength()));
+    text.resize(file->Read(text.data(), text.size()));
+    return parseSequencesFile(text, path, spriteCount);
 }

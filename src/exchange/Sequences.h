@@ -11,6 +11,7 @@
 
 #include "platform/Types.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -45,3 +46,8 @@ std::vector<BYTE> sequencesFileBytes(const SprSequences& sequences);
 // frame naming a sprite the set of spriteCount sprites does not have.
 SprSequences parseSequencesFile(std::span<const BYTE> text, const std::string& name,
                                 int spriteCount);
+
+// The sequences in the file beside the set at setPath; none when there is no such file. A file
+// that cannot be read throws CFileException; one that is damaged, longer than
+// MAX_SET_META_BYTES or names a sprite the set does not have throws ExchangeError.
+std::optional<SprSequences> readSequencesFile(const std::string& setPath, int spriteCount);

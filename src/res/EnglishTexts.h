@@ -185,5 +185,8 @@ inline constexpr ResourceTexts ENGLISH_TEXTS = {
     .playAnchor = "Align centres",
     .playZoom = "Size",
     .playPingPong = "Ping-pong",
+    .sequencesUnreadable = "%1\nThe set was opened without its stored sequences.",
+    .sequencesReplaceDamaged = "'%1' could not be read when the set was opened.\nReplace it with "
+                               "the set's sequences? (No saves nothing.)",
 };
 // clang-format on

@@ -185,5 +185,8 @@ inline constexpr ResourceTexts KOREAN_TEXTS = {
     .playAnchor = "중심 맞춤",
     .playZoom = "배율",
     .playPingPong = "왕복 재생",
+    .sequencesUnreadable = "%1\n세트는 저장된 시퀀스 없이 열었습니다.",
+    .sequencesReplaceDamaged = "세트를 열 때 '%1'을(를) 읽지 못했습니다.\n이 파일을 세트의 시퀀스로 "
+                               "바꾸어 저장하시겠습니까? (아니요를 누르면 아무것도 저장하지 않습니다.)",
 };
 // clang-format on

@@ -63,6 +63,9 @@ struct ResourceTexts {
     Text recoveryCaption, recoveryRecover, recoveryDelete, recoveryLater;
     Text centerCaption;
     Text playCaption, playSpeed, playAnchor, playZoom, playPingPong;
+
+    // The named sequences: the string table, then the preview's controls and the name dialog.
+    Text sequencesUnreadable, sequencesReplaceDamaged;
 };
 
 // Of two things that stand for the Korean and the English texts, the one of the current language.

@@ -98,6 +98,10 @@ constexpr UINT IDS_RECOVERY_OFFER = 260;   // %1 the copies, one line each
 constexpr UINT IDS_RECOVERY_COPY = 261;    // %1 the set's name, %2 the time, %3 how many sprites
 constexpr UINT IDS_RECOVERY_DAMAGED = 262; // %1 the copy's file
 
+// The named sequences kept beside the set, and the preview's commands of them.
+constexpr UINT IDS_SEQUENCES_UNREADABLE = 320;      // %1 what is wrong with the file
+constexpr UINT IDS_SEQUENCES_REPLACE_DAMAGED = 321; // %1 the file
+
 // Dialogs
 constexpr UINT IDD_ABOUTBOX = 100;
 constexpr UINT IDD_PALETTE = 130;
