@@ -86,7 +86,7 @@ std::string CSprDoc::readSequencesBeside(const std::string& path) {
     m_strSequencesFile.clear();
     m_strDamagedSequencesFile.clear();
     try {
-        if (std::optional<SprSequences> read = readSequencesFile(path, spriteCount())) {
+        if (std::optional<SprSequences> read = readSequencesFile(path, m_nLastSprite + 1)) {
             m_sequences = std::move(*read);
             m_strSequencesFile = sequencesPathOf(path);
         }

@@ -18,13 +18,6 @@ constexpr std::array<std::pair<SequenceMode, const char*>, 3> MODE_NAMES{
      {SequenceMode::pingPong, "pingpong"},
      {SequenceMode::once, "once"}}};
 
-const char* modeName(SequenceMode mode) {
-    for (const auto& [value, name] : MODE_NAMES)
-        if (value == mode)
-            return name;
-    return "loop";
-}
-
 class SequencesReader : JsonReader {
 public:
     SequencesReader(std::string name, int spriteCount)
@@ -89,7 +82,14 @@ std::string sequencesPathOf(const std::string& setPath) {
     return setPath + ".json";
 }
 
-std::vector<BYTE> sequencesFileBytes(const SprSequences& sequences) {
+const char* modeName(SequenceMode mode) {
+    for (const auto& [value, name] : MODE_NAMES)
+        if (value == mode)
+            return name;
+    return "loop";
+}
+
+json sequencesJson(const SprSequences& sequences) {
     json list = json::array();
     for (const SprSequence& sequence : sequences) {
         json frames = json::array();
@@ -99,7 +99,11 @@ std::vector<BYTE> sequencesFileBytes(const SprSequences& sequences) {
                         {"mode", modeName(sequence.mode)},
                         {"frames", std::move(frames)}});
     }
-    return jsonBytes({{"sequences", std::move(list)}});
+    return list;
+}
+
+std::vector<BYTE> sequencesFileBytes(const SprSequences& sequences) {
+    return jsonBytes({{"sequences", sequencesJson(sequences)}});
 }
 
 SprSequences parseSequencesFile(std::span<const BYTE> text, const std::string& name,

@@ -11,6 +11,8 @@
 
 #include "platform/Types.h"
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <span>
 #include <string>
@@ -38,6 +40,12 @@ constexpr int MAX_FRAME_DURATION = 65535;
 
 // The file beside setPath that holds its sequences.
 std::string sequencesPathOf(const std::string& setPath);
+
+// The list of the file's "sequences", as vomra-spr info reports it too.
+nlohmann::json sequencesJson(const SprSequences& sequences);
+
+// The name of mode in the file.
+const char* modeName(SequenceMode mode);
 
 // The text of the file, written as every exchanged JSON is (see JsonText.h).
 std::vector<BYTE> sequencesFileBytes(const SprSequences& sequences);
