@@ -270,10 +270,12 @@ void CSprDoc::OnChooseTool(UINT id) { m_nTool = id; }
 
 void CSprDoc::OnUpdateTool(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_nTool == pCmdUI->m_nID); }
 
-void CSprDoc::setPreviewSequence(const void* preview, std::span<const int> sprites) {
+void CSprDoc::setPreviewSequence(const void* preview, std::span<const int> sprites,
+                                 std::span<const int> durations) {
     std::erase_if(m_previewSequences, [preview](const auto& s) { return s.preview == preview; });
     if (!sprites.empty())
-        m_previewSequences.push_back({preview, {sprites.begin(), sprites.end()}});
+        m_previewSequences.push_back(
+            {preview, {sprites.begin(), sprites.end()}, {durations.begin(), durations.end()}});
     if (sprites.empty() && preview != m_pFollowedPreview)
         return;
     m_pFollowedPreview = sprites.empty() ? nullptr : preview;
@@ -284,6 +286,11 @@ void CSprDoc::setPreviewSequence(const void* preview, std::span<const int> sprit
 std::span<const int> CSprDoc::previewSequence(const void* preview) const {
     const auto found = std::ranges::find(m_previewSequences, preview, &PreviewSequence::preview);
     return found == m_previewSequences.end() ? std::span<const int>() : found->sprites;
+}
+
+std::span<const int> CSprDoc::previewDurations(const void* preview) const {
+    const auto found = std::ranges::find(m_previewSequences, preview, &PreviewSequence::preview);
+    return found == m_previewSequences.end() ? std::span<const int>() : found->durations;
 }
 
 // Entries whose sprite has left the set since they were picked are passed over.

@@ -325,10 +325,14 @@ public:
     // onion skin follows the sequence of the preview whose sequence changed last, until that
     // preview closes or its sequence empties, both told as an empty sequence. preview only names
     // the preview (its address), which is never reached through it. A preview that is not
-    // followed is ignored by the onion skin when it empties or closes.
-    void setPreviewSequence(const void* preview, std::span<const int> sprites);
+    // followed is ignored by the onion skin when it empties or closes. durations, when given,
+    // are the entries' times, which follow them.
+    void setPreviewSequence(const void* preview, std::span<const int> sprites,
+                            std::span<const int> durations = {});
     // The sequence of preview as the set's order has left it; empty for one that has none.
     std::span<const int> previewSequence(const void* preview) const;
+    // The times of its entries, as far as they were given.
+    std::span<const int> previewDurations(const void* preview) const;
     // The sprites the onion skin shows under sprite index: the ones before and after it in the
     // followed preview sequence, which plays in a loop, when the sprite is in it; otherwise the
     // ones before and after it in the set. -1 where there is none; never index, never twice.
@@ -428,6 +432,7 @@ public:
     struct PreviewSequence {
         const void* preview;
         std::vector<int> sprites;
+        std::vector<int> durations;
     };
     std::vector<PreviewSequence> m_previewSequences; // of the previews that have picked sprites
     std::bitset<SPR_MAX_SPRITES> m_selection;

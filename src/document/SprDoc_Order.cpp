@@ -69,7 +69,9 @@ public:
         for (const CDib& image : m_images)
             bytes += std::size_t(image.GetWidth()) * image.GetHeight();
         for (const HeldSequence& held : m_sequences)
-            bytes += (held.shown.capacity() + held.other.capacity()) * sizeof(int);
+            bytes +=
+                (held.shown.capacity() + held.other.capacity() + held.otherDurations.capacity()) *
+                sizeof(int);
         if (m_stored)
             for (const SprSequence& sequence : *m_stored)
                 bytes += sizeof sequence + sequence.frames.capacity() * sizeof(SequenceFrame);
@@ -113,16 +115,18 @@ private:
         return to;
     }
 
-    // A preview's sequence as a swap left it, and as it was before that swap.
+    // A preview's sequence as a swap left it, and as it was before that swap, with the times of
+    // its entries.
     struct HeldSequence {
         const void* preview;
         std::vector<int> shown;
         std::vector<int> other;
+        std::vector<int> otherDurations;
     };
 
-    // Every entry goes where its sprite went; one whose sprite was taken out, or that names no
-    // sprite of the set, leaves. A sequence that nothing changed since the last swap gets back
-    // what it was before it, the entries that left included.
+    // Every entry goes where its sprite went, with its time; one whose sprite was taken out, or
+    // that names no sprite of the set, leaves. A sequence whose sprites nothing changed since the
+    // last swap gets back what it was before it, the entries that left included.
     void renumberSequences(std::vector<CSprDoc::PreviewSequence>& sequences,
                            const std::vector<int>& to) {
         std::vector<HeldSequence> held;
@@ -131,15 +135,25 @@ private:
                 return h.preview == sequence.preview && h.shown == sequence.sprites;
             });
             std::vector<int> renumbered;
-            if (same != m_sequences.end())
+            std::vector<int> durations;
+            if (same != m_sequences.end()) {
                 renumbered = same->other;
-            else
-                for (int sprite : sequence.sprites)
-                    if (sprite >= 0 && std::size_t(sprite) < to.size() &&
-                        to[std::size_t(sprite)] != NEW_SPRITE)
-                        renumbered.push_back(to[std::size_t(sprite)]);
-            held.push_back({sequence.preview, renumbered, std::move(sequence.sprites)});
+                durations = same->otherDurations;
+            } else {
+                for (std::size_t i = 0; i < sequence.sprites.size(); ++i) {
+                    const int sprite = sequence.sprites[i];
+                    if (sprite < 0 || std::size_t(sprite) >= to.size() ||
+                        to[std::size_t(sprite)] == NEW_SPRITE)
+                        continue;
+                    renumbered.push_back(to[std::size_t(sprite)]);
+                    if (i < sequence.durations.size())
+                        durations.push_back(sequence.durations[i]);
+                }
+            }
+            held.push_back({sequence.preview, renumbered, std::move(sequence.sprites),
+                            std::move(sequence.durations)});
             sequence.sprites = std::move(renumbered);
+            sequence.durations = std::move(durations);
         }
         m_sequences = std::move(held);
     }

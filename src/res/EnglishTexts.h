@@ -188,5 +188,13 @@ inline constexpr ResourceTexts ENGLISH_TEXTS = {
     .sequencesUnreadable = "%1\nThe set was opened without its stored sequences.",
     .sequencesReplaceDamaged = "'%1' could not be read when the set was opened.\nReplace it with "
                                "the set's sequences? (No saves nothing.)",
+    .sequenceReplace = "A sequence named '%1' is stored already. Replace it with this list?",
+    .sequenceNameEmpty = "Enter a name for the sequence.",
+    .playStore = "Store...",
+    .playDelete = "Delete",
+    .playFrameDuration = "Frame time (ms)",
+    .playOnce = "Once",
+    .sequenceNameCaption = "Store sequence",
+    .sequenceNameLabel = "Name:",
 };
 // clang-format on

@@ -65,7 +65,8 @@ struct ResourceTexts {
     Text playCaption, playSpeed, playAnchor, playZoom, playPingPong;
 
     // The named sequences: the string table, then the preview's controls and the name dialog.
-    Text sequencesUnreadable, sequencesReplaceDamaged;
+    Text sequencesUnreadable, sequencesReplaceDamaged, sequenceReplace, sequenceNameEmpty;
+    Text playStore, playDelete, playFrameDuration, playOnce, sequenceNameCaption, sequenceNameLabel;
 };
 
 // Of two things that stand for the Korean and the English texts, the one of the current language.
