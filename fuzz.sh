@@ -12,7 +12,8 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 (( ${#targets[@]} )) || targets=(fuzz_spr_read fuzz_dib_load fuzz_image_import fuzz_palette_file
-                                 fuzz_set_meta fuzz_png_read fuzz_bmp_read fuzz_block_entry)
+                                 fuzz_set_meta fuzz_png_read fuzz_bmp_read fuzz_block_entry
+                                 fuzz_sequences)
 
 build=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
