@@ -36,19 +36,6 @@ private:
     SprSequences m_sequences;
 };
 
-namespace {
-
-// The message of a sequences file that cannot be read, in the current language.
-std::string unreadableText(const std::exception& error) {
-    if (const auto* file = dynamic_cast<const CFileException*>(&error))
-        return file->GetErrorMessage();
-    if (const auto* exchange = dynamic_cast<const ExchangeError*>(&error))
-        return describe(*exchange, textLanguage());
-    return error.what();
-}
-
-} // namespace
-
 const SprSequence* CSprDoc::findSequence(const std::string& name) const {
     const auto found = std::ranges::find(m_sequences, name, &SprSequence::name);
     return found == m_sequences.end() ? nullptr : &*found;
@@ -85,16 +72,20 @@ std::string CSprDoc::readSequencesBeside(const std::string& path) {
     m_sequences.clear();
     m_strSequencesFile.clear();
     m_strDamagedSequencesFile.clear();
+    std::string unreadable;
     try {
         if (std::optional<SprSequences> read = readSequencesFile(path, m_nLastSprite + 1)) {
             m_sequences = std::move(*read);
             m_strSequencesFile = sequencesPathOf(path);
         }
-    } catch (const std::exception& error) {
-        m_strDamagedSequencesFile = sequencesPathOf(path);
-        return unreadableText(error);
+        return {};
+    } catch (const CFileException& error) {
+        unreadable = error.GetErrorMessage();
+    } catch (const ExchangeError& error) {
+        unreadable = describe(error, textLanguage());
     }
-    return {};
+    m_strDamagedSequencesFile = sequencesPathOf(path);
+    return unreadable;
 }
 
 // Only a save that would write the sequences replaces the damaged file; one without sequences

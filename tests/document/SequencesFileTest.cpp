@@ -151,6 +151,16 @@ TEST_F(SequencesFile, OneThatCannotBeReadIsNamedAndTheNextSaveAsksBeforeReplacin
         m_doc.saveTo(m_set);
         EXPECT_TRUE(after.texts.empty()) << "the file replaced is the set's own";
     }
+
+    // A folder in the file's place cannot be read as a file: named as the file layer names it.
+    std::filesystem::remove(m_sidecar);
+    std::filesystem::create_directory(m_sidecar);
+    MessageBoxRecorder boxes;
+    m_doc.OnOpenDocument(m_set.c_str());
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find(m_sidecar), std::string::npos) << boxes.texts[0];
+    EXPECT_TRUE(m_doc.m_sequences.empty());
+    EXPECT_EQ(m_doc.spriteCount(), 3);
     setTextLanguage(TextLanguage::korean);
 }
 
