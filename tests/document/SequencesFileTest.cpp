@@ -165,9 +165,21 @@ TEST_F(SequencesFile, OneThatCannotBeReadIsNamedAndTheNextSaveAsksBeforeReplacin
 }
 
 // Each store and delete is one step; storing what is stored already, or an empty list, none.
+// The exit tells each, and its undo, as a change of the sequences alone.
 TEST_F(SequencesFile, StoringAndDeletingAreStepsThatUndoAndRedo) {
+    struct Heard : SprDocListener {
+        void OnSetChanged(const SetChange& change) override { kinds.push_back(change.kind); }
+        std::vector<ChangeKind> kinds;
+    } heard;
     m_doc.OnOpenDocument(m_set.c_str());
+    m_doc.addListener(&heard);
+    const std::uint64_t changes = m_doc.changeCount();
     EXPECT_TRUE(m_doc.storeSequence(WALK_AND_RUN[0]));
+    m_doc.undo();
+    m_doc.redo();
+    EXPECT_EQ(heard.kinds, std::vector<ChangeKind>(3, ChangeKind::Sequences));
+    EXPECT_EQ(m_doc.changeCount(), changes + 3);
+    m_doc.removeListener(&heard);
     EXPECT_FALSE(m_doc.storeSequence(WALK_AND_RUN[0]));
     EXPECT_FALSE(m_doc.storeSequence({"empty", SequenceMode::loop, {}}));
     EXPECT_TRUE(m_doc.storeSequence(WALK_AND_RUN[1]));
