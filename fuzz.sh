@@ -13,7 +13,7 @@ shift || true
 targets=("$@")
 (( ${#targets[@]} )) || targets=(fuzz_spr_read fuzz_dib_load fuzz_image_import fuzz_palette_file
                                  fuzz_set_meta fuzz_atlas fuzz_png_read fuzz_bmp_read
-                                 fuzz_block_entry)
+                                 fuzz_block_entry fuzz_sequences)
 
 build=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

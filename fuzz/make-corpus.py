@@ -243,12 +243,21 @@ def seeds():
             "array.json": atlas(array=True),
             "cut.json": atlas()[:120],
         },
+        "fuzz_sequences": {
+            "walk.spr.json": SEQUENCES,
+            "cut.json": SEQUENCES[:70],
+        },
         "fuzz_block_entry": {
             "block.bin": block_entry(3, 2, range(1, 7)),
             "later-version.bin": block_entry(1, 1, b"\7", version=2),
             "cut.bin": block_entry(4, 4, range(16))[:-3],
         },
     }
+
+
+SEQUENCES = (b'{"sequences": [{"name": "walk", "mode": "pingpong", "frames": ['
+             b'{"sprite": 0, "duration": 100}, {"sprite": 99, "duration": 65535}]}, '
+             b'{"name": "idle", "mode": "once", "frames": [{"sprite": 3, "duration": 1}]}]}\n')
 
 
 def main():

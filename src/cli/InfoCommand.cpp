@@ -3,10 +3,13 @@
 #include "cli/CliError.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
+#include "cli/InputFile.h"
 #include "cli/Notes.h"
 #include "cli/StandardStream.h"
 #include "document/SheetLayout.h"
+#include "exchange/ExchangeError.h"
 #include "exchange/JsonText.h"
+#include "exchange/Sequences.h"
 #include "exchange/SetMeta.h"
 #include "exchange/SheetImage.h"
 
@@ -14,19 +17,49 @@
 
 namespace {
 
+// The sequences kept beside the set at path, as the editor reads them. A set read from a stream
+// has none; a file of them that cannot be read is warned of, and the set is reported without
+// them, as the editor opens it.
+SprSequences sequencesBeside(const std::string& path, const SprStore& store) {
+    if (isStreamInput(path))
+        return {};
+    try {
+        return readSequencesFile(path, int(spritesOf(store).size())).value_or(SprSequences());
+    } catch (const CFileException& error) {
+        std::fprintf(stderr, "vomra-spr: warning: %s\n",
+                     printable(describeFileError(error)).c_str());
+    } catch (const ExchangeError& error) {
+        std::fprintf(stderr, "vomra-spr: warning: %s\n", printable(error.what()).c_str());
+    }
+    return {};
+}
+
 // The 256 entries only when asked for: the digest tells two palettes apart.
-void printJson(const std::string& path, const SprStore& store, bool withPalette) {
+void printJson(const std::string& path, const SprStore& store, const SprSequences& sequences,
+               bool withPalette) {
     nlohmann::json report = sheetMetaJson(store);
     if (!withPalette)
         report.erase("palette");
     report["file"] = path;
     report["count"] = spritesOf(store).size();
     report["paletteSha256"] = paletteDigest(store.filePalette);
+    report["sequences"] = sequencesJson(sequences);
     const std::vector<BYTE> text = jsonBytes(report);
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-void printText(const std::string& path, const SprStore& store) {
+// One line a sequence: its name, its mode and each frame's sprite with its time.
+void printSequences(const SprSequences& sequences) {
+    for (const SprSequence& sequence : sequences) {
+        std::printf("sequence %s, %s:", printable(sequence.name).c_str(), modeName(sequence.mode));
+        for (std::size_t i = 0; i < sequence.frames.size(); ++i)
+            std::printf("%s %d for %d ms", i == 0 ? "" : ",", sequence.frames[i].sprite,
+                        sequence.frames[i].duration);
+        std::printf("\n");
+    }
+}
+
+void printText(const std::string& path, const SprStore& store, const SprSequences& sequences) {
     const std::span<const SprRecord> sprites = spritesOf(store);
     const CSize sheet = sheetCanvasSize(store);
     std::printf("%s: %zu sprite%s, sheet %d x %d\n", printable(inputName(path)).c_str(),
@@ -40,6 +73,7 @@ void printText(const std::string& path, const SprStore& store) {
         std::printf("%5zu %6d %6d %9d %9d %8d %8d\n", i, sprite.width, sprite.height,
                     sprite.centerX, sprite.centerY, corner.x, corner.y);
     }
+    printSequences(sequences);
 }
 
 } // namespace
@@ -50,8 +84,9 @@ void runInfo(const CommandLine& line) {
         failUsage("--palette goes with --json");
     const std::string& path = line.operands()[0];
     const SprStore store = readSet(path);
+    const SprSequences sequences = sequencesBeside(path, store);
     if (line.has("--json"))
-        printJson(path, store, line.has("--palette"));
+        printJson(path, store, sequences, line.has("--palette"));
     else
-        printText(path, store);
+        printText(path, store, sequences);
 }

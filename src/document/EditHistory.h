@@ -33,6 +33,8 @@ public:
     virtual bool Renumbers() const { return false; }
     // The first sprite whose place on the sheet the step's last swap may have changed.
     virtual int FirstMoved() const { return 0; }
+    // Whether the step changes the named sequences and nothing of the sprites.
+    virtual bool ChangesSequencesOnly() const { return false; }
 
     // The sprite the step changed: it becomes current when the step is undone or redone.
     int Sprite() const { return m_nSprite; }

@@ -18,6 +18,8 @@ enum class ChangeKind {
              // as it was
     Shown,   // the current sprite and the selection are shown afresh (at another zoom, after a
              // selection went, say); the set is as it was
+    // the named sequences kept beside the set; its sprites are as they were
+    Sequences,
 };
 
 struct SetChange {
@@ -32,7 +34,7 @@ struct SetChange {
     int firstMoved = 0;
     // Layout: sprites were inserted, removed or moved, so that sprite numbers now name other
     // sprites. The document has renumbered what it keeps (the current sprite, the previews'
-    // sequences); whoever keeps numbers of its own takes them anew.
+    // sequences, the named sequences); whoever keeps numbers of its own takes them anew.
     bool renumbered = false;
 };
 

@@ -130,6 +130,8 @@ void CSprDoc::openRecovered(const std::string& copy, const std::string& setFile)
 // been read whole, so that a file that cannot be read, or whose images memory cannot hold,
 // leaves the set as it was. The images of the set before are gone before the sheet is laid out
 // again. The history starts again, and the listeners hear of the set with its name and state.
+// The sequences beside the file come with it; a file of them that cannot be read is named in a
+// message after the set is shown, and the set has none. (A recovery copy has none beside it.)
 void CSprDoc::readSet(const std::string& path, const std::string& setFile, bool unsaved) {
     endStroke();
     if (const KeptCopyAnswer kept = askAboutKeptCopy(path, IDS_KEPT_COPY_OPEN); kept.putBack)
@@ -144,7 +146,11 @@ void CSprDoc::readSet(const std::string& path, const std::string& setFile, bool 
     m_history.Clear();
     if (unsaved)
         m_history.MarkUnsaved();
+    const std::string unreadable = readSequencesBeside(path);
     changed({ChangeKind::Set});
+    if (!unreadable.empty())
+        AfxMessageBox(AfxFormatString(IDS_SEQUENCES_UNREADABLE, {unreadable}),
+                      MB_OK | MB_ICONEXCLAMATION);
 }
 
 // A file that an unfinished save may have torn is left to Open, which offers the copy of its old
@@ -167,6 +173,9 @@ void CSprDoc::OnFileNew() {
     m_store.lastIndex = 0;
     makeEmptyRecord(m_store.records[0]);
     m_strFileName = UNSAVED_FILE_NAME;
+    m_sequences.clear();
+    m_strSequencesFile.clear();
+    m_strDamagedSequencesFile.clear();
     changed({ChangeKind::Set});
 }
 
@@ -291,10 +300,12 @@ void CSprDoc::OnUpdateMoveZeroTransparent(CCmdUI* pCmdUI) {
     pCmdUI->SetCheck(m_bMoveZeroTransparent == 1);
 }
 
-void CSprDoc::setPreviewSequence(const void* preview, std::span<const int> sprites) {
+void CSprDoc::setPreviewSequence(const void* preview, std::span<const int> sprites,
+                                 std::span<const int> durations) {
     std::erase_if(m_previewSequences, [preview](const auto& s) { return s.preview == preview; });
     if (!sprites.empty())
-        m_previewSequences.push_back({preview, {sprites.begin(), sprites.end()}});
+        m_previewSequences.push_back(
+            {preview, {sprites.begin(), sprites.end()}, {durations.begin(), durations.end()}});
     if (sprites.empty() && preview != m_pFollowedPreview)
         return;
     m_pFollowedPreview = sprites.empty() ? nullptr : preview;
@@ -305,6 +316,11 @@ void CSprDoc::setPreviewSequence(const void* preview, std::span<const int> sprit
 std::span<const int> CSprDoc::previewSequence(const void* preview) const {
     const auto found = std::ranges::find(m_previewSequences, preview, &PreviewSequence::preview);
     return found == m_previewSequences.end() ? std::span<const int>() : found->sprites;
+}
+
+std::span<const int> CSprDoc::previewDurations(const void* preview) const {
+    const auto found = std::ranges::find(m_previewSequences, preview, &PreviewSequence::preview);
+    return found == m_previewSequences.end() ? std::span<const int>() : found->durations;
 }
 
 // Entries whose sprite has left the set since they were picked are passed over.

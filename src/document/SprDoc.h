@@ -12,6 +12,7 @@
 #include "document/SprStore.h"
 #include "exchange/FramesFolder.h"
 #include "exchange/ImageFiles.h"
+#include "exchange/Sequences.h"
 #include "exchange/SpriteImage.h"
 #include "platform/Document.h"
 #include "platform/Gdi.h"
@@ -351,10 +352,14 @@ public:
     // onion skin follows the sequence of the preview whose sequence changed last, until that
     // preview closes or its sequence empties, both told as an empty sequence. preview only names
     // the preview (its address), which is never reached through it. A preview that is not
-    // followed is ignored by the onion skin when it empties or closes.
-    void setPreviewSequence(const void* preview, std::span<const int> sprites);
+    // followed is ignored by the onion skin when it empties or closes. durations, when given,
+    // are the entries' times, which follow them.
+    void setPreviewSequence(const void* preview, std::span<const int> sprites,
+                            std::span<const int> durations = {});
     // The sequence of preview as the set's order has left it; empty for one that has none.
     std::span<const int> previewSequence(const void* preview) const;
+    // The times of its entries, as far as they were given.
+    std::span<const int> previewDurations(const void* preview) const;
     // The sprites the onion skin shows under sprite index: the ones before and after it in the
     // followed preview sequence, which plays in a loop, when the sprite is in it; otherwise the
     // ones before and after it in the set. -1 where there is none; never index, never twice.
@@ -362,6 +367,18 @@ public:
     // A preview has closed: the onion skin no longer follows it, the set counts as having
     // sprites and the panes show the current sprite afresh.
     void previewClosed(const void* preview);
+
+    // The set's named sequences (SprDoc_Sequences.cpp), kept in the file beside the set's
+    // (sequencesPathOf), which Open reads and Save writes. Each change is one step, and the
+    // sequences follow the sprites when they are inserted, removed or moved.
+    //
+    // Stores sequence under its name: in the place of the one of that name, or after the
+    // others. False, and no step, when it is stored so already or has no frame.
+    bool storeSequence(SprSequence sequence);
+    // Removes the sequence of name; false when there is none.
+    bool deleteSequence(const std::string& name);
+    // The stored sequence of name, or null.
+    const SprSequence* findSequence(const std::string& name) const;
 
     CPoint GetSheetPos(int index) const;
     int SheetHitTest(int x, int y) const;
@@ -449,10 +466,12 @@ public:
     struct PreviewSequence {
         const void* preview;
         std::vector<int> sprites;
+        std::vector<int> durations;
     };
     std::vector<PreviewSequence> m_previewSequences; // of the previews that have picked sprites
     std::bitset<SPR_MAX_SPRITES> m_selection;
     std::optional<CPoint> m_copiedCenter; // by the Copy centre command
+    SprSequences m_sequences;
 
     // Makes sprite index current and copies its size.
     void selectSprite(int index);
@@ -513,6 +532,15 @@ private:
     void refreshCanvases(int index, const CRect& area);
     // Makes the pixels of entry the block of paste mode.
     void takeBlock(const BlockEntry& entry);
+    // The sequences file beside the set just read from path made the set's sequences; one that
+    // cannot be read leaves them empty, and its message is the answer (empty when none).
+    std::string readSequencesBeside(const std::string& path);
+    // Whether a save to path may go on: where the sequences file beside it could not be read
+    // when the set was opened, the user is asked first whether to replace it.
+    bool mayReplaceSequencesFile(const std::string& path) const;
+    // Writes the store to path and the sequences beside it, or removes the sequences file the
+    // set had there when it has none now.
+    void writeSetFiles(const SprStore& store, const std::string& path);
     // Shows the set after a step was undone or redone: the sprite it changed is current.
     void showStep(const EditStep& step);
     // Whether the logical palette, and with it the canvases, shows other colours than the set's.
@@ -542,6 +570,11 @@ private:
     std::optional<Stroke> m_stroke;
 
     const void* m_pFollowedPreview = nullptr;
+
+    // The sequences file the set's sequences were read from or last written to: the one a save
+    // without sequences removes. And the one Open could not read, which a save asks about.
+    std::string m_strSequencesFile;
+    std::string m_strDamagedSequencesFile;
 
     std::vector<SprDocListener*> m_listeners;
     std::uint64_t m_nChangeCount = 0;

@@ -127,6 +127,8 @@ enum class CanvasWork {
 };
 
 constexpr int KEEP_REDRAW = -1;
+// The views are not told: nothing they show changed.
+constexpr std::intptr_t NOT_SHOWN = 0;
 
 struct ExitRow {
     ChangeKind kind;
@@ -148,6 +150,7 @@ constexpr ExitRow EXIT_ROWS[] = {
     {ChangeKind::Set,     CanvasWork::Sheet,  true,  REDRAW_REBUILD, HINT_SET_OPENED,      true},
     {ChangeKind::Current, CanvasWork::None,   false, REDRAW_REBUILD, HINT_SPRITE_SELECTED, false},
     {ChangeKind::Shown,   CanvasWork::Zoom,   false, REDRAW_REBUILD, HINT_SPRITE_CHANGED,  false},
+    {ChangeKind::Sequences, CanvasWork::None, false, KEEP_REDRAW,    NOT_SHOWN,            true},
 };
 // clang-format on
 
@@ -155,7 +158,7 @@ constexpr bool rowsInKindOrder() {
     for (std::size_t i = 0; i < std::size(EXIT_ROWS); ++i)
         if (EXIT_ROWS[i].kind != ChangeKind(i))
             return false;
-    return std::size(EXIT_ROWS) == std::size_t(ChangeKind::Shown) + 1;
+    return std::size(EXIT_ROWS) == std::size_t(ChangeKind::Sequences) + 1;
 }
 static_assert(rowsInKindOrder());
 
@@ -282,7 +285,8 @@ void CSprDoc::changed(const SetChange& change) {
     if (row.counts)
         ++m_nChangeCount;
     SpriteArea where(change.sprite, change.area);
-    UpdateAllViews(nullptr, row.hint, &where);
+    if (row.hint != NOT_SHOWN)
+        UpdateAllViews(nullptr, row.hint, &where);
     for (SprDocListener* listener : m_listeners)
         listener->OnSetChanged(change);
 }
@@ -834,9 +838,12 @@ void CSprDoc::redo() {
     }
 }
 
-// A change of the current sprite's pixels alone is an area; anything else shows the step's
-// sprite from scratch, as selecting it does, on a sheet laid out again.
+// A change of the current sprite's pixels alone is an area, one of the sequences alone shows
+// nothing on the panes; anything else shows the step's sprite from scratch, as selecting it
+// does, on a sheet laid out again.
 void CSprDoc::showStep(const EditStep& step) {
+    if (step.ChangesSequencesOnly())
+        return changed({ChangeKind::Sequences, m_nCurSprite});
     const CRect area = step.PixelArea();
     if (!area.IsRectEmpty() && step.Sprite() == m_nCurSprite && m_nRedraw != REDRAW_EMPTY)
         return changed({ChangeKind::Area, m_nCurSprite, area});

@@ -1,5 +1,5 @@
-// The set's file: Save writes the set from the document straight to its SPR file, asking for a
-// name when the set has none.
+// The set's file: Save writes the set from the document straight to its SPR file, and its
+// sequences to the file beside it, asking for a name when the set has none.
 
 #include "document/SprDoc.h"
 
@@ -36,15 +36,17 @@ std::string chooseSprFile(bool open) {
 
 // The store's pixel buffers go again however the write ends. A copy of the old contents that an
 // unfinished in-place save left beside the file is asked about first: put back, the set is not
-// saved; saved over, the copy goes.
+// saved; saved over, the copy goes. A damaged sequences file that the user keeps stops the save.
 void CSprDoc::saveTo(const std::string& path) {
     const KeptCopyAnswer kept = askAboutKeptCopy(path, IDS_KEPT_COPY_SAVE);
     if (kept.putBack) {
         restoreKeptCopy(path, kept.copy);
         return;
     }
+    if (!mayReplaceSequencesFile(path))
+        return;
     try {
-        withStore([&](const SprStore& store) { store.Write(path); });
+        withStore([&](const SprStore& store) { writeSetFiles(store, path); });
     } catch (const std::bad_alloc&) {
         throw CFileException(CFileException::outOfMemory, path);
     }

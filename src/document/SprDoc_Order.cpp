@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -37,9 +38,9 @@ int firstChanged(const std::vector<int>& order) {
 
 // A new order of the set's sprites. The step holds the order its next swap gives the set (for
 // each place, the sprite now there or NEW_SPRITE), the sprites that swap brings in, in order,
-// and the other side of the current sprite, the selection, whether the set has sprites and the
-// previews' sequences. A swap takes out the sprites it does not place and holds them for the next
-// swap, which puts them back where they were.
+// and the other side of the current sprite, the selection, whether the set has sprites, the
+// previews' sequences and the named ones. A swap takes out the sprites it does not place and
+// holds them for the next swap, which puts them back where they were.
 class OrderStep final : public EditStep {
 public:
     OrderStep(int sprite, std::vector<int> from, std::vector<SprRecord> records,
@@ -58,6 +59,7 @@ public:
         std::swap(doc.m_selection, m_selection);
         std::swap(doc.m_bHasSprites, m_bHasSprites);
         renumberSequences(doc.m_previewSequences, to);
+        swapStoredSequences(doc.m_sequences, to);
         m_from = std::move(to);
     }
 
@@ -67,7 +69,12 @@ public:
         for (const CDib& image : m_images)
             bytes += std::size_t(image.GetWidth()) * image.GetHeight();
         for (const HeldSequence& held : m_sequences)
-            bytes += (held.shown.capacity() + held.other.capacity()) * sizeof(int);
+            bytes +=
+                (held.shown.capacity() + held.other.capacity() + held.otherDurations.capacity()) *
+                sizeof(int);
+        if (m_stored)
+            for (const SprSequence& sequence : *m_stored)
+                bytes += sizeof sequence + sequence.frames.capacity() * sizeof(SequenceFrame);
         return bytes;
     }
 
@@ -108,16 +115,18 @@ private:
         return to;
     }
 
-    // A preview's sequence as a swap left it, and as it was before that swap.
+    // A preview's sequence as a swap left it, and as it was before that swap, with the times of
+    // its entries.
     struct HeldSequence {
         const void* preview;
         std::vector<int> shown;
         std::vector<int> other;
+        std::vector<int> otherDurations;
     };
 
-    // Every entry goes where its sprite went; one whose sprite was taken out, or that names no
-    // sprite of the set, leaves. A sequence that nothing changed since the last swap gets back
-    // what it was before it, the entries that left included.
+    // Every entry goes where its sprite went, with its time; one whose sprite was taken out, or
+    // that names no sprite of the set, leaves. A sequence whose sprites nothing changed since the
+    // last swap gets back what it was before it, the entries that left included.
     void renumberSequences(std::vector<CSprDoc::PreviewSequence>& sequences,
                            const std::vector<int>& to) {
         std::vector<HeldSequence> held;
@@ -126,17 +135,49 @@ private:
                 return h.preview == sequence.preview && h.shown == sequence.sprites;
             });
             std::vector<int> renumbered;
-            if (same != m_sequences.end())
+            std::vector<int> durations;
+            if (same != m_sequences.end()) {
                 renumbered = same->other;
-            else
-                for (int sprite : sequence.sprites)
-                    if (sprite >= 0 && std::size_t(sprite) < to.size() &&
-                        to[std::size_t(sprite)] != NEW_SPRITE)
-                        renumbered.push_back(to[std::size_t(sprite)]);
-            held.push_back({sequence.preview, renumbered, std::move(sequence.sprites)});
+                durations = same->otherDurations;
+            } else {
+                for (std::size_t i = 0; i < sequence.sprites.size(); ++i) {
+                    const int sprite = sequence.sprites[i];
+                    if (sprite < 0 || std::size_t(sprite) >= to.size() ||
+                        to[std::size_t(sprite)] == NEW_SPRITE)
+                        continue;
+                    renumbered.push_back(to[std::size_t(sprite)]);
+                    if (i < sequence.durations.size())
+                        durations.push_back(sequence.durations[i]);
+                }
+            }
+            held.push_back({sequence.preview, renumbered, std::move(sequence.sprites),
+                            std::move(sequence.durations)});
             sequence.sprites = std::move(renumbered);
+            sequence.durations = std::move(durations);
         }
         m_sequences = std::move(held);
+    }
+
+    // The named sequences: the first swap renumbers them, each frame going where its sprite
+    // went, the frames of sprites taken out leaving and a sequence left without frames going
+    // with them; from then on a swap exchanges them with the other side as they are.
+    void swapStoredSequences(SprSequences& sequences, const std::vector<int>& to) {
+        if (!m_stored) {
+            m_stored = sequences;
+            for (SprSequence& sequence : *m_stored)
+                renumberFrames(sequence.frames, to);
+            std::erase_if(*m_stored, [](const SprSequence& s) { return s.frames.empty(); });
+        }
+        std::swap(sequences, *m_stored);
+    }
+
+    static void renumberFrames(std::vector<SequenceFrame>& frames, const std::vector<int>& to) {
+        std::erase_if(frames, [&](const SequenceFrame& frame) {
+            return std::size_t(frame.sprite) >= to.size() ||
+                   to[std::size_t(frame.sprite)] == NEW_SPRITE;
+        });
+        for (SequenceFrame& frame : frames)
+            frame.sprite = to[std::size_t(frame.sprite)];
     }
 
     std::vector<int> m_from;
@@ -146,6 +187,7 @@ private:
     std::bitset<SPR_MAX_SPRITES> m_selection;
     int m_bHasSprites;
     std::vector<HeldSequence> m_sequences;
+    std::optional<SprSequences> m_stored; // the other side of the named sequences
     int m_nFirstMoved = 0;
 };
 

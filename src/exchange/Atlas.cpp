@@ -183,7 +183,7 @@ json atlasJson(const SprStore& store, const SprSequences& sequences, const Atlas
     // sprite may show for different times in two of them, and a mode other than ping-pong
     // reaches frame tags only for runs.
     if (!sequences.empty())
-        meta["sequences"] = json::parse(sequencesFileBytes(sequences))["sequences"];
+        meta["sequences"] = sequencesJson(sequences);
     if (std::ranges::any_of(store.filePalette, [](const PALETTEENTRY& e) { return e.peFlags; })) {
         json flags = json::array();
         for (const PALETTEENTRY& entry : store.filePalette)

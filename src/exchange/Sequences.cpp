@@ -2,6 +2,8 @@
 
 #include "exchange/JsonReader.h"
 #include "exchange/JsonText.h"
+#include "exchange/SetMeta.h"
+#include "platform/File.h"
 
 #include <algorithm>
 #include <array>
@@ -15,13 +17,6 @@ constexpr std::array<std::pair<SequenceMode, const char*>, 3> MODE_NAMES{
     {{SequenceMode::loop, "loop"},
      {SequenceMode::pingPong, "pingpong"},
      {SequenceMode::once, "once"}}};
-
-const char* modeName(SequenceMode mode) {
-    for (const auto& [value, name] : MODE_NAMES)
-        if (value == mode)
-            return name;
-    return "loop";
-}
 
 class SequencesReader : JsonReader {
 public:
@@ -87,7 +82,14 @@ std::string sequencesPathOf(const std::string& setPath) {
     return setPath + ".json";
 }
 
-std::vector<BYTE> sequencesFileBytes(const SprSequences& sequences) {
+const char* modeName(SequenceMode mode) {
+    for (const auto& [value, name] : MODE_NAMES)
+        if (value == mode)
+            return name;
+    return "loop";
+}
+
+json sequencesJson(const SprSequences& sequences) {
     json list = json::array();
     for (const SprSequence& sequence : sequences) {
         json frames = json::array();
@@ -97,10 +99,33 @@ std::vector<BYTE> sequencesFileBytes(const SprSequences& sequences) {
                         {"mode", modeName(sequence.mode)},
                         {"frames", std::move(frames)}});
     }
-    return jsonBytes({{"sequences", std::move(list)}});
+    return list;
+}
+
+std::vector<BYTE> sequencesFileBytes(const SprSequences& sequences) {
+    return jsonBytes({{"sequences", sequencesJson(sequences)}});
 }
 
 SprSequences parseSequencesFile(std::span<const BYTE> text, const std::string& name,
                                 int spriteCount) {
     return SequencesReader(name, spriteCount).read(text);
+}
+
+std::optional<SprSequences> readSequencesFile(const std::string& setPath, int spriteCount) {
+    const std::string path = sequencesPathOf(setPath);
+    std::optional<CFile> file;
+    try {
+        file.emplace(path, CFile::modeRead);
+    } catch (const CFileException& error) {
+        if (error.m_cause == CFileException::fileNotFound)
+            return std::nullopt;
+        throw;
+    }
+    if (file->GetLength() > MAX_SET_META_BYTES)
+        throw ExchangeError(
+            ExchangeError::Reason::jsonTooLong, path,
+            {.value = std::int64_t(file->GetLength()), .limit = std::int64_t(MAX_SET_META_BYTES)});
+    std::vector<BYTE> text(std::size_t(file->GetLength()));
+    text.resize(file->Read(text.data(), text.size()));
+    return parseSequencesFile(text, path, spriteCount);
 }

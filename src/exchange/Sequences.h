@@ -11,6 +11,9 @@
 
 #include "platform/Types.h"
 
+#include <nlohmann/json.hpp>
+
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -38,6 +41,12 @@ constexpr int MAX_FRAME_DURATION = 65535;
 // The file beside setPath that holds its sequences.
 std::string sequencesPathOf(const std::string& setPath);
 
+// The list of the file's "sequences", as vomra-spr info reports it too.
+nlohmann::json sequencesJson(const SprSequences& sequences);
+
+// The name of mode in the file.
+const char* modeName(SequenceMode mode);
+
 // The text of the file, written as every exchanged JSON is (see JsonText.h).
 std::vector<BYTE> sequencesFileBytes(const SprSequences& sequences);
 
@@ -45,3 +54,8 @@ std::vector<BYTE> sequencesFileBytes(const SprSequences& sequences);
 // frame naming a sprite the set of spriteCount sprites does not have.
 SprSequences parseSequencesFile(std::span<const BYTE> text, const std::string& name,
                                 int spriteCount);
+
+// The sequences in the file beside the set at setPath; none when there is no such file. A file
+// that cannot be read throws CFileException; one that is damaged, longer than
+// MAX_SET_META_BYTES or names a sprite the set does not have throws ExchangeError.
+std::optional<SprSequences> readSequencesFile(const std::string& setPath, int spriteCount);

@@ -30,6 +30,8 @@ enum MessageKind {
     ON_LBN_SELCHANGE,
     ON_LBN_DBLCLK,
     ON_CBN_SELCHANGE,
+    ON_EN_CHANGE,  // the user changed an edit's text
+    ON_WM_HSCROLL, // the user moved a horizontal trackbar, which its id names
 };
 
 struct MessageMapEntry {

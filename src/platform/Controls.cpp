@@ -92,6 +92,8 @@ public:
         : WindowText(control, parent), m_bDigitsOnly(control.style & ES_NUMBER) {
         connect(this, &QLineEdit::textChanged, this,
                 [this](const QString& text) { setWindowTitle(text); });
+        connect(this, &QLineEdit::textEdited, this,
+                [this, id = control.id] { notifyDialog(this, id, ON_EN_CHANGE); });
     }
 
 protected:
@@ -377,6 +379,8 @@ QSlider* makeTrackbar(const DialogControl& control, QWidget* parent) {
     slider->setTickPosition((control.style & TBS_BOTH) ? QSlider::TicksBothSides
                                                        : QSlider::TicksBelow);
     slider->setTickInterval((control.style & TBS_AUTOTICKS) ? 1 : 0);
+    QObject::connect(slider, &QSlider::valueChanged, slider,
+                     [slider, id = control.id] { notifyDialog(slider, id, ON_WM_HSCROLL); });
     return slider;
 }
 
@@ -504,14 +508,20 @@ int CSpinButtonCtrl::GetPos() const {
 
 // CSliderCtrl
 
+// Only the user's moves notify.
+
 void CSliderCtrl::SetRange(int minimum, int maximum, bool /*redraw*/) {
-    if (auto* slider = widgetOf<QSlider>(*this))
+    if (auto* slider = widgetOf<QSlider>(*this)) {
+        const QSignalBlocker quiet(slider);
         slider->setRange(minimum, maximum);
+    }
 }
 
 void CSliderCtrl::SetPos(int position) {
-    if (auto* slider = widgetOf<QSlider>(*this))
+    if (auto* slider = widgetOf<QSlider>(*this)) {
+        const QSignalBlocker quiet(slider);
         slider->setValue(position);
+    }
 }
 
 int CSliderCtrl::GetPos() const {
@@ -539,6 +549,22 @@ int CComboBox::SetCurSel(int index) {
 int CComboBox::GetCount() const {
     auto* combo = widgetOf<QComboBox>(*this);
     return combo ? combo->count() : 0;
+}
+
+int CComboBox::AddString(const std::string& text) {
+    auto* combo = widgetOf<QComboBox>(*this);
+    if (!combo)
+        return -1;
+    const QSignalBlocker quiet(combo);
+    combo->addItem(QString::fromStdString(text));
+    return combo->count() - 1;
+}
+
+void CComboBox::ResetContent() {
+    if (auto* combo = widgetOf<QComboBox>(*this)) {
+        const QSignalBlocker quiet(combo);
+        combo->clear();
+    }
 }
 
 // CListBox: only the user's changes of the selection notify.

@@ -63,6 +63,8 @@ public:
     int GetCurSel() const;
     int SetCurSel(int index);
     int GetCount() const;
+    int AddString(const std::string& text); // the item's index, at the end of the list
+    void ResetContent();                    // no item, and none chosen
 };
 
 constexpr int LB_ERR = -1;

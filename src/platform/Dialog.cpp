@@ -411,6 +411,14 @@ void DDX_Text(CDataExchange* pDX, int id, int& value) {
     value = *number;
 }
 
+void DDX_Text(CDataExchange* pDX, int id, std::string& value) {
+    pDX->PrepareEditCtrl(id);
+    if (pDX->m_bSaveAndValidate)
+        value = pDX->m_pDlgWnd->GetDlgItemText(id);
+    else
+        pDX->m_pDlgWnd->SetDlgItemText(id, value);
+}
+
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int min, int max) {
     if (!pDX->m_bSaveAndValidate || (value >= min && value <= max))
         return;

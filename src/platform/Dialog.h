@@ -30,6 +30,8 @@ public:
 
 // value <-> the text of edit id as a whole decimal number ("정수를 입력하십시오." when it is none).
 void DDX_Text(CDataExchange* pDX, int id, int& value);
+// value <-> the text of edit id as it stands.
+void DDX_Text(CDataExchange* pDX, int id, std::string& value);
 // On saving: "%1와(과) %2 사이의 정수를 입력하십시오." when value lies outside min..max.
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int min, int max);
 // Binds the control object to the dialog's control id, which it then stands for.

@@ -166,6 +166,21 @@ template <const ResourceTexts& t> struct Dialogs {
         {IDC_PREVIEW_ZOOM, ControlKind::ComboBox, "", units(82, 115, 30, 50), 0,
          PREVIEW_ZOOM_ITEMS},
         {IDC_PINGPONG, ControlKind::CheckBox, t.playPingPong.text, units(125, 116, 52, 10)},
+        // The stored sequences, and the time of the chosen frame.
+        {IDC_SEQUENCE_LIST, ControlKind::ComboBox, "", units(5, 130, 70, 60)},
+        {IDC_SEQUENCE_STORE, ControlKind::PushButton, t.playStore.text, units(80, 129, 45, 14)},
+        {IDC_SEQUENCE_DELETE, ControlKind::PushButton, t.playDelete.text, units(130, 129, 45, 14)},
+        {IDC_FRAME_DURATION_LABEL, ControlKind::Label, t.playFrameDuration.text,
+         units(5, 149, 50, 8)},
+        {IDC_FRAME_DURATION, ControlKind::Edit, "", units(57, 147, 30, 12), ES_NUMBER},
+        {IDC_PLAY_ONCE, ControlKind::CheckBox, t.playOnce.text, units(125, 148, 52, 10)},
+    };
+
+    static constexpr DialogControl SEQUENCE_NAME_CONTROLS[] = {
+        {NO_ID, ControlKind::Label, t.sequenceNameLabel.text, units(7, 9, 30, 8)},
+        {IDC_SEQUENCE_NAME, ControlKind::Edit, "", units(40, 7, 113, 12)},
+        {IDOK, ControlKind::DefaultPushButton, "OK", units(13, 30, 50, 14)},
+        {IDCANCEL, ControlKind::PushButton, "Cancel", units(99, 30, 50, 14)},
     };
 
     static constexpr DialogResource DIALOGS[] = {
@@ -175,7 +190,7 @@ template <const ResourceTexts& t> struct Dialogs {
         {IDD_CENTER, t.centerCaption.text, {157, 75}, {0, 0}, WS_SYSMENU, CENTER_CONTROLS},
         {IDD_INFO_PANEL, "Information", {32, 120}, {0, 0}, WS_SYSMENU, INFO_PANEL_CONTROLS,
          WS_EX_TOOLWINDOW},
-        {IDD_PLAY, t.playCaption.text, {181, 130}, {0, 0}, DS_CENTER, PLAY_CONTROLS},
+        {IDD_PLAY, t.playCaption.text, {181, 165}, {0, 0}, DS_CENTER, PLAY_CONTROLS},
         {IDD_PALETTE_LOAD, t.paletteLoadCaption.text, {240, 102}, {0, 0}, DS_CENTER,
          PALETTE_LOAD_CONTROLS},
         {IDD_IMPORT_PALETTE, t.importCaption.text, {240, 122}, {0, 0}, DS_CENTER | WS_SYSMENU,
@@ -184,6 +199,8 @@ template <const ResourceTexts& t> struct Dialogs {
          EXPORT_IMAGES_CONTROLS},
         {IDD_RECOVERY, t.recoveryCaption.text, {240, 133}, {0, 0}, DS_CENTER | WS_SYSMENU,
          RECOVERY_CONTROLS},
+        {IDD_SEQUENCE_NAME, t.sequenceNameCaption.text, {160, 52}, {0, 0}, DS_CENTER | WS_SYSMENU,
+         SEQUENCE_NAME_CONTROLS},
     };
     // clang-format on
 

@@ -211,5 +211,17 @@ inline constexpr ResourceTexts ENGLISH_TEXTS = {
     .viewMoveZeroTransparent = "&Move Index 0 as Transparent",
     .promptToolMove = "Drag a rectangle, then drag its inside to move it; Enter or a click outside places it, Esc puts it back\nMove Selection",
     .promptMoveZeroTransparent = "Leave index 0 of a moved selection unpainted, so that what lies under it shows",
+
+    .sequencesUnreadable = "%1\nThe set was opened without its stored sequences.",
+    .sequencesReplaceDamaged = "'%1' could not be read when the set was opened.\nReplace it with "
+                               "the set's sequences? (No saves nothing.)",
+    .sequenceReplace = "A sequence named '%1' is stored already. Replace it with this list?",
+    .sequenceNameEmpty = "Enter a name for the sequence.",
+    .playStore = "Store...",
+    .playDelete = "Delete",
+    .playFrameDuration = "Frame time (ms)",
+    .playOnce = "Once",
+    .sequenceNameCaption = "Store sequence",
+    .sequenceNameLabel = "Name:",
 };
 // clang-format on

@@ -211,5 +211,17 @@ inline constexpr ResourceTexts KOREAN_TEXTS = {
     .viewMoveZeroTransparent = "0번을 투명으로 이동",
     .promptToolMove = "끌어서 네모 영역을 고른 뒤 그 안을 끌어 옮기기; Enter나 바깥 클릭으로 놓고 Esc로 되돌림\n선택 이동",
     .promptMoveZeroTransparent = "옮기는 영역의 0번 색은 칠하지 않고 아래 그림이 보이게 하기",
+
+    .sequencesUnreadable = "%1\n세트는 저장된 시퀀스 없이 열었습니다.",
+    .sequencesReplaceDamaged = "세트를 열 때 '%1'을(를) 읽지 못했습니다.\n이 파일을 세트의 시퀀스로 "
+                               "바꾸어 저장하시겠습니까? (아니요를 누르면 아무것도 저장하지 않습니다.)",
+    .sequenceReplace = "'%1' 시퀀스가 이미 있습니다. 지금 목록으로 바꾸시겠습니까?",
+    .sequenceNameEmpty = "시퀀스의 이름을 입력하십시오.",
+    .playStore = "저장...",
+    .playDelete = "삭제",
+    .playFrameDuration = "프레임 시간(ms)",
+    .playOnce = "한 번 재생",
+    .sequenceNameCaption = "시퀀스 저장",
+    .sequenceNameLabel = "이름:",
 };
 // clang-format on

@@ -114,6 +114,11 @@ template <const ResourceTexts& t> struct StringTable {
         {IDS_ARMED_SWAP, t.armedSwap.text},
         {IDS_ARMED_MOVE, t.armedMove.text},
 
+        {IDS_SEQUENCES_UNREADABLE, t.sequencesUnreadable.text},
+        {IDS_SEQUENCES_REPLACE_DAMAGED, t.sequencesReplaceDamaged.text},
+        {IDS_SEQUENCE_REPLACE, t.sequenceReplace.text},
+        {IDS_SEQUENCE_NAME_EMPTY, t.sequenceNameEmpty.text},
+
         {AFX_IDP_FAILED_TO_CREATE_DOC, t.createDocumentFailed.text},
         {AFX_IDP_ASK_TO_SAVE, t.askToSave.text},
         {AFX_IDP_REPLACE_FILE, t.replaceFile.text},

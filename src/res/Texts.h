@@ -76,6 +76,10 @@ struct ResourceTexts {
 
     // The move-selection tool: its menu items, then their strings.
     Text toolMove, viewMoveZeroTransparent, promptToolMove, promptMoveZeroTransparent;
+
+    // The named sequences: the string table, then the preview's controls and the name dialog.
+    Text sequencesUnreadable, sequencesReplaceDamaged, sequenceReplace, sequenceNameEmpty;
+    Text playStore, playDelete, playFrameDuration, playOnce, sequenceNameCaption, sequenceNameLabel;
 };
 
 // Of two things that stand for the Korean and the English texts, the one of the current language.

@@ -116,6 +116,22 @@ constexpr UINT IDS_RECOVERY_DAMAGED = 262; // %1 the copy's file
 constexpr UINT IDS_UNTITLED = 290;
 constexpr UINT IDS_EMPTY_SHEET_HINT = 291;
 
+// The named sequences kept beside the set, and the preview's commands of them.
+constexpr UINT IDS_SEQUENCES_UNREADABLE = 320;      // %1 what is wrong with the file
+constexpr UINT IDS_SEQUENCES_REPLACE_DAMAGED = 321; // %1 the file
+constexpr UINT IDS_SEQUENCE_REPLACE = 322;          // %1 the sequence's name
+constexpr UINT IDS_SEQUENCE_NAME_EMPTY = 323;
+// The preview's row of the stored sequences and its frame's time and mode, below its other
+// controls; and the dialog that asks for the name a sequence is stored under.
+constexpr UINT IDD_SEQUENCE_NAME = 200;
+constexpr UINT IDC_SEQUENCE_LIST = 1100;   // drop-down list: the set's sequences
+constexpr UINT IDC_SEQUENCE_STORE = 1101;  // "저장...": the played list under a name
+constexpr UINT IDC_SEQUENCE_DELETE = 1102; // "삭제": the sequence chosen in the list
+constexpr UINT IDC_FRAME_DURATION = 1103;  // edit: the chosen frame's time, milliseconds
+constexpr UINT IDC_FRAME_DURATION_LABEL = 1104;
+constexpr UINT IDC_PLAY_ONCE = 1105;     // check box: the frames once, then stop
+constexpr UINT IDC_SEQUENCE_NAME = 1106; // IDD_SEQUENCE_NAME's edit
+
 // Dialogs
 constexpr UINT IDD_ABOUTBOX = 100;
 constexpr UINT IDD_PALETTE = 130;

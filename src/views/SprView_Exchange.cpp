@@ -247,7 +247,7 @@ void CSprView::OnExportImages() {
     case IDC_EXPORT_ATLAS:
         if (const std::string path = choosePng(*doc);
             !path.empty() && mayExportTo(*doc, atlasPathOf(path)))
-            exportAtlas(*doc, path, {});
+            exportAtlas(*doc, path, doc->m_sequences);
         break;
     }
 }

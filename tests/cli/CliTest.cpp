@@ -830,6 +830,35 @@ TEST_F(CliTest, InfoReportsEverySpriteWithItsSheetPositionAndThePalette) {
     }
 }
 
+// The sequences kept beside the set, in both forms; one that cannot be read is warned of and the
+// set is reported all the same, as the editor opens it.
+TEST_F(CliTest, InfoListsTheSequencesKeptBesideTheSet) {
+    const std::string sequences =
+        R"({"sequences": [{"name": "walk", "mode": "pingpong", "frames": [{"sprite": 7, )"
+        R"("duration": 100}, {"sprite": 1, "duration": 80}]}]})";
+    writeBytes(file("set.spr.json"), std::vector<std::uint8_t>(sequences.begin(), sequences.end()));
+    const ProgramRun text = run({"info", "set.spr"});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find("sequence walk, pingpong: 7 for 100 ms, 1 for 80 ms\n"),
+              std::string::npos)
+        << text.out;
+    const ProgramRun json = run({"info", "set.spr", "--json"});
+    const QJsonArray listed = QJsonDocument::fromJson(QByteArray::fromStdString(json.out))
+                                  .object()["sequences"]
+                                  .toArray();
+    EXPECT_EQ(QJsonDocument(listed).toJson(QJsonDocument::Compact).toStdString(),
+              R"([{"frames":[{"duration":100,"sprite":7},{"duration":80,"sprite":1}],)"
+              R"("mode":"pingpong","name":"walk"}])");
+
+    writeBytes(file("set.spr.json"), {'{'});
+    const ProgramRun damaged = run({"info", "set.spr", "--quiet"});
+    EXPECT_EQ(damaged.status, 0);
+    EXPECT_NE(damaged.err.find("warning: set.spr.json: damaged JSON"), std::string::npos)
+        << damaged.err;
+    EXPECT_NE(damaged.out.find("8 sprites"), std::string::npos);
+    EXPECT_EQ(damaged.out.find("sequence "), std::string::npos);
+}
+
 TEST_F(CliTest, EveryCommandHasItsHelp) {
     for (const std::vector<std::string>& words :
          std::vector<std::vector<std::string>>{{"--help"},

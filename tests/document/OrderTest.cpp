@@ -1,8 +1,8 @@
 // The commands that change the set's order, without the editor: each on a first, middle and
 // last sprite and on a selection of several, done, undone and redone, compared by the SPR bytes
 // with a model of the set (a list of sprites the test reorders itself), with the current sprite,
-// the selection, the previews' sequences and the onion skin's neighbours following; the limit of
-// the set and the delete of every sprite.
+// the selection, the previews' sequences, the stored sequences and the onion skin's neighbours
+// following; the limit of the set and the delete of every sprite.
 
 #include "MessageBoxRecorder.h"
 #include "OpenedSet.h"
@@ -123,6 +123,11 @@ const void* const FIRST_PREVIEW = &PREVIEWS[0];
 const void* const FOLLOWED_PREVIEW = &PREVIEWS[1];
 const std::vector<int> FIRST_SEQUENCE = {13, 2};
 const std::vector<int> FOLLOWED_SEQUENCE = {1, 7, 0, 12};
+// Stored sequences; the second goes when its one sprite does.
+const SprSequences STORED = {
+    {"walk", SequenceMode::pingPong, {{1, 40}, {7, 50}, {1, 60}, {12, 70}}},
+    {"one", SequenceMode::once, {{13, 90}}},
+};
 
 class Order : public ::testing::Test {
 protected:
@@ -139,6 +144,8 @@ protected:
         m_start[0].current = true;
         m_doc.setPreviewSequence(FIRST_PREVIEW, FIRST_SEQUENCE);
         m_doc.setPreviewSequence(FOLLOWED_PREVIEW, FOLLOWED_SEQUENCE);
+        for (const SprSequence& sequence : STORED)
+            m_doc.storeSequence(sequence);
     }
 
     static SprStore storeOf(const Model& model) {
@@ -179,6 +186,24 @@ protected:
         return renumbered;
     }
 
+    // The stored sequences as the model has them now: each frame where its sprite went, the
+    // frames of sprites the model no longer has left out, and a sequence left without frames.
+    static SprSequences followedStored(const Model& model) {
+        SprSequences sequences;
+        for (SprSequence sequence : STORED) {
+            std::vector<SequenceFrame> frames;
+            for (const SequenceFrame& frame : sequence.frames) {
+                const auto at = std::ranges::find(model, frame.sprite, &ModelSprite::origin);
+                if (at != model.end())
+                    frames.push_back({int(at - model.begin()), frame.duration});
+            }
+            sequence.frames = frames;
+            if (!frames.empty())
+                sequences.push_back(sequence);
+        }
+        return sequences;
+    }
+
     static std::vector<int> asVector(std::span<const int> sequence) {
         return {sequence.begin(), sequence.end()};
     }
@@ -196,6 +221,7 @@ protected:
         EXPECT_EQ(asVector(m_doc.previewSequence(FIRST_PREVIEW)), followed(model, FIRST_SEQUENCE));
         const std::vector<int> sequence = followed(model, FOLLOWED_SEQUENCE);
         EXPECT_EQ(asVector(m_doc.previewSequence(FOLLOWED_PREVIEW)), sequence);
+        EXPECT_EQ(m_doc.m_sequences, followedStored(model));
         if (sequence.size() >= 3) { // the onion skin shows the entries around one in the middle
             EXPECT_EQ(m_doc.onionNeighbours(sequence[1]),
                       (std::array<int, 2>{sequence[0], sequence[2]}));

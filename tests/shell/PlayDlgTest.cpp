@@ -1,9 +1,11 @@
-// The sequence preview: the order it plays the picked sprites in, its speed in timer ticks, Play
-// and Stop, and what closing one leaves the document and the other previews with. The tests
+// The sequence preview: the order it plays the picked sprites in, its speed in timer ticks and
+// each frame's time, Play and Stop, the set's stored sequences, and what closing one leaves the
+// document and the other previews with. The tests
 // stop each preview's own timer and give it its ticks themselves.
 
 #include "DialogResponder.h"
 #include "EditorFixture.h"
+#include "MessageBoxRecorder.h"
 
 #include "document/SprDoc.h"
 #include "platform/Ids.h"
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QRegion>
@@ -101,7 +104,7 @@ protected:
     // The sprites shown by the next frames, one timer tick apiece (the slider set to 1), with
     // the preview erased before each: -1 where a tick shows nothing.
     std::vector<int> nextFrames(CPlayDlg* preview, int frames) {
-        preview->m_slider.SetPos(1);
+        setSpeed(preview, 1);
         std::vector<int> shown;
         for (int i = 0; i < frames; ++i) {
             preview->Invalidate(true);
@@ -135,7 +138,7 @@ protected:
         for (int sprite : sprites)
             click(preview, sprite);
         press(preview, IDC_PLAY);
-        preview->m_slider.SetPos(1);
+        setSpeed(preview, 1);
         return preview;
     }
 
@@ -144,6 +147,25 @@ protected:
         return preview->GetSafeHwnd()->grab().toImage();
     }
     static QRgb rgbAt(const QImage& image, QPoint at) { return image.pixel(at) & 0xFFFFFF; }
+
+    // Moves the slider to position as the user does, with the keys.
+    static void setSpeed(CPlayDlg* preview, int position) {
+        const DialogDriver user(preview->GetSafeHwnd());
+        user.pressKey(IDC_SPEED, Qt::Key_Home);
+        for (int step = 1; step < position; ++step)
+            user.pressKey(IDC_SPEED, Qt::Key_Right);
+        ASSERT_EQ(preview->m_slider.GetPos(), position);
+    }
+
+    // Puts text in the time field as the user's edit of it does. (Typed keys would go to the
+    // main window's accelerators, Ctrl+A and the digits, which stays the active window here.)
+    static void typeTime(CPlayDlg* preview, const char* text) {
+        auto* field = qobject_cast<QLineEdit*>(
+            DialogDriver(preview->GetSafeHwnd()).control(IDC_FRAME_DURATION));
+        ASSERT_NE(field, nullptr);
+        field->setText(text);
+        emit field->textEdited(text);
+    }
 
     static void click(CPlayDlg* preview, int item) {
         DialogDriver(preview->GetSafeHwnd()).clickItem(IDC_LIST, item);
@@ -247,7 +269,7 @@ TEST_F(PlayDlgTest, TheSliderGivesTheTicksPerFrameAndTheCountRunsWhileStopped) {
     ASSERT_NE(preview, nullptr);
     for (int ticksPerFrame : {1, 5, 10}) {
         SCOPED_TRACE(ticksPerFrame);
-        preview->m_slider.SetPos(ticksPerFrame);
+        setSpeed(preview, ticksPerFrame);
         press(preview, IDC_PLAY);
         preview->m_nTick = 0;
         std::vector<int> framesAt; // the ticks, counted from 1, that showed a frame
@@ -560,4 +582,107 @@ TEST_F(PlayDlgTest, PingPongTurnsAtEitherEnd) {
         EXPECT_EQ(shown, row.shown);
         press(preview, IDC_CLOSE);
     }
+}
+
+// Each picked entry gets the slider's time and can be given its own; the list played is stored
+// under a name as one step, asking before it replaces another, and played back from the
+// drop-down list in another preview, which deletes it.
+TEST_F(PlayDlgTest, StoresTheListWithItsTimesAndModeAndPlaysItBack) {
+    CPlayDlg* preview = openPreview();
+    ASSERT_NE(preview, nullptr);
+    DialogDriver user(preview->GetSafeHwnd());
+    EXPECT_FALSE(user.control(IDC_SEQUENCE_STORE)->isEnabled());
+    EXPECT_FALSE(user.control(IDC_FRAME_DURATION)->isEnabled());
+    const struct {
+        int sprite;
+        const char* typed; // nothing: the slider's time, 5 ticks of 10 ms
+    } picks[] = {{2, "120"}, {0, "20"}, {4, nullptr}};
+    for (const auto& pick : picks) {
+        click(preview, pick.sprite);
+        EXPECT_EQ(user.text(IDC_FRAME_DURATION), "50"); // the entry just picked is chosen
+        if (pick.typed)
+            typeTime(preview, pick.typed);
+    }
+    user.press(IDC_PINGPONG);
+    user.press(IDC_PLAY_ONCE); // takes the place of ping-pong
+    EXPECT_EQ(preview->m_checkPingPong.GetCheck(), BST_UNCHECKED);
+    const SprSequence walk{"walk", SequenceMode::once, {{2, 120}, {0, 20}, {4, 50}}};
+    EXPECT_EQ(preview->currentSequence("walk"), walk);
+
+    // Each frame stays its own time; once, playback stops after the last.
+    press(preview, IDC_PLAY);
+    preview->m_nTick = 0;
+    std::vector<std::pair<int, int>> shown; // tick, sprite
+    for (int tick = 1; tick <= 40; ++tick) {
+        preview->Invalidate(true);
+        preview->OnTimer(1);
+        if (const int sprite = shownSprite(preview); sprite != -1)
+            shown.push_back({tick, sprite});
+    }
+    EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{12, 2}, {24, 0}, {26, 4}}));
+    EXPECT_EQ(preview->m_bPlaying, 0);
+
+    answerNextDialog([](DialogDriver& names) {
+        EXPECT_EQ(names.text(IDC_SEQUENCE_NAME), "");
+        names.type(IDC_SEQUENCE_NAME, "walk");
+        names.press(IDOK);
+    });
+    user.press(IDC_SEQUENCE_STORE);
+    EXPECT_EQ(doc()->m_sequences, SprSequences{walk});
+    EXPECT_TRUE(doc()->IsModified());
+    EXPECT_EQ(user.text(IDC_SEQUENCE_LIST), "walk");
+    doc()->undo();
+    EXPECT_TRUE(doc()->m_sequences.empty());
+    EXPECT_EQ(preview->m_comboSequences.GetCount(), 0);
+    doc()->redo();
+    EXPECT_EQ(preview->m_comboSequences.GetCount(), 1);
+    user.chooseItem(IDC_SEQUENCE_LIST, 0);
+
+    setSpeed(preview, 3); // every entry's time
+    EXPECT_EQ(user.text(IDC_FRAME_DURATION), "30");
+    for (const int answer : {IDNO, IDYES}) {
+        answerNextDialog([](DialogDriver& names) {
+            EXPECT_EQ(names.text(IDC_SEQUENCE_NAME), "walk"); // the name chosen last
+            names.press(IDOK);
+        });
+        MessageBoxRecorder asked(answer);
+        user.press(IDC_SEQUENCE_STORE);
+        ASSERT_EQ(asked.texts.size(), 1u);
+        EXPECT_NE(asked.texts[0].find("walk"), std::string::npos);
+        EXPECT_EQ(doc()->m_sequences[0].frames[0].duration, answer == IDYES ? 30 : 120);
+    }
+
+    CPlayDlg* other = openPreview();
+    ASSERT_NE(other, nullptr);
+    DialogDriver otherUser(other->GetSafeHwnd());
+    EXPECT_FALSE(otherUser.control(IDC_SEQUENCE_DELETE)->isEnabled());
+    otherUser.chooseItem(IDC_SEQUENCE_LIST, 0);
+    EXPECT_EQ(other->currentSequence("walk"), doc()->m_sequences[0]);
+    EXPECT_EQ(other->m_checkOnce.GetCheck(), BST_CHECKED);
+    EXPECT_EQ(otherUser.text(IDC_FRAME_DURATION), "30");
+    auto* list = qobject_cast<QListWidget*>(otherUser.control(IDC_LIST));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->selectedItems().size(), 3);
+    otherUser.press(IDC_SEQUENCE_DELETE);
+    EXPECT_TRUE(doc()->m_sequences.empty());
+    EXPECT_EQ(preview->m_comboSequences.GetCount(), 0);
+    EXPECT_EQ(other->m_nCount, 3) << "the list played stays";
+}
+
+// Deleting a sprite takes its entry out with its time; undo puts both back.
+TEST_F(PlayDlgTest, EntryTimesFollowTheirSpritesThroughDeleteAndUndo) {
+    CPlayDlg* preview = openPreview();
+    ASSERT_NE(preview, nullptr);
+    DialogDriver user(preview->GetSafeHwnd());
+    for (const auto& [sprite, typed] : {std::pair{3, "70"}, {1, "80"}, {5, "90"}}) {
+        click(preview, sprite);
+        typeTime(preview, typed);
+    }
+    doc()->selectSprite(1);
+    doc()->deleteSprites();
+    const SprSequence after{"", SequenceMode::loop, {{2, 70}, {4, 90}}};
+    EXPECT_EQ(preview->currentSequence(""), after);
+    doc()->undo();
+    const SprSequence before{"", SequenceMode::loop, {{3, 70}, {1, 80}, {5, 90}}};
+    EXPECT_EQ(preview->currentSequence(""), before);
 }
