@@ -288,8 +288,6 @@ public:
     void exportSprite(const std::string& path);
     void exportSheet(const std::string& path);
     std::vector<KeptEntries> exportFrames(const std::string& folder);
-    // Runs use with the store's pixel buffers filled from the images, freed again after.
-    void withStore(const std::function<void(const SprStore&)>& use);
     // Makes entries the set's palette; false when it is the set's palette already or when
     // joinLastStep adds the change to the newest step, the caller's previous colour change.
     bool setPalette(const std::array<PALETTEENTRY, PALETTE_SIZE>& entries,
@@ -314,11 +312,11 @@ public:
     void undo();
     void redo();
 
-    // The file mirror: fill m_store for a Write, take over the set a Read put into m_store and
-    // m_dibSprite, and free the pixel buffers after a Write.
-    void PrepareStore();
+    // The file mirror: bring m_store's fields up to date for a write, which takes the sprites'
+    // pixels from the images through what PrepareStore returns; and take over the set a Read put
+    // into m_store and m_dibSprite.
+    SpritePixels PrepareStore();
     void ApplyStore();
-    void ReleaseStorePixels();
 
     // The sequences of the open previews, kept here so that they follow the set's order. The
     // onion skin follows the sequence of the preview whose sequence changed last, until that

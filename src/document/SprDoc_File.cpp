@@ -32,9 +32,9 @@ std::string chooseSprFile(bool open) {
     return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::string();
 }
 
-// The store's pixel buffers go again however the write ends. A copy of the old contents that an
-// unfinished in-place save left beside the file is asked about first: put back, the set is not
-// saved; saved over, the copy goes.
+// The file is written a block at a time straight from the sprite images. A copy of the old
+// contents that an unfinished in-place save left beside the file is asked about first: put back,
+// the set is not saved; saved over, the copy goes.
 void CSprDoc::saveTo(const std::string& path) {
     const KeptCopyAnswer kept = askAboutKeptCopy(path, IDS_KEPT_COPY_SAVE);
     if (kept.putBack) {
@@ -42,7 +42,8 @@ void CSprDoc::saveTo(const std::string& path) {
         return;
     }
     try {
-        withStore([&](const SprStore& store) { store.Write(path); });
+        const SpritePixels pixels = PrepareStore();
+        m_store.Write(path, pixels);
     } catch (const std::bad_alloc&) {
         throw CFileException(CFileException::outOfMemory, path);
     }

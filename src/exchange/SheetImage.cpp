@@ -15,11 +15,12 @@ CSize sheetCanvasSize(const SprStore& store) {
     return {std::max(extent.cx, SHEET_CANVAS_SIZE), std::max(extent.cy, SHEET_CANVAS_SIZE)};
 }
 
-SheetImage::SheetImage(const SprStore& store) : m_size(sheetCanvasSize(store)) {
+SheetImage::SheetImage(const SprStore& store, const SpritePixels& pixels)
+    : m_size(sheetCanvasSize(store)), m_pixels(pixels) {
     const std::span<const SprRecord> sprites = spritesOf(store);
     for (std::size_t i = 0; i < sprites.size(); ++i)
-        if (!sprites[i].pixels.empty())
-            m_placed.push_back({&sprites[i], sheetPosition(sprites, SHEET_COLUMNS, int(i))});
+        if (sprites[i].width != 0 && sprites[i].height != 0 && pixels.Holds(i))
+            m_placed.push_back({i, &sprites[i], sheetPosition(sprites, SHEET_COLUMNS, int(i))});
 }
 
 void SheetImage::drawRow(int y, std::span<BYTE> row) const {
@@ -29,8 +30,7 @@ void SheetImage::drawRow(int y, std::span<BYTE> row) const {
         const int line = y - placed.corner.y;
         if (line < 0 || line >= sprite.height)
             continue;
-        std::memcpy(row.data() + placed.corner.x,
-                    sprite.pixels.data() + std::size_t(line) * sprite.width, sprite.width);
+        std::memcpy(row.data() + placed.corner.x, m_pixels.Row(placed.index, line), sprite.width);
     }
 }
 

@@ -19,7 +19,9 @@ CSize sheetCanvasSize(const SprStore& store);
 class SheetImage {
 public:
     // Places the sprites; no pixel is drawn yet. The store must outlive the sheet.
-    explicit SheetImage(const SprStore& store);
+    explicit SheetImage(const SprStore& store) : SheetImage(store, SpritePixels(store)) {}
+    // The same with each sprite's pixels taken from pixels, whose images must outlive it too.
+    SheetImage(const SprStore& store, const SpritePixels& pixels);
 
     CSize size() const { return m_size; }
     // Row y, top row 0, into row: size().cx indices.
@@ -27,10 +29,12 @@ public:
 
 private:
     struct Placed {
+        std::size_t index;
         const SprRecord* sprite;
         CPoint corner;
     };
     CSize m_size;
+    SpritePixels m_pixels;
     std::vector<Placed> m_placed; // the sprites with pixels
 };
 
