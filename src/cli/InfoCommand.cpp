@@ -49,7 +49,7 @@ void runInfo(const CommandLine& line) {
     if (line.has("--palette") && !line.has("--json"))
         failUsage("--palette goes with --json");
     const std::string& path = line.operands()[0];
-    const SprStore store = readSet(path);
+    const SprStore store = readSetFields(path);
     if (line.has("--json"))
         printJson(path, store, line.has("--palette"));
     else
