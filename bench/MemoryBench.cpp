@@ -1,8 +1,8 @@
 // Memory of the editor, the real one, offscreen: its peak resident size after start-up, after
 // opening a set of 100 sprites of 1000 x 1000 (100 MB) and after one full repaint of both panes,
 // next to the bytes the set itself holds and the size of its file. Opening the set, without the
-// repaint, is timed next to one read() of the same file; saving it, with how far the resident
-// size rises above the open set's, next to a durable write of the same bytes (as dd
+// repaint, is timed next to one read() of the same file and to cat of it; saving it, with how far
+// the resident size rises above the open set's, next to a durable write of the same bytes (as dd
 // conv=fdatasync writes them).
 
 #include "document/SprDoc.h"
@@ -177,6 +177,19 @@ void BM_RawRead_SetFile(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * FILE_BYTES);
 }
 
+// The reference of a warm open: the file read as cat reads it, 128 KiB at a time into one
+// buffer, from the page cache.
+void BM_Cat_SetFile(benchmark::State& state) {
+    std::vector<char> buffer(std::size_t(128) << 10);
+    for (auto _ : state) {
+        const int fd = ::open(g_editor->setPath().c_str(), O_RDONLY | O_CLOEXEC);
+        while (::read(fd, buffer.data(), buffer.size()) > 0)
+            benchmark::DoNotOptimize(buffer.data());
+        ::close(fd);
+    }
+    state.SetBytesProcessed(state.iterations() * FILE_BYTES);
+}
+
 // A save of the open set; save_excess_bytes: the most the resident size rose above the open
 // set's while a save ran.
 void BM_SaveHundredSprites(benchmark::State& state) {
@@ -220,6 +233,7 @@ BENCHMARK(BM_OpenHundredSpritesPeakMemory)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawRead_SetFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Cat_SetFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveHundredSprites)->Iterations(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawWriteDurable_SetFile)->Iterations(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
