@@ -39,8 +39,9 @@ void BM_Memcpy_SetPixels(benchmark::State& state) {
 void BM_RecoveryBytes(benchmark::State& state) {
     CSprDoc doc;
     openFullSet(doc, int(state.range(0)));
-    // Each copy takes the memory of the one before, as the recovery writer's copies do.
-    std::vector<BYTE> bytes;
+    // Each copy takes the memory of the one before, as the recovery writer's copies do; the
+    // first, into new memory, is not timed.
+    std::vector<BYTE> bytes = doc.m_store.Bytes("copy", doc.PrepareStore());
     for (auto _ : state) {
         const SpritePixels pixels = doc.PrepareStore();
         bytes = doc.m_store.Bytes("copy", pixels, std::move(bytes));
