@@ -135,8 +135,11 @@ void writeBlock(FieldWriter<Output>& out, const SprRecord& record, const SpriteP
     out.put32(std::uint32_t(record.centerY));
     if (pixelCount(record) == 0)
         return;
+    // Each row is found from the one above it: a block is one call to find its pixels.
+    const BYTE* const top = pixels.Row(index, 0);
+    const std::ptrdiff_t step = pixels.RowStep(index);
     for (int y = 0; y < record.height; ++y)
-        out.putBytes(pixels.Row(index, y), record.width);
+        out.putBytes(top + y * step, record.width);
 }
 
 template <typename Output>
@@ -520,6 +523,12 @@ const BYTE* SpritePixels::Row(std::size_t index, int y) const {
         return record.pixels.data() + std::size_t(y) * record.width;
     }
     return m_images[index].GetPixelAddress(0, y);
+}
+
+// A record holds its rows top-down, an image bottom-up.
+std::ptrdiff_t SpritePixels::RowStep(std::size_t index) const {
+    const std::ptrdiff_t width = m_store->records[index].width;
+    return m_images.empty() ? width : -width;
 }
 
 void SprStore::Write(const std::string& path) const {

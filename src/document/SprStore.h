@@ -133,6 +133,9 @@ public:
     bool Holds(std::size_t index) const;
     // Row y of sprite index, top row first: its width bytes. Only for a sprite it holds.
     const BYTE* Row(std::size_t index, int y) const;
+    // How far each row of sprite index lies from the one above it: Row(index, y) is
+    // Row(index, 0) + y * RowStep(index).
+    std::ptrdiff_t RowStep(std::size_t index) const;
 
 private:
     const SprStore* m_store;
