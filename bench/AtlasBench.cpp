@@ -129,7 +129,7 @@ BENCHMARK(BM_Atlas_WriteSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 void BM_Atlas_Pack100(benchmark::State& state) {
     const SprStore& store = inputs().store;
-    const AtlasLayout trimmed = atlasLayout(store, {.trim = true});
+    const AtlasLayout trimmed = atlasLayout(store, SpritePixels(store), {.trim = true});
     std::vector<CSize> sizes;
     for (const AtlasFrame& frame : trimmed.frames)
         sizes.push_back(frame.source.Size());

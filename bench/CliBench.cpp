@@ -4,7 +4,9 @@
 // image taken as its pixel bytes as they stand (what the set holds, before PNG's compression), a
 // set or JSON file as it is, and each written made durable as the tool makes its outputs
 // (fdatasync, then a rename into place). Then the export of a set whose sheet would be about 1e9
-// pixels, which is refused before anything is drawn: its time is the figure.
+// pixels, which is refused before anything is drawn: its time is the figure. Last, info of a set
+// of 100 sprites of 1000 x 1000 (100 MB), its time and how far it raises the resident size, next
+// to a read of the whole file as cat reads it.
 
 #include "cli/Commands.h"
 #include "exchange/SheetImage.h"
@@ -14,8 +16,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
@@ -247,21 +251,23 @@ void BM_Cli_ImportSheet_RawIo(benchmark::State& state) {
 BENCHMARK(BM_Cli_ImportSheet_RawIo)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Standard error goes nowhere while it lives: the refusal's message is printed every run.
-class SilencedStderr {
+// Output of the stream fd goes nowhere while this lives.
+class Silenced {
 public:
-    SilencedStderr() : m_saved(::dup(STDERR_FILENO)) {
+    explicit Silenced(int fd) : m_fd(fd), m_saved(::dup(fd)) {
         const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        ::dup2(null, STDERR_FILENO);
+        ::dup2(null, fd);
         ::close(null);
     }
-    ~SilencedStderr() {
-        ::dup2(m_saved, STDERR_FILENO);
+    ~Silenced() {
+        ::dup2(m_saved, m_fd);
         ::close(m_saved);
     }
-    SilencedStderr(const SilencedStderr&) = delete;
-    SilencedStderr& operator=(const SilencedStderr&) = delete;
+    Silenced(const Silenced&) = delete;
+    Silenced& operator=(const Silenced&) = delete;
 
 private:
+    int m_fd;
     int m_saved;
 };
 
@@ -270,13 +276,77 @@ void BM_Cli_ExportHugeSheetRefused(benchmark::State& state) {
     const Inputs& in = inputs();
     const std::vector<std::string> words = {"export", in.hugeSet, "--sheet",
                                             folder().file("huge.png")};
-    const SilencedStderr silenced;
+    const Silenced silenced(STDERR_FILENO);
     for (auto _ : state)
         if (run(words) != 3)
             state.SkipWithError("the sheet was not refused");
     state.counters["sheet_pixels"] = double(in.hugeSheet.cx) * double(in.hugeSheet.cy);
 }
 BENCHMARK(BM_Cli_ExportHugeSheetRefused)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A set of 100 sprites of 1000 x 1000, written once.
+const std::string& largeSet() {
+    static const std::string path = [] {
+        const std::string file = folder().file("large.spr");
+        SprStore store;
+        store.lastIndex = SPR_MAX_SPRITES - 1;
+        for (SprRecord& sprite : store.records)
+            sprite = {1, 1000, 1000, 500, 500, SprPixels(std::size_t(1000) * 1000, BYTE(3))};
+        store.Write(file);
+        return file;
+    }();
+    return path;
+}
+
+// A size line of /proc/self/status in bytes: "VmHWM:" the peak resident size, "VmRSS:" the
+// resident size now.
+double statusBytes(const std::string& field) {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    double bytes = 0;
+    while (status && std::fgets(line, sizeof line, status))
+        if (field.compare(0, field.size(), line, field.size()) == 0)
+            bytes = std::atof(line + field.size()) * 1024;
+    if (status)
+        std::fclose(status);
+    return bytes;
+}
+
+// peak_growth_bytes: the most info raised the resident size above what it was before it ran.
+void BM_Cli_InfoLargeSet(benchmark::State& state) {
+    const std::vector<std::string> words = {"info", largeSet()};
+    const Silenced silenced(STDOUT_FILENO);
+    double growth = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double before = statusBytes("VmRSS:");
+        std::FILE* peak = std::fopen("/proc/self/clear_refs", "w"); // the peak starts again
+        if (peak) {
+            std::fputs("5", peak);
+            std::fclose(peak);
+        }
+        state.ResumeTiming();
+        if (run(words) != 0)
+            state.SkipWithError("info failed");
+        state.PauseTiming();
+        growth = std::max(growth, statusBytes("VmHWM:") - before);
+        state.ResumeTiming();
+    }
+    state.counters["peak_growth_bytes"] = growth;
+}
+BENCHMARK(BM_Cli_InfoLargeSet)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// cat of the same file: reads of 128 KiB into one buffer to the end.
+void BM_Cli_InfoLargeSet_Cat(benchmark::State& state) {
+    std::vector<char> buffer(std::size_t(128) << 10);
+    for (auto _ : state) {
+        const int fd = ::open(largeSet().c_str(), O_RDONLY | O_CLOEXEC);
+        while (::read(fd, buffer.data(), buffer.size()) > 0)
+            benchmark::DoNotOptimize(buffer.data());
+        ::close(fd);
+    }
+}
+BENCHMARK(BM_Cli_InfoLargeSet_Cat)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -1,7 +1,9 @@
 // Memory of the editor, the real one, offscreen: its peak resident size after start-up, after
 // opening a set of 100 sprites of 1000 x 1000 (100 MB) and after one full repaint of both panes,
 // next to the bytes the set itself holds and the size of its file. Opening the set, without the
-// repaint, is timed next to one read() of the same file.
+// repaint, is timed next to one read() of the same file and to cat of it; saving it, with how far
+// the resident size rises above the open set's, next to a durable write of the same bytes (as dd
+// conv=fdatasync writes them).
 
 #include "document/SprDoc.h"
 #include "document/SprStore.h"
@@ -9,6 +11,7 @@
 #include "platform/View.h"
 #include "shell/MainFrm.h"
 #include "shell/SprApp.h"
+#include "views/SprView.h"
 
 #include "BenchEditor.h"
 
@@ -17,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
@@ -47,6 +51,11 @@ double statusBytes(const std::string& field) {
 
 double peakResidentBytes() {
     return statusBytes("VmHWM:");
+}
+
+// Makes the peak resident size the resident size now, so that the next peak is of what follows.
+void resetPeakResidentBytes() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 void put(std::ofstream& out, std::uint32_t value, int size) {
@@ -90,6 +99,13 @@ public:
     void openSet() {
         if (!m_editor.app().OpenDocumentFile(setPath().c_str()))
             throw std::runtime_error("the set did not open");
+    }
+
+    // Save, over the file the set came from.
+    void save() {
+        CSprDoc* doc = static_cast<CSprView*>(frame()->m_wndSplitter.GetPane(0, 0))->GetDocument();
+        if (!doc->DoFileSave())
+            throw std::runtime_error("the set was not saved");
     }
 
     // Both panes repainted whole, the sheet first, as a request to repaint all views asks.
@@ -161,10 +177,65 @@ void BM_RawRead_SetFile(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * FILE_BYTES);
 }
 
+// The reference of a warm open: the file read as cat reads it, 128 KiB at a time into one
+// buffer, from the page cache.
+void BM_Cat_SetFile(benchmark::State& state) {
+    std::vector<char> buffer(std::size_t(128) << 10);
+    for (auto _ : state) {
+        const int fd = ::open(g_editor->setPath().c_str(), O_RDONLY | O_CLOEXEC);
+        while (::read(fd, buffer.data(), buffer.size()) > 0)
+            benchmark::DoNotOptimize(buffer.data());
+        ::close(fd);
+    }
+    state.SetBytesProcessed(state.iterations() * FILE_BYTES);
+}
+
+// A save of the open set; save_excess_bytes: the most the resident size rose above the open
+// set's while a save ran.
+void BM_SaveHundredSprites(benchmark::State& state) {
+    g_editor->openSet();
+    g_editor->repaint();
+    double excess = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double before = statusBytes("VmRSS:");
+        resetPeakResidentBytes();
+        state.ResumeTiming();
+        g_editor->save();
+        state.PauseTiming();
+        excess = std::max(excess, peakResidentBytes() - before);
+        state.ResumeTiming();
+    }
+    state.counters["save_excess_bytes"] = excess;
+    state.SetBytesProcessed(state.iterations() * FILE_BYTES);
+}
+
+// The physical reference for the time of a save: the file's bytes written to a new file, made
+// durable with fdatasync and renamed over the old one.
+void BM_RawWriteDurable_SetFile(benchmark::State& state) {
+    const std::vector<char> bytes(static_cast<std::size_t>(FILE_BYTES), 7);
+    const std::string path = (g_editor->setPath() + ".raw");
+    const std::string temp = path + ".tmp";
+    for (auto _ : state) {
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != FILE_BYTES || ::fdatasync(fd) != 0)
+            state.SkipWithError("the write failed");
+        ::close(fd);
+        ::rename(temp.c_str(), path.c_str());
+    }
+    state.SetBytesProcessed(state.iterations() * FILE_BYTES);
+}
+
 } // namespace
 
-BENCHMARK(BM_OpenHundredSpritesPeakMemory)->Iterations(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenHundredSpritesPeakMemory)
+    ->Iterations(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawRead_SetFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Cat_SetFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveHundredSprites)->Iterations(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawWriteDurable_SetFile)->Iterations(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

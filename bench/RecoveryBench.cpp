@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,9 +39,12 @@ void BM_Memcpy_SetPixels(benchmark::State& state) {
 void BM_RecoveryBytes(benchmark::State& state) {
     CSprDoc doc;
     openFullSet(doc, int(state.range(0)));
+    // Each copy takes the memory of the one before, as the recovery writer's copies do; the
+    // first, into new memory, is not timed.
+    std::vector<BYTE> bytes = doc.m_store.Bytes("copy", doc.PrepareStore());
     for (auto _ : state) {
-        std::vector<BYTE> bytes;
-        doc.withStore([&](const SprStore& store) { bytes = store.Bytes("copy"); });
+        const SpritePixels pixels = doc.PrepareStore();
+        bytes = doc.m_store.Bytes("copy", pixels, std::move(bytes));
         benchmark::DoNotOptimize(bytes.data());
     }
     state.SetBytesProcessed(state.iterations() * std::int64_t(setPixels(int(state.range(0)))));

@@ -1,9 +1,11 @@
-// Start-up of the editor, offscreen, next to a bare Qt window: the time from exec to the first
-// paint, and the resident size then, of the empty editor and of the editor opening a set of 100
-// sprites of 200 x 200, each started afresh as a child process (startup_probe) several times.
-// The three are started in turn, round after round, so that a change in the machine's load
-// weighs on all of them alike. The counters give the medians: median_s, rss_bytes and hwm_bytes
-// (the peak resident size).
+// Start-up of the editor next to a bare Qt window and to a plain Qt main window of the same chrome
+// (startup_probe chrome): the time from exec to the first paint, and the resident size then, of
+// the empty editor and of the editor opening a set of 100 sprites of 200 x 200. Every iteration
+// starts its program afresh as a child process (startup_probe), so repetitions measure new
+// starts. The programs show on the X server of DISPLAY when there is one (./bench.sh starts a
+// virtual one); without, they run offscreen, which the label of every run says, as figures of
+// a fallback that weighs the editor's drawing more than a screen does. The counters give the
+// medians: median_s, rss_bytes and hwm_bytes (the peak resident size).
 
 #include "document/SprStore.h"
 
@@ -12,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -88,7 +89,7 @@ Run runProbe(const std::vector<std::string>& args) {
     if (child == 0) {
         ::dup2(out[1], STDOUT_FILENO);
         if (const int quiet = ::open("/dev/null", O_WRONLY); quiet >= 0)
-            ::dup2(quiet, STDERR_FILENO); // Qt's notes on the offscreen platform
+            ::dup2(quiet, STDERR_FILENO); // Qt's notes on its platform
         ::close(out[0]);
         ::close(out[1]);
         if (::chdir(folder().path().c_str()) == 0)
@@ -113,28 +114,15 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-enum Start { BARE_WINDOW, EMPTY_EDITOR, HUNDRED_SPRITES, STARTS };
-
-// RUNS rounds, each of which starts the bare window, the empty editor and the editor with the
-// set once; taken at the first call.
-const std::array<std::vector<Run>, STARTS>& rounds() {
-    static const std::array<std::vector<Run>, STARTS> runs = [] {
-        const std::array<std::vector<std::string>, STARTS> args{
-            {{"bare"}, {"editor"}, {"editor", folder().setPath()}}};
-        std::array<std::vector<Run>, STARTS> taken;
-        for (int round = 0; round < RUNS; ++round)
-            for (int start = 0; start < STARTS; ++start)
-                taken[std::size_t(start)].push_back(runProbe(args[std::size_t(start)]));
-        return taken;
-    }();
-    return runs;
+// Where the programs show: the X server of DISPLAY, or offscreen without one.
+const char* platformLabel() {
+    return std::getenv("DISPLAY") ? "X" : "offscreen (no X server)";
 }
 
-void startup(benchmark::State& state, Start start) {
-    const std::vector<Run>& runs = rounds()[std::size_t(start)];
+void startup(benchmark::State& state, const std::vector<std::string>& args) {
     std::vector<double> seconds, rss, hwm;
     for (auto _ : state) {
-        const Run& run = runs[seconds.size() % runs.size()];
+        const Run run = runProbe(args);
         state.SetIterationTime(run.seconds);
         seconds.push_back(run.seconds);
         rss.push_back(run.rss);
@@ -143,21 +131,26 @@ void startup(benchmark::State& state, Start start) {
     state.counters["median_s"] = median(seconds);
     state.counters["rss_bytes"] = median(rss);
     state.counters["hwm_bytes"] = median(hwm);
+    state.SetLabel(platformLabel());
 }
 
 void BM_Startup_BareWindow(benchmark::State& state) {
-    startup(state, BARE_WINDOW);
+    startup(state, {"bare"});
+}
+void BM_Startup_Chrome(benchmark::State& state) {
+    startup(state, {"chrome"});
 }
 void BM_Startup_EmptyEditor(benchmark::State& state) {
-    startup(state, EMPTY_EDITOR);
+    startup(state, {"editor"});
 }
 void BM_Startup_HundredSprites(benchmark::State& state) {
-    startup(state, HUNDRED_SPRITES);
+    startup(state, {"editor", folder().setPath()});
 }
 
 } // namespace
 
 BENCHMARK(BM_Startup_BareWindow)->Iterations(RUNS)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup_Chrome)->Iterations(RUNS)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Startup_EmptyEditor)->Iterations(RUNS)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Startup_HundredSprites)
     ->Iterations(RUNS)
@@ -165,7 +158,7 @@ BENCHMARK(BM_Startup_HundredSprites)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::setenv("QT_QPA_PLATFORM", std::getenv("DISPLAY") ? "xcb" : "offscreen", 0);
     // The children keep their settings in the bench folder.
     ::setenv("XDG_CONFIG_HOME", (folder().path() / "settings").c_str(), 1);
     benchmark::Initialize(&argc, argv);

@@ -11,13 +11,20 @@ from pathlib import Path
 MIB = 1 << 20
 
 
+def key(run):
+    """The name a figure gives a benchmark: its name and its numeric arguments, without the
+    settings Google Benchmark appends (iterations:8, real_time)."""
+    parts = run.get("run_name", run["name"]).split("/")
+    return "/".join([parts[0]] + [part for part in parts[1:] if part.isdigit()])
+
+
 def load(folder):
-    """Benchmark name (up to its first '/') -> the run: the median of repetitions if there are
+    """Benchmark name (with its arguments) -> the run: the median of repetitions if there are
     any, else the fastest run of that name."""
     runs = {}
     for path in sorted(Path(folder).glob("*.json")):
         for run in json.loads(path.read_text()).get("benchmarks", []):
-            name = run["name"].split("/")[0]
+            name = key(run)
             if run.get("run_type") == "aggregate":
                 if run.get("aggregate_name") == "median":
                     runs[name] = dict(run, median=True)
@@ -41,8 +48,8 @@ def milliseconds(name):
     return lambda runs: seconds(runs[name]) * 1e3
 
 
-def counter(name, key):
-    return lambda runs: runs[name][key]
+def counter(name, key, unit=1):
+    return lambda runs: runs[name][key] / unit
 
 
 def counter_ratio(figure, reference, key):
@@ -90,14 +97,26 @@ FIGURES = [
      time_ratio("BM_EditorRepaintOnionSkinOn", "BM_EditorRepaintOnionSkinOff"), LE, 1.5),
     ("open 100 x 1000x1000: peak bytes", "bytes of the set",
      counter("BM_OpenHundredSpritesPeakMemory", "growth_per_set_byte"), LE, 1.5),
-    ("open 100 x 1000x1000: time", "read() of the file",
-     time_ratio("BM_OpenHundredSpritesPeakMemory", "BM_RawRead_SetFile"), LE, 3),
-    ("first paint, empty editor", "bare Qt window",
-     counter_ratio("BM_Startup_EmptyEditor", "BM_Startup_BareWindow", "median_s"), LE, 1.25),
-    ("first paint, 100-sprite set", "bare Qt window",
-     counter_ratio("BM_Startup_HundredSprites", "BM_Startup_BareWindow", "median_s"), LE, 1.25),
-    ("resident memory of the empty editor (MiB)", "minus a bare window's",
-     counter_excess_mib("BM_Startup_EmptyEditor", "BM_Startup_BareWindow", "rss_bytes"), LE, 8),
+    ("open 100 x 1000x1000: time", "warm cat of the file",
+     time_ratio("BM_OpenHundredSpritesPeakMemory", "BM_Cat_SetFile"), LE, 3),
+    ("first paint, empty editor", "chrome reference",
+     counter_ratio("BM_Startup_EmptyEditor", "BM_Startup_Chrome", "median_s"), LE, 1.05),
+    ("first paint, 100-sprite set", "chrome reference",
+     counter_ratio("BM_Startup_HundredSprites", "BM_Startup_Chrome", "median_s"), LE, 1.05),
+    ("resident memory of the empty editor (MiB)", "minus the chrome reference's",
+     counter_excess_mib("BM_Startup_EmptyEditor", "BM_Startup_Chrome", "rss_bytes"), LE, 4),
+    ("save 100 x 1000x1000: time", "durable write (dd conv=fdatasync)",
+     time_ratio("BM_SaveHundredSprites", "BM_RawWriteDurable_SetFile"), LE, 1.1),
+    ("save 100 x 1000x1000: peak above the open set (MiB)", "-",
+     counter("BM_SaveHundredSprites", "save_excess_bytes", MIB), LE, 8),
+    ("recovery copy 100 x 200x200", "memcpy of the set's pixels",
+     time_ratio("BM_RecoveryBytes/200", "BM_Memcpy_SetPixels/200"), LE, 1.5),
+    ("recovery copy 100 x 1000x1000", "memcpy of the set's pixels",
+     time_ratio("BM_RecoveryBytes/1000", "BM_Memcpy_SetPixels/1000"), LE, 1.5),
+    ("vomra-spr info 100 x 1000x1000 (ms)", "-",
+     milliseconds("BM_Cli_InfoLargeSet"), LT, 5),
+    ("vomra-spr info 100 x 1000x1000: peak growth (MiB)", "-",
+     counter("BM_Cli_InfoLargeSet", "peak_growth_bytes", MIB), LT, 8),
     ("vomra-spr export --frames 100 x 200x200", "raw I/O of the same bytes",
      time_ratio("BM_Cli_ExportFrames", "BM_Cli_ExportFrames_RawIo"), LE, 4),
     ("vomra-spr export --sheet 100 x 200x200", "raw I/O of the same bytes",
@@ -130,6 +149,9 @@ def main(folder):
         print("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip())
         if n == 0:
             print("  ".join("-" * width for width in widths))
+    platforms = {run.get("label", "") for name, run in runs.items() if name.startswith("BM_Startup")}
+    if any("offscreen" in platform for platform in platforms):
+        print("\nThe first paints were taken offscreen, without an X server: a fallback, not the figure.")
 
 
 if __name__ == "__main__":

@@ -39,7 +39,10 @@ void expectStandardInputOnce(const std::vector<std::string>& inputs) {
         failUsage("- names standard input more than once; it can be read only once");
 }
 
-SprStore readSet(const std::string& path) {
+namespace {
+
+// A file is read by readFile, a stream whole; either is refused as a CliError.
+template <typename ReadFile> SprStore readSetWith(const std::string& path, ReadFile readFile) {
     SprStore store;
     try {
         if (isStreamInput(path))
@@ -47,12 +50,23 @@ SprStore readSet(const std::string& path) {
                         inputName(path));
         else {
             warnOfUnfinishedSave(path);
-            store.Read(path);
+            readFile(store, path);
         }
     } catch (const CFileException& error) {
         throw CliError(ExitStatus::badInput, describeFileError(error));
     }
     return store;
+}
+
+} // namespace
+
+SprStore readSet(const std::string& path) {
+    return readSetWith(path, [](SprStore& store, const std::string& file) { store.Read(file); });
+}
+
+SprStore readSetFields(const std::string& path) {
+    return readSetWith(path,
+                       [](SprStore& store, const std::string& file) { store.ReadFields(file); });
 }
 
 OutputPlan planOutputs(const CommandLine& line, std::vector<std::string> inputs) {

@@ -30,6 +30,9 @@ void expectStandardInputOnce(const std::vector<std::string>& inputs);
 // CliError (bad input) naming the file and the reason when it is not a readable set; "-" reads
 // it from standard input, and a FIFO is read as a stream.
 SprStore readSet(const std::string& path);
+// The same, but of a file only the fields are read and the records keep no pixels: a set is
+// known at the cost of its headers. A stream is read whole, as readSet reads it.
+SprStore readSetFields(const std::string& path);
 
 // The plan for the command's outputs, with its --force and --dry-run.
 OutputPlan planOutputs(const CommandLine& line, std::vector<std::string> inputs);

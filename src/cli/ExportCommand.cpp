@@ -79,11 +79,11 @@ std::string imageNameOf(const std::string& sheetPath, const std::string& atlasPa
 void exportAtlas(const CommandLine& line, const std::string& path, const SprStore& store) {
     const AtlasOptions options = atlasOptions(line);
     const SprSequences sequences = readSequencesBeside(path, int(store.lastIndex) + 1);
-    const AtlasLayout layout = atlasLayout(store, options);
+    const AtlasLayout layout = atlasLayout(store, SpritePixels(store), options);
     const std::string sheetPath = *line.value("--sheet");
     const std::string atlasPath = *line.value("--atlas");
     checkSheetSize(sheetPath, layout.sheet);
-    const SheetImage sheet = atlasSheet(store, layout, options);
+    const SheetImage sheet = atlasSheet(store, SpritePixels(store), layout, options);
     std::vector<std::string> inputs{path};
     if (std::optional<std::string> sidecar = sequencesFileBeside(path))
         inputs.push_back(*sidecar);

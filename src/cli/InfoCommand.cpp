@@ -83,7 +83,7 @@ void runInfo(const CommandLine& line) {
     if (line.has("--palette") && !line.has("--json"))
         failUsage("--palette goes with --json");
     const std::string& path = line.operands()[0];
-    const SprStore store = readSet(path);
+    const SprStore store = readSetFields(path);
     const SprSequences sequences = sequencesBeside(path, store);
     if (line.has("--json"))
         printJson(path, store, sequences, line.has("--palette"));

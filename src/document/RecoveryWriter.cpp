@@ -153,9 +153,13 @@ void RecoveryWriter::poll() {
     if (!m_doc.IsModified())
         return;
     try {
-        std::vector<BYTE> set;
-        m_doc.withStore([&](const SprStore& store) { set = store.Bytes(m_copyPath); });
-        hand({std::move(set), infoBytes()});
+        std::vector<BYTE> spare;
+        {
+            std::lock_guard lock(m_mutex);
+            spare = std::move(m_spare);
+        }
+        const SpritePixels pixels = m_doc.PrepareStore();
+        hand({m_doc.m_store.Bytes(m_copyPath, pixels, std::move(spare)), infoBytes()});
         m_copyHanded = true;
     } catch (const CFileException& failure) {
         reportFailure(failure);
@@ -204,12 +208,14 @@ void RecoveryWriter::work() {
         m_wake.wait(lock, [this] { return m_job || m_stopping; });
         if (!m_job)
             return;
-        const Job job = std::move(*m_job);
+        Job job = std::move(*m_job);
         m_job.reset();
         m_working = true;
         lock.unlock();
         write(job);
         lock.lock();
+        // A removed copy is not made again until the set changes: its memory goes.
+        m_spare = job.set ? std::move(*job.set) : std::vector<BYTE>();
         m_working = false;
         m_wake.notify_all();
     }

@@ -111,6 +111,10 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::optional<Job> m_job;
+    // The bytes of the copy written last, whose memory the next copy takes while the set stays
+    // modified: taking them into memory used before costs the editor's thread a copy of the set
+    // and no page faults.
+    std::vector<BYTE> m_spare;
     bool m_working = false;
     bool m_stopping = false;
     int m_lock = -1; // the worker's from the first copy on

@@ -316,8 +316,6 @@ public:
     void exportSprite(const std::string& path);
     void exportSheet(const std::string& path);
     std::vector<KeptEntries> exportFrames(const std::string& folder);
-    // Runs use with the store's pixel buffers filled from the images, freed again after.
-    void withStore(const std::function<void(const SprStore&)>& use);
     // Makes entries the set's palette; false when it is the set's palette already or when
     // joinLastStep adds the change to the newest step, the caller's previous colour change.
     bool setPalette(const std::array<PALETTEENTRY, PALETTE_SIZE>& entries,
@@ -342,11 +340,11 @@ public:
     void undo();
     void redo();
 
-    // The file mirror: fill m_store for a Write, take over the set a Read put into m_store and
-    // m_dibSprite, and free the pixel buffers after a Write.
-    void PrepareStore();
+    // The file mirror: bring m_store's fields up to date for a write, which takes the sprites'
+    // pixels from the images through what PrepareStore returns; and take over the set a Read put
+    // into m_store and m_dibSprite.
+    SpritePixels PrepareStore();
     void ApplyStore();
-    void ReleaseStorePixels();
 
     // The sequences of the open previews, kept here so that they follow the set's order. The
     // onion skin follows the sequence of the preview whose sequence changed last, until that
@@ -538,9 +536,9 @@ private:
     // Whether a save to path may go on: where the sequences file beside it could not be read
     // when the set was opened, the user is asked first whether to replace it.
     bool mayReplaceSequencesFile(const std::string& path) const;
-    // Writes the store to path and the sequences beside it, or removes the sequences file the
-    // set had there when it has none now.
-    void writeSetFiles(const SprStore& store, const std::string& path);
+    // Writes the set to path, each sprite's rows from pixels, and the sequences beside it, or
+    // removes the sequences file the set had there when it has none now.
+    void writeSetFiles(const SpritePixels& pixels, const std::string& path);
     // Shows the set after a step was undone or redone: the sprite it changed is current.
     void showStep(const EditStep& step);
     // Whether the logical palette, and with it the canvases, shows other colours than the set's.

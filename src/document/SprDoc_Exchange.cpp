@@ -9,9 +9,9 @@
 #include "exchange/FramesFolder.h"
 #include "exchange/JsonText.h"
 #include "exchange/SheetImage.h"
+#include "exchange/SpriteImage.h"
 #include "imageio/ByteSink.h"
 #include "imageio/ImageError.h"
-#include "imageio/PngWriter.h"
 #include "platform/File.h"
 #include "platform/Language.h"
 
@@ -145,31 +145,16 @@ bool CSprDoc::isSetFile(const std::string& path) const {
     return fs::equivalent(path, m_strFileName, error);
 }
 
-// The store's pixel buffers are filled for the export and go again however it ends.
-void CSprDoc::withStore(const std::function<void(const SprStore&)>& use) {
-    struct ReleaseAfterUse {
-        CSprDoc* doc;
-        ~ReleaseAfterUse() { doc->ReleaseStorePixels(); }
-    };
-    PrepareStore();
-    ReleaseAfterUse release{this};
-    use(m_store);
-}
-
 void CSprDoc::exportSprite(const std::string& path) {
-    withStore([&](const SprStore& store) {
-        const SprRecord& sprite = store.records[std::size_t(m_nCurSprite)];
-        writeFile(path, [&](ByteSink& sink) {
-            writeIndexedPng(sink, sprite.width, sprite.height, store.filePalette, sprite.pixels);
-        });
+    const SpritePixels pixels = PrepareStore();
+    writeFile(path, [&](ByteSink& sink) {
+        writeSpritePng(sink, m_store, pixels, std::size_t(m_nCurSprite));
     });
 }
 
 void CSprDoc::exportSheet(const std::string& path) {
-    withStore([&](const SprStore& store) {
-        const SheetImage sheet(store);
-        writeFile(path, [&](ByteSink& sink) { writeSheetPng(sink, sheet, store.filePalette); });
-    });
+    const SheetImage sheet(m_store, PrepareStore());
+    writeFile(path, [&](ByteSink& sink) { writeSheetPng(sink, sheet, m_store.filePalette); });
 }
 
 std::string atlasPathOf(const std::string& pngPath) {
@@ -178,43 +163,35 @@ std::string atlasPathOf(const std::string& pngPath) {
 
 void exportAtlas(CSprDoc& doc, const std::string& pngPath, const SprSequences& sequences) {
     const AtlasOptions options{.trim = true, .pack = true};
-    doc.withStore([&](const SprStore& store) {
-        const AtlasLayout layout = atlasLayout(store, options);
-        const SheetImage sheet = atlasSheet(store, layout, options);
-        writeFile(pngPath, [&](ByteSink& sink) {
-            writeSheetPng(sink, sheet, store.filePalette, options.transparent);
-        });
-        const std::vector<BYTE> json = jsonBytes(
-            atlasJson(store, sequences, layout, options, fs::path(pngPath).filename().string()));
-        writeFile(atlasPathOf(pngPath), [&](ByteSink& sink) { sink.write(json); });
+    const SpritePixels pixels = doc.PrepareStore();
+    const SprStore& store = doc.m_store;
+    const AtlasLayout layout = atlasLayout(store, pixels, options);
+    const SheetImage sheet = atlasSheet(store, pixels, layout, options);
+    writeFile(pngPath, [&](ByteSink& sink) {
+        writeSheetPng(sink, sheet, store.filePalette, options.transparent);
     });
+    const std::vector<BYTE> json = jsonBytes(
+        atlasJson(store, sequences, layout, options, fs::path(pngPath).filename().string()));
+    writeFile(atlasPathOf(pngPath), [&](ByteSink& sink) { sink.write(json); });
 }
 
 // The files go into the folder's hidden stand-in, and a failure names the file of the folder.
 std::vector<KeptEntries> CSprDoc::exportFrames(const std::string& folder) {
-    std::vector<KeptEntries> kept;
-    withStore([&](const SprStore& store) {
-        FramesFolder staged(folder);
-        const auto add = [&](const std::string& name, const WriteBytes& write) {
-            try {
-                writeFile((staged.path() / name).string(), write);
-            } catch (const CFileException& error) {
-                throw CFileException(error.m_cause, (fs::path(folder) / name).string(),
-                                     error.m_lOsError, error.m_strDetail, error.m_strDetailEnglish);
-            }
-        };
-        const std::vector<std::string> names = frameNames(spritesOf(store));
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            const SprRecord& sprite = store.records[i];
-            if (!names[i].empty())
-                add(names[i], [&](ByteSink& sink) {
-                    writeIndexedPng(sink, sprite.width, sprite.height, store.filePalette,
-                                    sprite.pixels);
-                });
+    const SpritePixels pixels = PrepareStore();
+    FramesFolder staged(folder);
+    const auto add = [&](const std::string& name, const WriteBytes& write) {
+        try {
+            writeFile((staged.path() / name).string(), write);
+        } catch (const CFileException& error) {
+            throw CFileException(error.m_cause, (fs::path(folder) / name).string(),
+                                 error.m_lOsError, error.m_strDetail, error.m_strDetailEnglish);
         }
-        const std::vector<BYTE> meta = jsonBytes(framesMetaJson(store, names));
-        add(FRAMES_META_NAME, [&](ByteSink& sink) { sink.write(meta); });
-        kept = staged.commit(true);
-    });
-    return kept;
+    };
+    const std::vector<std::string> names = frameNames(spritesOf(m_store));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!names[i].empty())
+            add(names[i], [&](ByteSink& sink) { writeSpritePng(sink, m_store, pixels, i); });
+    const std::vector<BYTE> meta = jsonBytes(framesMetaJson(m_store, names));
+    add(FRAMES_META_NAME, [&](ByteSink& sink) { sink.write(meta); });
+    return staged.commit(true);
 }

@@ -34,9 +34,10 @@ std::string chooseSprFile(bool open) {
     return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::string();
 }
 
-// The store's pixel buffers go again however the write ends. A copy of the old contents that an
-// unfinished in-place save left beside the file is asked about first: put back, the set is not
-// saved; saved over, the copy goes. A damaged sequences file that the user keeps stops the save.
+// The file is written a block at a time straight from the sprite images. A copy of the old
+// contents that an unfinished in-place save left beside the file is asked about first: put back,
+// the set is not saved; saved over, the copy goes. A damaged sequences file that the user keeps
+// stops the save.
 void CSprDoc::saveTo(const std::string& path) {
     const KeptCopyAnswer kept = askAboutKeptCopy(path, IDS_KEPT_COPY_SAVE);
     if (kept.putBack) {
@@ -46,7 +47,7 @@ void CSprDoc::saveTo(const std::string& path) {
     if (!mayReplaceSequencesFile(path))
         return;
     try {
-        withStore([&](const SprStore& store) { writeSetFiles(store, path); });
+        writeSetFiles(PrepareStore(), path);
     } catch (const std::bad_alloc&) {
         throw CFileException(CFileException::outOfMemory, path);
     }

@@ -99,7 +99,7 @@ bool CSprDoc::mayReplaceSequencesFile(const std::string& path) const {
 
 // The sequences go to their temporary first and take the place of their file only once the set
 // has taken the place of its own, so that a failed save leaves both files as they were.
-void CSprDoc::writeSetFiles(const SprStore& store, const std::string& path) {
+void CSprDoc::writeSetFiles(const SpritePixels& pixels, const std::string& path) {
     const std::string sidecar = sequencesPathOf(path);
     std::unique_ptr<CMirrorFile> sequences;
     if (!m_sequences.empty()) {
@@ -107,7 +107,7 @@ void CSprDoc::writeSetFiles(const SprStore& store, const std::string& path) {
         sequences = std::make_unique<CMirrorFile>(sidecar);
         sequences->Write(bytes.data(), bytes.size());
     }
-    store.Write(path);
+    m_store.Write(path, pixels);
     if (sequences) {
         sequences->Close();
         m_strSequencesFile = sidecar;

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <new>
@@ -19,7 +18,7 @@ namespace {
 constexpr std::size_t HEADER_BYTES = 2;
 constexpr std::size_t BLOCK_HEADER_BYTES = 16;
 constexpr std::size_t PALETTE_BYTES = PALETTE_SIZE * 4;
-// A save gathers the fields and the small sprites into system writes of the size CFile writes.
+// A save gathers the fields and the sprites' rows into system writes of the size CFile writes.
 constexpr std::size_t WRITE_BUFFER_BYTES = CFile::WRITE_CHUNK;
 
 std::size_t pixelCount(const SprRecord& record) {
@@ -66,33 +65,32 @@ WriteWalk walkForWrite(const SprStore& store) {
 }
 
 // Refuses a store whose file would not read back as it stands: too few records in use, or a
-// pixel buffer that does not hold width x height bytes.
-void checkWalk(const SprStore& store, const WriteWalk& walk, const std::string& path) {
+// sprite whose pixels are not width x height bytes.
+void checkWalk(const SprStore& store, const WriteWalk& walk, const SpritePixels& pixels,
+               const std::string& path) {
     if (walk.count != int(store.lastIndex) + 1)
         refuse(CFileException::invalidFile, path,
                spriteDetail("사용 중인 스프라이트가 %d개보다 적어 저장할 수 없습니다.",
                             "fewer than %d sprites are in use, so the set cannot be saved",
                             int(store.lastIndex) + 1));
     for (int i = 0; i < walk.count; ++i) {
-        const SprRecord& record = *walk.records[i];
-        if (record.pixels.size() != pixelCount(record))
+        const std::size_t index = std::size_t(walk.records[i] - store.records.data());
+        if (!pixels.Holds(index))
             refuse(CFileException::invalidFile, path,
                    spriteDetail("스프라이트 %d의 그림 데이터 크기가 가로 x 세로와 맞지 않습니다.",
                                 "the pixels of sprite %d do not match its width x height",
-                                int(&record - store.records.data())));
+                                int(index)));
     }
 }
 
-// Where the writer's bytes go: a file, or memory.
-using WriteOutput = std::function<void(const BYTE* bytes, std::size_t count)>;
-
-// Writes little-endian fields to an output through a buffer of its own; a run of pixels longer
-// than the buffer goes to the output as it stands. So a save holds no second copy of the set.
-class FieldWriter {
+// Writes little-endian fields to an output through a buffer of bufferBytes; a run of bytes at
+// least that long goes to the output as it stands. Memory takes every run as it comes (a buffer of
+// 0), so that each byte is copied once. output(bytes, count) takes the bytes: a file, or memory.
+template <typename Output> class FieldWriter {
 public:
-    explicit FieldWriter(WriteOutput output)
-        : m_output(std::move(output)),
-          m_buffer(std::make_unique_for_overwrite<BYTE[]>(WRITE_BUFFER_BYTES)) {}
+    FieldWriter(Output output, std::size_t bufferBytes)
+        : m_output(std::move(output)), m_size(bufferBytes),
+          m_buffer(std::make_unique_for_overwrite<BYTE[]>(bufferBytes)) {}
     void put16(std::uint16_t value) {
         const BYTE bytes[2] = {BYTE(value), BYTE(value >> 8)};
         putBytes(bytes, sizeof bytes);
@@ -102,9 +100,9 @@ public:
         put16(std::uint16_t(value >> 16));
     }
     void putBytes(const BYTE* bytes, std::size_t count) {
-        if (count > WRITE_BUFFER_BYTES - m_used) {
+        if (count > m_size - m_used) {
             flush();
-            if (count >= WRITE_BUFFER_BYTES) {
+            if (count >= m_size) {
                 m_output(bytes, count);
                 return;
             }
@@ -114,30 +112,58 @@ public:
         m_used += count;
     }
     void flush() {
-        m_output(m_buffer.get(), m_used);
+        if (m_used != 0)
+            m_output(m_buffer.get(), m_used);
         m_used = 0;
     }
 
 private:
-    WriteOutput m_output;
+    Output m_output;
+    std::size_t m_size;
     std::unique_ptr<BYTE[]> m_buffer;
     std::size_t m_used = 0;
 };
 
-void writeBlock(FieldWriter& out, const SprRecord& record) {
+// The block of record index, its pixels taken a row at a time from where they are held.
+template <typename Output>
+void writeBlock(FieldWriter<Output>& out, const SprRecord& record, const SpritePixels& pixels,
+                std::size_t index) {
     out.put32(std::uint32_t(record.used));
     out.put16(record.width);
     out.put16(record.height);
     out.put32(std::uint32_t(record.centerX));
     out.put32(std::uint32_t(record.centerY));
-    out.putBytes(record.pixels.data(), record.pixels.size());
+    if (pixelCount(record) == 0)
+        return;
+    // Each row is found from the one above it: a block is one call to find its pixels.
+    const BYTE* const top = pixels.Row(index, 0);
+    const std::ptrdiff_t step = pixels.RowStep(index);
+    for (int y = 0; y < record.height; ++y)
+        out.putBytes(top + y * step, record.width);
 }
 
-void writePalette(FieldWriter& out, const std::array<PALETTEENTRY, PALETTE_SIZE>& palette) {
+template <typename Output>
+void writePalette(FieldWriter<Output>& out, const std::array<PALETTEENTRY, PALETTE_SIZE>& palette) {
     for (const PALETTEENTRY& entry : palette) {
         const BYTE bytes[4] = {entry.peRed, entry.peGreen, entry.peBlue, entry.peFlags};
         out.putBytes(bytes, sizeof bytes);
     }
+}
+
+// Checks the store as Write does and gives its bytes to output, front to back, gathered into runs
+// of up to bufferBytes.
+template <typename Output>
+void writeSet(const SprStore& store, Output output, std::size_t bufferBytes,
+              const SpritePixels& pixels, const std::string& nameForMessages) {
+    const WriteWalk walk = walkForWrite(store);
+    checkWalk(store, walk, pixels, nameForMessages);
+    FieldWriter out(std::move(output), bufferBytes);
+    out.put16(store.lastIndex);
+    for (int i = 0; i < walk.count; ++i)
+        writeBlock(out, *walk.records[i], pixels,
+                   std::size_t(walk.records[i] - store.records.data()));
+    writePalette(out, store.filePalette);
+    out.flush();
 }
 
 // Where a read takes the bytes of a set from, front to back. It knows how many bytes are left,
@@ -218,6 +244,30 @@ public:
 private:
     CFile& m_file;
     std::uint64_t m_left;
+};
+
+// The first bytes of a set that is still arriving, of which only the fields are read. A take of
+// a field past them ends the read with Short, the end of that field; until then the length of
+// the set is not known, so every field is taken to be there.
+class PrefixSource : public ByteSource {
+public:
+    struct Short {
+        std::uint64_t end;
+    };
+    explicit PrefixSource(std::span<const BYTE> start) : m_start(start) {}
+    std::uint64_t left() const override { return std::numeric_limits<std::uint64_t>::max() - m_at; }
+    void take(BYTE* out, std::size_t count, std::size_t) override {
+        if (m_start.size() < m_at + count)
+            throw Short{m_at + count};
+        std::memcpy(out, m_start.data() + m_at, count);
+        m_at += count;
+    }
+    void passOver(std::uint64_t count) { m_at += count; }
+    std::uint64_t at() const { return m_at; }
+
+private:
+    std::span<const BYTE> m_start;
+    std::uint64_t m_at = 0;
 };
 
 // The kernel copies a read fastest into memory aligned as the page cache's pages are, to the
@@ -457,37 +507,65 @@ void takeOver(SprStore& store, ParsedSet&& set) {
 
 } // namespace
 
+bool SpritePixels::Holds(std::size_t index) const {
+    const SprRecord& record = m_store->records[index];
+    if (m_images.empty())
+        return record.pixels.size() == pixelCount(record);
+    const CDib& image = m_images[index];
+    return pixelCount(record) == 0 ||
+           (image.GetWidth() == record.width && image.GetHeight() == record.height &&
+            image.GetPixelAddress(record.width - 1, 0) != nullptr);
+}
+
+const BYTE* SpritePixels::Row(std::size_t index, int y) const {
+    if (m_images.empty()) {
+        const SprRecord& record = m_store->records[index];
+        return record.pixels.data() + std::size_t(y) * record.width;
+    }
+    return m_images[index].GetPixelAddress(0, y);
+}
+
+// A record holds its rows top-down, an image bottom-up.
+std::ptrdiff_t SpritePixels::RowStep(std::size_t index) const {
+    const std::ptrdiff_t width = m_store->records[index].width;
+    return m_images.empty() ? width : -width;
+}
+
 void SprStore::Write(const std::string& path) const {
+    Write(path, SpritePixels(*this));
+}
+
+void SprStore::Write(const std::string& path, const SpritePixels& pixels) const {
     CMirrorFile file(path);
-    writeTo([&file](const BYTE* bytes, std::size_t count) { file.Write(bytes, count); }, path);
+    writeSet(
+        *this, [&file](const BYTE* bytes, std::size_t count) { file.Write(bytes, count); },
+        WRITE_BUFFER_BYTES, pixels, path);
     file.Close();
 }
 
-// The bytes are gathered in one buffer of the file's length, so that taking them copies each
-// pixel once.
 std::vector<BYTE> SprStore::Bytes(const std::string& nameForMessages) const {
+    return Bytes(nameForMessages, SpritePixels(*this));
+}
+
+// The bytes are gathered in one buffer of the file's length, so that taking them copies each
+// pixel once, from where it is held.
+std::vector<BYTE> SprStore::Bytes(const std::string& nameForMessages, const SpritePixels& pixels,
+                                  std::vector<BYTE> reuse) const {
     const WriteWalk walk = walkForWrite(*this);
     std::size_t length = HEADER_BYTES + PALETTE_BYTES;
     for (int i = 0; i < walk.count; ++i)
-        length += BLOCK_HEADER_BYTES + walk.records[i]->pixels.size();
-    std::vector<BYTE> bytes;
-    bytes.reserve(length);
-    writeTo([&bytes](const BYTE* from,
-                     std::size_t count) { bytes.insert(bytes.end(), from, from + count); },
-            nameForMessages);
+        length += BLOCK_HEADER_BYTES + pixelCount(*walk.records[i]);
+    std::vector<BYTE> bytes = std::move(reuse);
+    bytes.resize(length);
+    BYTE* at = bytes.data();
+    writeSet(
+        *this,
+        [&at](const BYTE* from, std::size_t count) {
+            std::memcpy(at, from, count);
+            at += count;
+        },
+        0, pixels, nameForMessages);
     return bytes;
-}
-
-void SprStore::writeTo(const std::function<void(const BYTE*, std::size_t)>& output,
-                       const std::string& nameForMessages) const {
-    const WriteWalk walk = walkForWrite(*this);
-    checkWalk(*this, walk, nameForMessages);
-    FieldWriter out(output);
-    out.put16(lastIndex);
-    for (int i = 0; i < walk.count; ++i)
-        writeBlock(out, *walk.records[i]);
-    writePalette(out, filePalette);
-    out.flush();
 }
 
 void SprStore::Parse(std::span<const BYTE> bytes, const std::string& nameForMessages) {
@@ -532,18 +610,19 @@ void SprStore::Read(const std::string& path, std::span<CDib, SPR_MAX_SPRITES> im
     takeOver(*this, std::move(set));
 }
 
+// The fields are walked as a read walks them; a count no set has is refused by the walk.
 std::uint64_t sprFileLength(std::span<const BYTE> start) {
-    std::uint64_t end = HEADER_BYTES;
-    if (start.size() < end)
-        return end;
-    const int lastIndex = little16(start.data());
-    if (lastIndex >= SPR_MAX_SPRITES)
-        return end;
-    for (int i = 0; i <= lastIndex; ++i) {
-        if (start.size() < end + BLOCK_HEADER_BYTES)
-            return end + BLOCK_HEADER_BYTES;
-        const BYTE* header = start.data() + end;
-        end += BLOCK_HEADER_BYTES + std::uint64_t(little16(header + 4)) * little16(header + 6);
+    PrefixSource source(start);
+    const auto passOver = [&source](ByteSource&, int, SprRecord& record, std::size_t) {
+        source.passOver(pixelCount(record));
+    };
+    const std::string name;
+    try {
+        SetParser(source, name, passOver).parse();
+        return source.at();
+    } catch (const PrefixSource::Short& cut) {
+        return cut.end;
+    } catch (const CFileException&) {
+        return HEADER_BYTES;
     }
-    return end + PALETTE_BYTES;
 }

@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <new>
 #include <span>
@@ -18,6 +17,7 @@
 #include <vector>
 
 class CDib;
+class SpritePixels;
 
 constexpr int SPR_MAX_SPRITES = 100;
 
@@ -88,9 +88,15 @@ struct SprStore {
     // Replaces the file at path with the store, atomically: on a failure, which throws
     // CFileException, the file that was there is left as it was.
     void Write(const std::string& path) const;
+    // The same with each sprite's pixels taken from pixels, a block at a time.
+    void Write(const std::string& path, const SpritePixels& pixels) const;
     // The bytes Write would put in the file, in memory; refused as Write refuses the store, with
     // nameForMessages as the file named.
     std::vector<BYTE> Bytes(const std::string& nameForMessages) const;
+    // The same with each sprite's pixels taken from pixels, into the memory of reuse where it
+    // holds them: memory that has been written before takes them faster than new memory.
+    std::vector<BYTE> Bytes(const std::string& nameForMessages, const SpritePixels& pixels,
+                            std::vector<BYTE> reuse = {}) const;
     // Reads the file at path into the store: the sprite count, the blocks and the palette; what
     // follows them is ignored. A file that cannot be read or breaks the format throws
     // CFileException and leaves the store as it was. The records' pixels stay in the buffer the
@@ -110,11 +116,30 @@ struct SprStore {
     void Parse(std::span<const BYTE> bytes, const std::string& nameForMessages);
 
     bool operator==(const SprStore&) const = default;
+};
+
+// Where the writers of a store (the set file, its images) take each sprite's pixels: from the
+// records, or from images that hold them as the editor does, so that a write reads them where
+// they are instead of from a copy of the whole set.
+class SpritePixels {
+public:
+    // The pixels of each record.
+    explicit SpritePixels(const SprStore& store) : m_store(&store) {}
+    // The pixels of record i are those of images[i], which has the record's size.
+    SpritePixels(const SprStore& store, std::span<const CDib, SPR_MAX_SPRITES> images)
+        : m_store(&store), m_images(images) {}
+
+    // Whether sprite index has its width x height pixels here.
+    bool Holds(std::size_t index) const;
+    // Row y of sprite index, top row first: its width bytes. Only for a sprite it holds.
+    const BYTE* Row(std::size_t index, int y) const;
+    // How far each row of sprite index lies from the one above it: Row(index, y) is
+    // Row(index, 0) + y * RowStep(index).
+    std::ptrdiff_t RowStep(std::size_t index) const;
 
 private:
-    // Checks the store as Write does and gives its bytes to output, front to back.
-    void writeTo(const std::function<void(const BYTE*, std::size_t)>& output,
-                 const std::string& nameForMessages) const;
+    const SprStore* m_store;
+    std::span<const CDib> m_images;
 };
 
 // The length of the set file whose first bytes are start, as far as they tell it: the end of the

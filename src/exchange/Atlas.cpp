@@ -21,12 +21,13 @@ constexpr int DEFAULT_DURATION = 100;
 
 // The bounding box of the sprite's pixels that are not transparent; a sprite that has pixels but
 // none of them visible keeps its top-left pixel, so that every frame with pixels has some.
-CRect visibleBounds(const SprRecord& sprite, BYTE transparent) {
-    const auto visible = [transparent](BYTE index) { return index != transparent; };
+CRect visibleBounds(const SprRecord& sprite, const SpritePixels& pixels, std::size_t index,
+                    BYTE transparent) {
+    const auto visible = [transparent](BYTE value) { return value != transparent; };
     const int width = sprite.width;
     CRect box(width, sprite.height, 0, 0);
     for (int y = 0; y < sprite.height; ++y) {
-        const BYTE* row = sprite.pixels.data() + std::size_t(y) * std::size_t(width);
+        const BYTE* row = pixels.Row(index, y);
         const BYTE* first = std::find_if(row, row + width, visible);
         if (first == row + width)
             continue;
@@ -41,11 +42,12 @@ CRect visibleBounds(const SprRecord& sprite, BYTE transparent) {
 
 // A sprite without pixels (a side of 0) has a frame of 0 x 0, which lies inside any sheet; it is
 // trimmed unless it is 0 x 0, so that engines take its size from sourceSize.
-CRect sourceOf(const SprRecord& sprite, const AtlasOptions& options) {
-    if (sprite.pixels.empty())
+CRect sourceOf(const SprRecord& sprite, const SpritePixels& pixels, std::size_t index,
+               const AtlasOptions& options) {
+    if (sprite.width == 0 || sprite.height == 0 || !pixels.Holds(index))
         return CRect();
     if (options.trim)
-        return visibleBounds(sprite, options.transparent);
+        return visibleBounds(sprite, pixels, index, options.transparent);
     return CRect(0, 0, sprite.width, sprite.height);
 }
 
@@ -125,11 +127,12 @@ json animationsJson(const SprSequences& sequences) {
 
 } // namespace
 
-AtlasLayout atlasLayout(const SprStore& store, const AtlasOptions& options) {
+AtlasLayout atlasLayout(const SprStore& store, const SpritePixels& pixels,
+                        const AtlasOptions& options) {
     const std::span<const SprRecord> sprites = spritesOf(store);
     AtlasLayout layout;
-    for (const SprRecord& sprite : sprites)
-        layout.frames.push_back({sourceOf(sprite, options), CPoint()});
+    for (std::size_t i = 0; i < sprites.size(); ++i)
+        layout.frames.push_back({sourceOf(sprites[i], pixels, i, options), CPoint()});
     if (!options.pack) {
         layout.sheet = sheetCanvasSize(store);
         for (std::size_t i = 0; i < sprites.size(); ++i) {
@@ -149,13 +152,12 @@ AtlasLayout atlasLayout(const SprStore& store, const AtlasOptions& options) {
     return layout;
 }
 
-SheetImage atlasSheet(const SprStore& store, const AtlasLayout& layout,
+SheetImage atlasSheet(const SprStore& store, const SpritePixels& pixels, const AtlasLayout& layout,
                       const AtlasOptions& options) {
-    const std::span<const SprRecord> sprites = spritesOf(store);
     std::vector<SheetImage::Piece> pieces;
-    for (std::size_t i = 0; i < sprites.size(); ++i)
-        pieces.push_back({&sprites[i], layout.frames[i].source, layout.frames[i].corner});
-    return SheetImage(layout.sheet, std::move(pieces), options.transparent);
+    for (std::size_t i = 0; i < spritesOf(store).size(); ++i)
+        pieces.push_back({i, layout.frames[i].source, layout.frames[i].corner});
+    return SheetImage(layout.sheet, std::move(pieces), options.transparent, pixels);
 }
 
 json atlasJson(const SprStore& store, const SprSequences& sequences, const AtlasLayout& layout,

@@ -59,10 +59,13 @@ struct AtlasLayout {
     std::vector<AtlasFrame> frames; // one for each sprite of the set, in order
 };
 
-AtlasLayout atlasLayout(const SprStore& store, const AtlasOptions& options);
+// Each sprite's pixels are those pixels gives (SpritePixels(store): the records' own).
+AtlasLayout atlasLayout(const SprStore& store, const SpritePixels& pixels,
+                        const AtlasOptions& options);
 
-// The sheet of the layout, on a canvas of the transparent index; the store must outlive it.
-SheetImage atlasSheet(const SprStore& store, const AtlasLayout& layout,
+// The sheet of the layout, on a canvas of the transparent index; the store and the pixels must
+// outlive it.
+SheetImage atlasSheet(const SprStore& store, const SpritePixels& pixels, const AtlasLayout& layout,
                       const AtlasOptions& options);
 
 // imageName: the sheet's file name, as the JSON names it.

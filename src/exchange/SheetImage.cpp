@@ -15,16 +15,18 @@ CSize sheetCanvasSize(const SprStore& store) {
     return {std::max(extent.cx, SHEET_CANVAS_SIZE), std::max(extent.cy, SHEET_CANVAS_SIZE)};
 }
 
-SheetImage::SheetImage(const SprStore& store) : m_size(sheetCanvasSize(store)) {
+SheetImage::SheetImage(const SprStore& store, const SpritePixels& pixels)
+    : m_size(sheetCanvasSize(store)), m_pixels(pixels) {
     const std::span<const SprRecord> sprites = spritesOf(store);
     for (std::size_t i = 0; i < sprites.size(); ++i)
-        if (!sprites[i].pixels.empty())
-            m_pieces.push_back({&sprites[i], CRect(0, 0, sprites[i].width, sprites[i].height),
+        if (sprites[i].width != 0 && sprites[i].height != 0 && pixels.Holds(i))
+            m_pieces.push_back({i, CRect(0, 0, sprites[i].width, sprites[i].height),
                                 sheetPosition(sprites, SHEET_COLUMNS, int(i))});
 }
 
-SheetImage::SheetImage(CSize size, std::vector<Piece> pieces, BYTE background)
-    : m_size(size), m_background(background) {
+SheetImage::SheetImage(CSize size, std::vector<Piece> pieces, BYTE background,
+                       const SpritePixels& pixels)
+    : m_size(size), m_pixels(pixels), m_background(background) {
     for (Piece& piece : pieces)
         if (!piece.source.IsRectEmpty())
             m_pieces.push_back(piece);
@@ -33,13 +35,11 @@ SheetImage::SheetImage(CSize size, std::vector<Piece> pieces, BYTE background)
 void SheetImage::drawRow(int y, std::span<BYTE> row) const {
     std::fill(row.begin(), row.end(), m_background);
     for (const Piece& piece : m_pieces) {
-        const SprRecord& sprite = *piece.sprite;
         const int line = y - piece.corner.y;
         if (line < 0 || line >= piece.source.Height())
             continue;
-        const std::size_t start =
-            std::size_t(piece.source.top + line) * sprite.width + std::size_t(piece.source.left);
-        std::memcpy(row.data() + piece.corner.x, sprite.pixels.data() + start,
+        std::memcpy(row.data() + piece.corner.x,
+                    m_pixels.Row(piece.sprite, piece.source.top + line) + piece.source.left,
                     std::size_t(piece.source.Width()));
     }
 }

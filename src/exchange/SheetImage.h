@@ -20,16 +20,18 @@ class SheetImage {
 public:
     // A part of a sprite and where its top-left corner lies on the sheet.
     struct Piece {
-        const SprRecord* sprite;
+        std::size_t sprite;
         CRect source; // in the sprite's pixels
         CPoint corner;
     };
 
     // Places the sprites; no pixel is drawn yet. The store must outlive the sheet.
-    explicit SheetImage(const SprStore& store);
-    // Pieces of sprites on a canvas of background, as an atlas lays them out; the sprites must
-    // outlive the sheet.
-    SheetImage(CSize size, std::vector<Piece> pieces, BYTE background);
+    explicit SheetImage(const SprStore& store) : SheetImage(store, SpritePixels(store)) {}
+    // The same with each sprite's pixels taken from pixels, whose images must outlive it too.
+    SheetImage(const SprStore& store, const SpritePixels& pixels);
+    // Pieces of sprites on a canvas of background, as an atlas lays them out, each sprite's
+    // pixels taken from pixels, which must outlive the sheet.
+    SheetImage(CSize size, std::vector<Piece> pieces, BYTE background, const SpritePixels& pixels);
 
     CSize size() const { return m_size; }
     // Row y, top row 0, into row: size().cx indices.
@@ -37,6 +39,7 @@ public:
 
 private:
     CSize m_size;
+    SpritePixels m_pixels;
     std::vector<Piece> m_pieces; // none without pixels
     BYTE m_background = 0;
 };

@@ -1,6 +1,7 @@
 #include "exchange/SpriteImage.h"
 
 #include "exchange/ExchangeError.h"
+#include "imageio/PngWriter.h"
 #include "imageio/Remap.h"
 
 #include <algorithm>
@@ -23,6 +24,15 @@ std::vector<std::string> frameNames(std::span<const SprRecord> sprites) {
         if (sprites[i].width != 0 && sprites[i].height != 0)
             names[i] = frameName(i);
     return names;
+}
+
+void writeSpritePng(ByteSink& sink, const SprStore& store, const SpritePixels& pixels,
+                    std::size_t index) {
+    const SprRecord& sprite = store.records[index];
+    PngWriter writer(sink, sprite.width, sprite.height, store.filePalette);
+    for (int y = 0; y < sprite.height; ++y)
+        writer.writeRow({pixels.Row(index, y), sprite.width});
+    writer.finish();
 }
 
 void checkSpriteSides(const DecodedImage& image, const std::string& name) {

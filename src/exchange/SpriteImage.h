@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class ByteSink;
+
 // The longest side a sprite may have: its width and height are 16-bit.
 constexpr int MAX_IMAGE_SIDE = 65535;
 // The most pixels an image may have (2^27, about 11585 x 11585), so that a small damaged file
@@ -31,6 +33,11 @@ std::string frameName(std::size_t index);
 // The image of each sprite in a frames folder, empty for a sprite with no pixels: no image format
 // holds one of width or height 0.
 std::vector<std::string> frameNames(std::span<const SprRecord> sprites);
+
+// Sprite index of store as an 8-bit palette PNG of the store's palette, its rows taken from
+// pixels; the sprite has pixels there and a width and height of at least 1.
+void writeSpritePng(ByteSink& sink, const SprStore& store, const SpritePixels& pixels,
+                    std::size_t index);
 
 // ExchangeError (sideTooLong) naming name when a side of the image is longer than a sprite's.
 void checkSpriteSides(const DecodedImage& image, const std::string& name);

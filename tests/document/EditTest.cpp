@@ -78,9 +78,8 @@ protected:
     // The file Save would write now.
     Bytes sprBytes() {
         const std::string path = m_dir.file("set.spr");
-        m_doc.PrepareStore();
-        m_doc.m_store.Write(path);
-        m_doc.ReleaseStorePixels();
+        const SpritePixels pixels = m_doc.PrepareStore();
+        m_doc.m_store.Write(path, pixels);
         return readBytes(path);
     }
 

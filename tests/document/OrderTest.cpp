@@ -170,7 +170,8 @@ protected:
     // The file Save would write now.
     Bytes sprBytes() {
         const std::string path = m_dir.file("set.spr");
-        m_doc.withStore([&](const SprStore& store) { store.Write(path); });
+        const SpritePixels pixels = m_doc.PrepareStore();
+        m_doc.m_store.Write(path, pixels);
         return readBytes(path);
     }
 
@@ -310,7 +311,8 @@ TEST_F(Order, DeletingEverySpriteLeavesTheEmptySetOfNew) {
     made.m_palEntries = m_doc.m_palEntries;
     made.OnFileNew();
     const std::string path = m_dir.file("new.spr");
-    made.withStore([&](const SprStore& store) { store.Write(path); });
+    const SpritePixels pixels = made.PrepareStore();
+    made.m_store.Write(path, pixels);
     EXPECT_EQ(sprBytes(), readBytes(path));
 
     ASSERT_TRUE(m_doc.insertSprite(8, 9)); // the empty set takes a sprite as Add gives one

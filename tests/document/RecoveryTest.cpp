@@ -92,9 +92,8 @@ protected:
         m_writer->waitForWorker();
     }
     Bytes setBytes() {
-        Bytes bytes;
-        m_doc.withStore([&](const SprStore& store) { bytes = store.Bytes("set"); });
-        return bytes;
+        const SpritePixels pixels = m_doc.PrepareStore();
+        return m_doc.m_store.Bytes("set", pixels);
     }
     bool hasCopy() const {
         return std::filesystem::exists(m_writer->copyPath()) ||
@@ -265,8 +264,8 @@ TEST_F(Recovery, RecoverOpensTheWorkAsTheSetOfItsFileModified) {
     CSprDoc restarted;
     answerNextDialog([](DialogDriver& offer) { offer.press(IDC_CHOICE_1); });
     offerRecovery(restarted, folder);
-    Bytes restored;
-    restarted.withStore([&](const SprStore& store) { restored = store.Bytes("restored"); });
+    const SpritePixels pixels = restarted.PrepareStore();
+    const Bytes restored = restarted.m_store.Bytes("restored", pixels);
     EXPECT_EQ(restored, work);
     EXPECT_EQ(restarted.m_strFileName, setFile);
     EXPECT_TRUE(restarted.IsModified());

@@ -446,6 +446,75 @@ TEST(SprStoreTest, ReadingIntoImagesGivesEverySpriteItsPixelsAndColours) {
     EXPECT_EQ(store, expected);
 }
 
+// The writers take the pixels from images as they take them from the records: the same bytes,
+// rows across the boundaries of the file's system writes included, and in memory whatever memory
+// is reused.
+TEST(SprStoreTest, WritingFromImagesGivesTheBytesOfTheRecords) {
+    TempDir dir;
+    const int chunkSide = int(std::sqrt(double(CFile::WRITE_CHUNK)));
+    const SprStore written = storeOf(
+        {sprite(3, 2, 1, 1), sprite(chunkSide + 1, chunkSide, -1, 2, 3), sprite(0, 0, 0, 0),
+         sprite(5, 0, 0, 0), sprite(0, 5, 0, 0), sprite(65535, 20, 0, 0, 17), sprite(1, 1, 0, 0)});
+    written.Write(dir.file("records.spr"));
+    const Bytes expected = readBytes(dir.file("records.spr"));
+    SprStore store;
+    Images images;
+    store.Read(dir.file("records.spr"), images);
+    const SpritePixels pixels(store, images);
+
+    store.Write(dir.file("images.spr"), pixels);
+    EXPECT_EQ(readBytes(dir.file("images.spr")), expected);
+    EXPECT_EQ(written.Bytes("set"), expected);
+    for (const Bytes& reused : {Bytes(), Bytes(10, 1), Bytes(expected.size() * 2, 1)})
+        EXPECT_EQ(store.Bytes("set", pixels, reused), expected);
+}
+
+// An image of another size than its record is refused as a pixel buffer of another size is.
+TEST(SprStoreTest, WritingFromImagesRefusesAnImageOfAnotherSize) {
+    const PALETTEENTRY colours[PALETTE_SIZE] = {};
+    const std::pair<int, int> sizes[] = {{3, 2}, {2, 3}, {0, 0}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        TempDir dir;
+        const std::string path = dir.file("old.spr");
+        writeBytes(path, exampleFile());
+        const SprStore store = storeOf({sprite(1, 1, 0, 0), sprite(2, 2, 0, 0)});
+        Images images;
+        images[0].Create(1, 1, colours);
+        if (width != 0)
+            images[1].Create(width, height, colours);
+        const SpritePixels pixels(store, images);
+        EXPECT_THROW(store.Bytes("set", pixels), CFileException);
+        try {
+            store.Write(path, pixels);
+            ADD_FAILURE() << "the write was not refused";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, CFileException::invalidFile);
+            EXPECT_FALSE(e.m_strDetail.empty());
+        }
+        EXPECT_EQ(readBytes(path), exampleFile());
+    }
+}
+
+// How much of a set arriving as a stream is waited for: the end of the first field its first
+// bytes do not hold, pixels passed over, or the whole set once they hold every field.
+TEST(SprStoreTest, TheFileLengthIsTheEndOfTheFirstFieldNotYetHeld) {
+    const Bytes whole = twoSpriteFile(); // 2, then 16 + 6, then 16 + 3, then 1024
+    const std::pair<std::size_t, std::uint64_t> cases[] = {
+        {0, 2},   {1, 2},     {2, 18},    {17, 18},     {18, 40},    {23, 40},
+        {39, 40}, {40, 1067}, {42, 1067}, {1066, 1067}, {1067, 1067}};
+    for (const auto& [held, length] : cases)
+        EXPECT_EQ(sprFileLength({whole.data(), held}), length) << held << " bytes held";
+    Bytes patched = whole;
+    poke16(patched, 0, 100);
+    EXPECT_EQ(sprFileLength(patched), 2u) << "a count no set has";
+    patched = whole;
+    poke16(patched, 6, 65535);
+    poke16(patched, 8, 65535);
+    EXPECT_EQ(sprFileLength(patched), 2 + 16 + 65535ull * 65535 + 16)
+        << "a sprite of 65535 x 65535";
+}
+
 // The fields alone: every record's size and centre and the palette, as Read gives them, and no
 // pixels.
 TEST(SprStoreTest, ReadingTheFieldsGivesTheRecordsWithoutPixels) {

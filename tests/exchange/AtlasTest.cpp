@@ -85,8 +85,10 @@ TEST(Atlas, EverySetComesBackFromItsSheetAndJson) {
                                                .padding = pack ? 2 : 0,
                                                .powerOfTwo = false,
                                                .transparent = 0};
-                    const AtlasLayout layout = atlasLayout(set.store, options);
-                    const std::vector<BYTE> sheet = drawn(atlasSheet(set.store, layout, options));
+                    const AtlasLayout layout =
+                        atlasLayout(set.store, SpritePixels(set.store), options);
+                    const std::vector<BYTE> sheet =
+                        drawn(atlasSheet(set.store, SpritePixels(set.store), layout, options));
                     const std::vector<BYTE> text =
                         jsonBytes(atlasJson(set.store, set.sequences, layout, options, "s.png"));
                     const AtlasMeta atlas = parseAtlas(text, "s.json");
@@ -102,7 +104,7 @@ TEST(Atlas, EverySetComesBackFromItsSheetAndJson) {
 TEST(Atlas, TrimKeepsTheVisibleBoxAndCutsTheTransparentIndex) {
     const SprStore store = storeOf({sprite(10, 6, {5, 5}, CRect(2, 1, 7, 4), 9)});
     const AtlasOptions options{.trim = true, .transparent = 9};
-    const AtlasLayout layout = atlasLayout(store, options);
+    const AtlasLayout layout = atlasLayout(store, SpritePixels(store), options);
     EXPECT_EQ(layout.frames[0].source, CRect(2, 1, 7, 4));
     const nlohmann::json frame =
         atlasJson(store, {}, layout, options, "s.png")["frames"]["000.png"];

@@ -28,9 +28,8 @@ protected:
     // The set as its file would hold it.
     std::vector<std::uint8_t> sprBytes() {
         const std::string path = m_dir.file("now.spr");
-        doc()->PrepareStore();
-        doc()->m_store.Write(path);
-        doc()->ReleaseStorePixels();
+        const SpritePixels pixels = doc()->PrepareStore();
+        doc()->m_store.Write(path, pixels);
         return readBytes(path);
     }
 

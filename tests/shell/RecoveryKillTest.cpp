@@ -45,9 +45,8 @@ void paintStroke(CSprDoc& doc, int k) {
 }
 
 Bytes setBytes(CSprDoc& doc) {
-    Bytes bytes;
-    doc.withStore([&](const SprStore& store) { bytes = store.Bytes("set"); });
-    return bytes;
+    const SpritePixels pixels = doc.PrepareStore();
+    return doc.m_store.Bytes("set", pixels);
 }
 
 class RecoveryKill : public EditorFixture {

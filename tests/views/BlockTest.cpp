@@ -264,7 +264,8 @@ TEST_F(Block, PasteModeStartsWithShiftHeldAndEndsOnTheRightRelease) {
 TEST_F(Block, NewAndOpenLeavePasteMode) {
     showSprite(120, 120); // larger than the pane, which scrolls
     const std::string path = m_dir.file("other.spr");
-    doc()->withStore([&](const SprStore& store) { store.Write(path); });
+    const SpritePixels pixels = doc()->PrepareStore();
+    doc()->m_store.Write(path, pixels);
     for (const char* command : {"New", "Open"}) {
         SCOPED_TRACE(command);
         capture({2, 2}, {4, 4});

@@ -69,9 +69,8 @@ protected:
     // The file Save would write now.
     Bytes sprBytes() {
         const std::string path = m_dir.file("set.spr");
-        doc()->PrepareStore();
-        doc()->m_store.Write(path);
-        doc()->ReleaseStorePixels();
+        const SpritePixels pixels = doc()->PrepareStore();
+        doc()->m_store.Write(path, pixels);
         return readBytes(path);
     }
     static Bytes pixels(const CDib& dib) {
