@@ -374,6 +374,24 @@ constexpr ButtonArt PAINT_BUCKET = {
     "................", //
 };
 
+constexpr ButtonArt COLOUR_REPLACE = {
+    "................", //
+    "................", //
+    ".kkkkk..........", //
+    ".krrrk..........", //
+    ".krrrk....k.....", //
+    ".krrrk....kk....", //
+    ".kkkkk.kkkkkk...", //
+    "..........kk....", //
+    "..........k.....", //
+    ".........kkkkk..", //
+    ".........kbbbk..", //
+    ".........kbbbk..", //
+    ".........kbbbk..", //
+    ".........kkkkk..", //
+    "................", //
+};
+
 constexpr ButtonArt MOVE_SELECTION = {
     "................", //
     ".k.k.k.k.k.k.k..", //
@@ -428,6 +446,7 @@ static_assert(isWellFormed(FILLED_BOX, BUTTON_WIDTH));
 static_assert(isWellFormed(ELLIPSE, BUTTON_WIDTH));
 static_assert(isWellFormed(FILLED_ELLIPSE, BUTTON_WIDTH));
 static_assert(isWellFormed(PAINT_BUCKET, BUTTON_WIDTH));
+static_assert(isWellFormed(COLOUR_REPLACE, BUTTON_WIDTH));
 static_assert(isWellFormed(MOVE_SELECTION, BUTTON_WIDTH));
 
 // The sprite the icon magnifies: a smiling face.
@@ -494,8 +513,8 @@ Picture drawToolbar() {
         {BRUSH, Placement::AsDrawn},         {LINE, Placement::AsDrawn},
         {BOX, Placement::AsDrawn},           {FILLED_BOX, Placement::AsDrawn},
         {ELLIPSE, Placement::AsDrawn},       {FILLED_ELLIPSE, Placement::AsDrawn},
-        {PAINT_BUCKET, Placement::AsDrawn},  {MOVE_SELECTION, Placement::AsDrawn},
-        {QUESTION_MARK, Placement::AsDrawn},
+        {PAINT_BUCKET, Placement::AsDrawn},  {COLOUR_REPLACE, Placement::AsDrawn},
+        {MOVE_SELECTION, Placement::AsDrawn}, {QUESTION_MARK, Placement::AsDrawn},
     };
     Picture strip(int(std::size(buttons)) * BUTTON_WIDTH, BUTTON_HEIGHT);
     for (int i = 0; i < int(std::size(buttons)); ++i)

@@ -39,7 +39,7 @@ TEST(ResourceTest, EmbeddedImagesLoad) {
     // One 16 x 15 image per button of toolbar 128, on the button face colour.
     const ToolbarResource* buttons = findToolbarResource(IDR_MAINFRAME);
     ASSERT_NE(buttons, nullptr);
-    EXPECT_EQ(toolbar.size(), QSize(336, 15));
+    EXPECT_EQ(toolbar.size(), QSize(352, 15));
     EXPECT_EQ(buttons->buttonSize, CSize(16, 15));
     EXPECT_EQ(toolbar.pixelColor(0, 0), QColor(192, 192, 192));
 

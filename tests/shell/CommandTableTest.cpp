@@ -90,11 +90,11 @@ const CommandRow commands[] = {
     {32864, "도구(&T)",   4, "타원\tE",             17, "E",       "타원", "끌어서 타원 그리기; Shift를 누르면 원", Enabled::Always},
     {32865, "도구(&T)",   5, "채운 타원\tShift+E",  18, "Shift+E", "채운 타원", "끌어서 채운 타원 그리기; Shift를 누르면 원", Enabled::Always},
     {32866, "도구(&T)",   6, "채우기\tG",           19, "G",       "채우기", "누른 점과 같은 색으로 이어진 곳 채우기; Shift를 누르면 대각선으로도 이어짐", Enabled::Always},
-    {32867, "도구(&T)",   7, "색 바꾸기\tR",         0, "R",       nullptr, "현재 스프라이트에서 누른 점의 색을 모두 그리기 색으로 바꾸기; Shift를 누르면 모든 스프라이트에서", Enabled::Always},
-    {32875, "도구(&T)",   8, "선택 이동\tM",        20, "M",       "선택 이동", "끌어서 네모 영역을 고른 뒤 그 안을 끌어 옮기기; Enter나 바깥 클릭으로 놓고 Esc로 되돌림", Enabled::Always},
+    {32867, "도구(&T)",   7, "색 바꾸기\tR",         20, "R",       "색 바꾸기", "현재 스프라이트에서 누른 점의 색을 모두 그리기 색으로 바꾸기; Shift를 누르면 모든 스프라이트에서", Enabled::Always},
+    {32875, "도구(&T)",   8, "선택 이동\tM",        21, "M",       "선택 이동", "끌어서 네모 영역을 고른 뒤 그 안을 끌어 옮기기; Enter나 바깥 클릭으로 놓고 Esc로 되돌림", Enabled::Always},
     {32872, "도구(&T)",   9, "픽셀 퍼펙트",           0, nullptr,   nullptr, "크기 1인 붓으로 그은 선에 L자 모서리를 남기지 않기", Enabled::Always},
     {32877, "보기(&V)",   6, "0번을 투명으로 이동",   0, nullptr,   nullptr, "옮기는 영역의 0번 색은 칠하지 않고 아래 그림이 보이게 하기", Enabled::Always},
-    {57664, "도움말(&H)", 0, "About Vomra...",        21, nullptr, "정보", "프로그램 정보, 버전 번호 및 저작권 나타내기", Enabled::Always},
+    {57664, "도움말(&H)", 0, "About Vomra...",        22, nullptr, "정보", "프로그램 정보, 버전 번호 및 저작권 나타내기", Enabled::Always},
     {32780, nullptr,      0, nullptr,                 5, nullptr, "연속 동작 보기", nullptr, Enabled::WithSprites},
     {32784, nullptr,      0, nullptr,                 7, nullptr, "그림 거꾸로", nullptr, Enabled::WithSprites},
     {32794, nullptr,      0, nullptr,                 8, nullptr, "그림 반대로", nullptr, Enabled::WithSprites},
@@ -178,13 +178,13 @@ TEST_F(CommandTable, EveryCommandIsWhereTheTableSays) {
     ASSERT_NE(keys, nullptr);
     EXPECT_EQ(keys->keys.size(), 30u);
     const std::vector<QAction*> buttons = toolbarButtons();
-    ASSERT_EQ(buttons.size(), 21u);
+    ASSERT_EQ(buttons.size(), 22u);
     std::vector<UINT> buttonIds;
     for (int i = 0; i < frame()->m_wndToolBar.GetCount(); ++i)
         if (frame()->m_wndToolBar.GetItemID(i) != ID_SEPARATOR)
             buttonIds.push_back(frame()->m_wndToolBar.GetItemID(i));
-    ASSERT_EQ(buttonIds.size(), 21u);
-    EXPECT_EQ(frame()->m_wndToolBar.GetCount(), 25); // four separators between five groups
+    ASSERT_EQ(buttonIds.size(), 22u);
+    EXPECT_EQ(frame()->m_wndToolBar.GetCount(), 26); // four separators between five groups
 
     for (const CommandRow& row : commands) {
         SCOPED_TRACE(row.id);
