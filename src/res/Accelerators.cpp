@@ -21,6 +21,8 @@ constexpr Accelerator MAIN_KEYS[] = {
     {FVIRTKEY, 'U', ID_TOOL_BOX}, {FVIRTKEY | FSHIFT, 'U', ID_TOOL_FILLED_BOX},
     {FVIRTKEY, 'E', ID_TOOL_ELLIPSE}, {FVIRTKEY | FSHIFT, 'E', ID_TOOL_FILLED_ELLIPSE},
     {FVIRTKEY, 'G', ID_TOOL_FILL},
+    // The View menu.
+    {FVIRTKEY | FCONTROL, '0', ID_ZOOM_TO_FIT},
 };
 
 constexpr AcceleratorResource MAIN_ACCELERATORS = {IDR_MAINFRAME, MAIN_KEYS};

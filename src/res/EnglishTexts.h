@@ -185,5 +185,12 @@ inline constexpr ResourceTexts ENGLISH_TEXTS = {
     .playAnchor = "Align centres",
     .playZoom = "Size",
     .playPingPong = "Ping-pong",
+    .viewZoomToFit = "&Fit to Window\tCtrl+0",
+    .viewGridColor = "Grid Colou&r",
+    .gridBlack = "&Black",
+    .gridContrast = "&Contrast",
+    .promptZoomToFit = "Show the sprite at the largest zoom at which it fits the pane",
+    .promptGridBlack = "Draw the grid lines in black",
+    .promptGridContrast = "Draw each grid line in black or white, whichever shows against its cells",
 };
 // clang-format on

@@ -63,6 +63,11 @@ struct ResourceTexts {
     Text recoveryCaption, recoveryRecover, recoveryDelete, recoveryLater;
     Text centerCaption;
     Text playCaption, playSpeed, playAnchor, playZoom, playPingPong;
+
+    // The editor pane's zoom fitted to it and the colour of its grid: View menu items, then
+    // their prompts.
+    Text viewZoomToFit, viewGridColor, gridBlack, gridContrast;
+    Text promptZoomToFit, promptGridBlack, promptGridContrast;
 };
 
 // Of two things that stand for the Korean and the English texts, the one of the current language.

@@ -167,3 +167,9 @@ constexpr UINT IDC_CHOICE_3 = 1093;
 // The answers of IDD_PALETTE_LOAD, how a loaded palette comes into the set.
 constexpr UINT IDC_PALETTE_KEEP_INDICES = IDC_CHOICE_1; // the pixels keep their indices
 constexpr UINT IDC_PALETTE_MAP_COLORS = IDC_CHOICE_2;   // each pixel takes the nearest colour
+
+// The editor pane's view: the largest zoom at which the current sprite fits it, and the colour
+// of its grid lines, black or each line in black or white as shows against its cells.
+constexpr UINT ID_ZOOM_TO_FIT = 32900;
+constexpr UINT ID_GRID_BLACK = 32901;
+constexpr UINT ID_GRID_CONTRAST = 32902;

@@ -78,6 +78,9 @@ const CommandRow commands[] = {
     {32798, "보기(&V)",   2, "경   계   선",          0, nullptr, nullptr, nullptr, Enabled::Always},
     {32802, "보기(&V)",   3, "중심점 표시",           0, nullptr, nullptr, "스프라이트의 중심점 보이기 또는 감추기", Enabled::Always},
     {32803, "보기(&V)",   4, "어니언 스킨\tO",        0, "O",     nullptr, "앞뒤 스프라이트를 흐리게 겹쳐 보이기 또는 감추기", Enabled::Always},
+    {32900, "보기(&V)",   5, "창에 맞추기\tCtrl+0",   0, "Ctrl+0", nullptr, "스프라이트가 창에 다 들어가는 가장 큰 배율로 보기", Enabled::WithSprites},
+    {32901, nullptr,      0, nullptr,                 0, nullptr, nullptr, nullptr, Enabled::Always},
+    {32902, nullptr,      0, nullptr,                 0, nullptr, nullptr, nullptr, Enabled::Always},
     {32860, "도구(&T)",   0, "붓\tB",                0, "B",       nullptr, "붓 크기의 네모 붓으로 칠하기", Enabled::Always},
     {32861, "도구(&T)",   1, "직선\tL",              0, "L",       nullptr, "끌어서 직선 그리기; Shift를 누르면 수평, 수직 또는 45도", Enabled::Always},
     {32862, "도구(&T)",   2, "사각형\tU",            0, "U",       nullptr, "끌어서 사각형 그리기; Shift를 누르면 정사각형", Enabled::Always},
@@ -160,7 +163,7 @@ TEST_F(CommandTable, MenuBarHasItsPopupsInOrder) {
 TEST_F(CommandTable, EveryCommandIsWhereTheTableSays) {
     const AcceleratorResource* keys = findAcceleratorResource(IDR_MAINFRAME);
     ASSERT_NE(keys, nullptr);
-    EXPECT_EQ(keys->keys.size(), 25u);
+    EXPECT_EQ(keys->keys.size(), 26u);
     const std::vector<QAction*> buttons = toolbarButtons();
     ASSERT_EQ(buttons.size(), 13u);
     std::vector<UINT> buttonIds;

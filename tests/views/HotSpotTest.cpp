@@ -92,12 +92,14 @@ protected:
                            CPoint(cx, cy - ZOOM - 1), CPoint(cx - 1, cy + ZOOM)})
             EXPECT_EQ(screenPixel(editor(), rim.x, rim.y), WHITE) << rim.x << "," << rim.y;
     }
-    // Each sprite's dot on the sheet: its centre pixel black, ringed in white.
+    // Each sprite's dot on the sheet: three pixels square around its centre pixel, black,
+    // ringed in white.
     void expectDots() {
         for (int i = 0; i < 3; ++i) {
             const CPoint dot = sheetClient(doc()->GetSheetPos(i) + centers()[std::size_t(i)]);
-            EXPECT_EQ(screenPixel(sheet(), dot.x, dot.y), BLACK) << i;
-            for (CPoint ring : {CPoint(1, 1), CPoint(-1, 0), CPoint(0, -1), CPoint(-1, 1)})
+            for (CPoint in : {CPoint(0, 0), CPoint(1, 1), CPoint(-1, 0), CPoint(0, -1)})
+                EXPECT_EQ(screenPixel(sheet(), dot.x + in.x, dot.y + in.y), BLACK) << i;
+            for (CPoint ring : {CPoint(2, 2), CPoint(-2, 0), CPoint(0, -2), CPoint(-2, 1)})
                 EXPECT_EQ(screenPixel(sheet(), dot.x + ring.x, dot.y + ring.y), WHITE) << i;
         }
     }
