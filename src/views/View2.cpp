@@ -219,12 +219,10 @@ void CView2::DrawContrastGrid(CDC* dc) {
     const int w = doc->m_nCurWidth;
     const int h = doc->m_nCurHeight;
     const CDib& sprite = doc->currentImage();
-    if (sprite.GetWidth() < w || sprite.GetHeight() < h || w == 0 || h == 0)
-        return;
     const auto colorAt = [&](int x, int y) {
-        const BYTE index =
-            *sprite.GetPixelAddress(std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1));
-        const PALETTEENTRY& e = doc->m_palEntries[index];
+        const BYTE* pixel =
+            sprite.GetPixelAddress(std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1));
+        const PALETTEENTRY& e = doc->m_palEntries[pixel ? *pixel : 0];
         return RGB(e.peRed, e.peGreen, e.peBlue);
     };
     CBrush black(RGB(0, 0, 0));
@@ -310,10 +308,12 @@ void CView2::ZoomAround(CPoint point, int z) {
     ScrollToPosition(m_reach);
 }
 
-// The pane's size without scroll bars, which the fitted sprite does not need.
+// The pane's size without scroll bars, which the fitted sprite does not need, nor a range that
+// reaches past it.
 void CView2::OnZoomToFit() {
     CSprDoc* doc = GetDocument();
     const SprRecord& rec = doc->currentRecord();
+    m_nReachZoom = 0;
     doc->setZoom(fittingZoom(CSize(rec.width, rec.height), GetTrueClientSize()));
     ScrollToPosition(CPoint(0, 0));
 }

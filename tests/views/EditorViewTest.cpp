@@ -202,13 +202,13 @@ TEST_F(EditorView, CtrlWheelZoomsAroundTheCellUnderThePointer) {
 }
 
 // Ctrl+0 shows the current sprite at the largest step at which it and its closing grid lines fit
-// the pane without scroll bars, from either pane and from its top-left cell.
+// the pane without scroll bars, from its top-left cell, also after a zoom around the pointer
+// that let the range reach past the sprite.
 TEST_F(EditorView, FitToWindowPicksTheLargestZoomAtWhichTheSpriteFits) {
     const CSize sizes[] = {{1, 1}, {4, 3}, {16, 16}, {60, 20}, {7, 90}, {200, 200}};
     for (const CSize size : sizes) {
-        showSprite(size.cx, size.cy, 1, [](int, int) { return 15; });
-        editor()->OnHScroll(SB_BOTTOM, 0, nullptr);
-        doc()->setZoom(32);
+        showSprite(size.cx, size.cy, 24, [](int, int) { return 15; });
+        turnWheel(editor(), 1, Qt::ControlModifier, CPoint(size.cx * 24 - 3, size.cy * 24 - 3));
         flushPendingPaints();
         frame()->OnCommand(ID_ZOOM_TO_FIT);
         flushPendingPaints();
@@ -222,6 +222,8 @@ TEST_F(EditorView, FitToWindowPicksTheLargestZoomAtWhichTheSpriteFits) {
                     size.cy * next + 1 > client.Height())
             << size.cx << " x " << size.cy << " at " << z;
         EXPECT_EQ(editor()->GetScrollPosition(), CPoint(0, 0));
+        EXPECT_LE(editor()->GetTotalSize().cx, client.Width()) << size.cx << " x " << size.cy;
+        EXPECT_LE(editor()->GetTotalSize().cy, client.Height()) << size.cx << " x " << size.cy;
     }
 }
 
