@@ -12,7 +12,9 @@
 #include "views/SprView.h"
 #include "views/View2.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -174,6 +176,25 @@ TEST_F(HotSpot, TheCentresShowWhileTheirItemIsCheckedAndCoverOnlyTheScreen) {
     frame()->OnCommand(ID_SHOW_CENTER);
     expectCrosshairOver({5, 6});
     expectDots();
+}
+
+// The crosshair's bars and its white rim grow with the cells, so that the cross stands out
+// from them at every zoom: at 32x a bar five pixels wide on a rim of five.
+TEST_F(HotSpot, TheCrosshairsBarsAndRimGrowWithTheZoom) {
+    struct Case {
+        int zoom, half, rim;
+    };
+    const Case cases[] = {{3, 0, 1}, {8, 0, 2}, {16, 1, 3}, {32, 2, 5}};
+    for (const Case& c : cases) {
+        doc()->setZoom(c.zoom);
+        flushPendingPaints();
+        const CPoint scroll = editor()->GetScrollPosition();
+        const int x = 5 * c.zoom + c.zoom / 2 - std::max(c.zoom, 3) - scroll.x; // an arm's end
+        const int cy = 6 * c.zoom + c.zoom / 2 - scroll.y;
+        for (int dy = -c.half - c.rim; dy <= c.half + c.rim; ++dy)
+            EXPECT_EQ(screenPixel(editor(), x, cy + dy), std::abs(dy) <= c.half ? BLACK : WHITE)
+                << "zoom " << c.zoom << " across " << dy;
+    }
 }
 
 // Painting over a centre covers its marks on the screen for a moment only.
