@@ -292,8 +292,8 @@ bool CView2::OnMouseWheel(UINT flags, short zDelta, CPoint point) {
     return true;
 }
 
-// The scroll position that shows the cell under the pointer under it again is a whole number of
-// cells; before the sprite's first cell there is none, and the sprite starts at the pane's edge.
+// Scrolls to the whole-cell position that shows the cell under the pointer under it again. No
+// position lies before the sprite's first cell: there the sprite starts at the pane's edge.
 void CView2::ZoomAround(CPoint point, int z) {
     CSprDoc* doc = GetDocument();
     const CPoint cell = CellUnder(point);
