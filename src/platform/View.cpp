@@ -7,7 +7,9 @@
 #include "platform/MessageBox.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDropEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -157,7 +159,9 @@ struct CView::Screen {
 };
 
 // Whether Space is held down, wherever the keyboard is: the application's key events pass by
-// it on their way. Each change shows on the panes' cursors.
+// it on their way. Each change shows on the panes' cursors. Pressed over a pane, Space is the
+// hand's alone: the window with the keyboard (a list box of the information panel, say) does not
+// see it.
 class CView::Screen::SpaceKey final : public QObject {
 public:
     // The watcher of the running application, made on first use.
@@ -174,21 +178,29 @@ public:
 
 protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Space && !key->isAutoRepeat())
-                setHeld(event->type() == QEvent::KeyPress);
-        } else if (event->type() == QEvent::ApplicationDeactivate) {
+        if (event->type() == QEvent::ApplicationDeactivate)
             setHeld(false); // its release goes to another program
-        }
-        return false;
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Space)
+            return false;
+        if (key->isAutoRepeat())
+            return m_bTaken;
+        const bool press = event->type() == QEvent::KeyPress;
+        const bool taken = press ? pointerOverPane() : m_bTaken;
+        m_bTaken = press && taken;
+        setHeld(press);
+        return taken;
     }
 
 private:
     using QObject::QObject;
     void setHeld(bool held);
+    static bool pointerOverPane();
 
     bool m_bHeld = false;
+    bool m_bTaken = false; // the press went to no window, nor do its repeats and release
 };
 
 // The view's widget. Its viewport is the client area; the Qt events that reach it become the
@@ -411,6 +423,14 @@ private:
 
     CView* m_pOwner;
 };
+
+bool CView::Screen::SpaceKey::pointerOverPane() {
+    const QWidget* under = QApplication::widgetAt(QCursor::pos());
+    for (const CView* view : liveViews())
+        if (view->m_screen->area && under == view->m_screen->area->viewport())
+            return true;
+    return false;
+}
 
 void CView::Screen::SpaceKey::setHeld(bool held) {
     if (held == m_bHeld)

@@ -1,5 +1,6 @@
 // The editor pane on the screen: magnified cells, the grid, the hit test and cell scrolling.
 
+#include "DialogResponder.h"
 #include "EditorFixture.h"
 
 #include "document/SprDoc.h"
@@ -10,8 +11,11 @@
 #include "views/SprView.h"
 #include "views/View2.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
+#include <QCursor>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -326,4 +330,22 @@ TEST_F(EditorView, ContrastGridLinesShowAgainstTheCellsTheyBorder) {
     EXPECT_EQ(screenPixel(editor(), 8, 4), BLACK); // black | white: the lumas add up to white's
     click(editor(), CPoint(12, 4));
     EXPECT_EQ(screenPixel(editor(), 8, 4), WHITE);
+}
+
+// Over a pane Space is the hand's alone: the information panel's box that has the keyboard does
+// not open its list.
+TEST_F(EditorView, SpaceOverAPaneGoesToNoOtherWindow) {
+    showSprite(200, 200, 8, [](int, int) { return 15; });
+    auto* brush = qobject_cast<QComboBox*>(
+        DialogDriver(doc()->m_infoPanel.GetSafeHwnd()).control(IDC_BRUSH_SIZE));
+    ASSERT_NE(brush, nullptr);
+    brush->setFocus();
+    QWidget* viewport = qobject_cast<QAbstractScrollArea*>(editor()->GetSafeHwnd())->viewport();
+    QCursor::setPos(viewport->mapToGlobal(QPoint(40, 40)));
+    ASSERT_EQ(QApplication::widgetAt(QCursor::pos()), viewport);
+    QTest::keyPress(brush, Qt::Key_Space);
+    EXPECT_EQ(cursorOver(editor()), Qt::OpenHandCursor);
+    QTest::keyRelease(brush, Qt::Key_Space);
+    EXPECT_FALSE(brush->view()->isVisible());
+    EXPECT_EQ(cursorOver(editor()), Qt::ArrowCursor);
 }
