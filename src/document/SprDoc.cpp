@@ -1,6 +1,7 @@
 #include "document/SprDoc.h"
 
 #include "document/RecoveryWriter.h"
+#include "document/ZoomSteps.h"
 #include "platform/App.h"
 #include "platform/File.h"
 #include "platform/Ids.h"
@@ -50,6 +51,10 @@ BEGIN_MESSAGE_MAP(CSprDoc, CDocument)
     {ON_UPDATE_COMMAND_UI, ID_SHOW_CENTER, &CSprDoc::OnUpdateShowCenter},
     {ON_COMMAND, ID_ONION_SKIN, &CSprDoc::OnOnionSkin},
     {ON_UPDATE_COMMAND_UI, ID_ONION_SKIN, &CSprDoc::OnUpdateOnionSkin},
+    {ON_COMMAND, ID_GRID_BLACK, &CSprDoc::OnGridColor},
+    {ON_UPDATE_COMMAND_UI, ID_GRID_BLACK, &CSprDoc::OnUpdateGridColor},
+    {ON_COMMAND, ID_GRID_CONTRAST, &CSprDoc::OnGridColor},
+    {ON_UPDATE_COMMAND_UI, ID_GRID_CONTRAST, &CSprDoc::OnUpdateGridColor},
     {ON_COMMAND, ID_TOOL_BRUSH, &CSprDoc::OnChooseTool},
     {ON_UPDATE_COMMAND_UI, ID_TOOL_BRUSH, &CSprDoc::OnUpdateTool},
     {ON_COMMAND, ID_TOOL_LINE, &CSprDoc::OnChooseTool},
@@ -288,6 +293,23 @@ void CSprDoc::OnOnionSkin() {
 
 void CSprDoc::OnUpdateOnionSkin(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bOnionSkin == 1); }
 
+namespace {
+
+int gridColorOf(UINT command) {
+    return command == ID_GRID_CONTRAST ? GRID_CONTRAST : GRID_BLACK;
+}
+
+} // namespace
+
+void CSprDoc::OnGridColor(UINT id) {
+    m_nGridColor = gridColorOf(id);
+    UpdateAllViews(nullptr);
+}
+
+void CSprDoc::OnUpdateGridColor(CCmdUI* pCmdUI) {
+    pCmdUI->SetRadio(m_nGridColor == gridColorOf(pCmdUI->m_nID));
+}
+
 void CSprDoc::OnChooseTool(UINT id) { m_nTool = id; }
 
 void CSprDoc::OnUpdateTool(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_nTool == pCmdUI->m_nID); }
@@ -393,16 +415,16 @@ CSize CSprDoc::sheetCanvasSize() const {
 
 int CSprDoc::zoom() const {
     const SprRecord& record = currentRecord();
-    int z = m_nZoom;
+    int z = zoomStepFrom(m_nZoom, 0);
     while (z > 1 && (record.width * z > m_dibZoom.GetWidth() ||
                      record.height * z > m_dibZoom.GetHeight()))
-        --z;
+        z = zoomStepFrom(z, -1);
     return z;
 }
 
 void CSprDoc::setZoom(int z) {
-    m_nZoom = std::clamp(z, 1, 10);
-    m_infoPanel.m_comboZoom.SetCurSel(zoom() - 1);
+    m_nZoom = zoomStepFrom(z, 0);
+    m_infoPanel.m_comboZoom.SetCurSel(zoomStepIndex(zoom()));
     if (m_bHasSprites == 1)
         changed({ChangeKind::Shown, m_nCurSprite});
 }

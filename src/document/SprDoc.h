@@ -40,6 +40,10 @@ constexpr int REDRAW_NORMAL = 1;  // the canvases are up to date
 constexpr int REDRAW_REBUILD = 2; // the current sprite changed: rebuild its canvases
 constexpr int REDRAW_PALETTE = 4; // the colour tables changed
 
+// The colour of the editor's grid lines (m_nGridColor).
+constexpr int GRID_BLACK = 0;    // every line black
+constexpr int GRID_CONTRAST = 1; // each line black or white, whichever shows against its cells
+
 constexpr int ZOOM_CANVAS_SIZE = 2000;
 // The sheet canvas holds at most this many pixels, whatever the layout; the sheet pane draws the
 // sprites laid out beyond it straight from their images. It holds the layout of a hundred
@@ -142,6 +146,9 @@ public:
     void OnUpdateShowCenter(CCmdUI* pCmdUI);
     void OnOnionSkin();
     void OnUpdateOnionSkin(CCmdUI* pCmdUI);
+    // The View menu's grid colours, one of which is chosen (m_nGridColor).
+    void OnGridColor(UINT id);
+    void OnUpdateGridColor(CCmdUI* pCmdUI);
     // The Tools menu, from either pane: the editor pane's active tool.
     void OnChooseTool(UINT id);
     void OnUpdateTool(CCmdUI* pCmdUI);
@@ -397,11 +404,12 @@ public:
     // The part of it the sheet canvas holds: the layout cut to SHEET_CANVAS_BUDGET pixels, at the
     // bottom first, then on the right.
     CSize sheetCanvasSize() const;
-    // The magnification the editor shows the current sprite at: m_nZoom, or less for a sprite
-    // that does not fit the zoom canvas at m_nZoom (at least 1).
+    // The magnification the editor shows the current sprite at: m_nZoom, or the largest of the
+    // zoom steps below it at which the sprite fits the zoom canvas (at least 1).
     int zoom() const;
-    // Shows the editor at magnification z (kept within 1 to 10), as the panel's zoom box does:
-    // with sprites in the set the zoom canvas is cleared and the views rebuild it.
+    // Shows the editor at magnification z (the largest zoom step at or below it, at least the
+    // first), as the panel's zoom box does: with sprites in the set the zoom canvas is cleared
+    // and the views rebuild it.
     void setZoom(int z);
     // Magnifies the block m_dibBlock at zoom() into m_dibBlockZoom, as far as the zoom canvas
     // can show it, and makes m_rcBlock its canvas rectangle with topLeft its top-left cell.
@@ -421,6 +429,7 @@ public:
     void rebuildZoomCanvas();
 
     int m_bGrid = 1;
+    int m_nGridColor = GRID_BLACK;
     int m_bShowCenter = 1;
     int m_bOnionSkin = 0;
     UINT m_nTool = ID_TOOL_BRUSH; // the command of the editor pane's active tool

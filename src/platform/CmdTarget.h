@@ -17,10 +17,16 @@ public:
     explicit CCmdUI(UINT id) : m_nID(id) {}
     void Enable(bool enable = true) { m_bEnabled = enable; }
     void SetCheck(int check = 1) { m_nCheck = check; }
+    // A check shown as the chosen one of a group: a radio mark.
+    void SetRadio(bool on = true) {
+        m_nCheck = on ? 1 : 0;
+        m_bRadio = true;
+    }
 
     UINT m_nID;
     bool m_bEnabled = true;
     int m_nCheck = 0; // 0 unchecked, 1 checked
+    bool m_bRadio = false;
 };
 
 enum MessageKind {

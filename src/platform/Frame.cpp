@@ -10,6 +10,7 @@
 #include "platform/View.h"
 
 #include <QAbstractEventDispatcher>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -309,9 +310,16 @@ UINT commandOf(const QAction* action) {
     return action->data().toUInt();
 }
 
+// Qt draws a radio mark for an action of an exclusive group: each radio item has a group of its
+// own, so that its check stays the handler's to give.
 void showState(QAction* action, const CCmdUI& state) {
     action->setEnabled(state.m_bEnabled);
-    action->setCheckable(state.m_nCheck != 0);
+    if (state.m_bRadio && !action->actionGroup()) {
+        auto* group = new QActionGroup(action->parent());
+        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+        group->addAction(action);
+    }
+    action->setCheckable(state.m_bRadio || state.m_nCheck != 0);
     action->setChecked(state.m_nCheck != 0);
 }
 

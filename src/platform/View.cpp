@@ -7,9 +7,13 @@
 #include "platform/MessageBox.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
 #include <QDropEvent>
 #include <QFontMetrics>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -139,6 +143,7 @@ void activateView(CView& view) {
 // What a view shows and what it still has to repaint.
 struct CView::Screen {
     class Area;
+    class SpaceKey;
 
     static void paintPending(CView& view);
 
@@ -147,6 +152,56 @@ struct CView::Screen {
     bool erase = false;
     QPointer<QAbstractScrollArea> area;
     QPoint wheelRest; // angle delta short of a whole notch, per axis
+    // A left drag begun with Space held pans the view until its release: where it started and
+    // the scroll position then.
+    bool panning = false;
+    QPoint panFrom;
+    CPoint panScroll;
+};
+
+// Whether Space is held down, wherever the keyboard is: the application's key events pass by
+// it on their way. Each change shows on the panes' cursors. Pressed over a pane, Space is the
+// hand's alone: the window with the keyboard (a list box of the information panel, say) does not
+// see it.
+class CView::Screen::SpaceKey final : public QObject {
+public:
+    // The watcher of the running application, made on first use.
+    static SpaceKey& instance() {
+        static QPointer<SpaceKey> watcher;
+        if (!watcher) {
+            watcher = new SpaceKey(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(watcher);
+        }
+        return *watcher;
+    }
+
+    bool held() const { return m_bHeld; }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::ApplicationDeactivate)
+            setHeld(false); // its release goes to another program
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Space)
+            return false;
+        if (key->isAutoRepeat())
+            return m_bTaken;
+        const bool press = event->type() == QEvent::KeyPress;
+        const bool taken = press ? pointerOverPane() : m_bTaken;
+        m_bTaken = press && taken;
+        setHeld(press);
+        return taken;
+    }
+
+private:
+    using QObject::QObject;
+    void setHeld(bool held);
+    static bool pointerOverPane();
+
+    bool m_bHeld = false;
+    bool m_bTaken = false; // the press went to no window, nor do its repeats and release
 };
 
 // The view's widget. Its viewport is the client area; the Qt events that reach it become the
@@ -162,9 +217,22 @@ public:
         viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
         connectBar(horizontalScrollBar(), false);
         connectBar(verticalScrollBar(), true);
+        SpaceKey::instance(); // from the first pane on, Space is watched
     }
 
     void detach() { m_pOwner = nullptr; }
+
+    // A closed hand while the pane pans, an open one while Space is held, else the arrow.
+    void showPanCursor() {
+        if (!m_pOwner || !dynamic_cast<CScrollView*>(m_pOwner))
+            return;
+        if (m_pOwner->m_screen->panning)
+            viewport()->setCursor(Qt::ClosedHandCursor);
+        else if (SpaceKey::instance().held())
+            viewport()->setCursor(Qt::OpenHandCursor);
+        else
+            viewport()->unsetCursor();
+    }
 
 protected:
     void resizeEvent(QResizeEvent*) override {
@@ -200,6 +268,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override { press(event, true); }
 
     void mouseReleaseEvent(QMouseEvent* event) override {
+        if (m_pOwner && m_pOwner->m_screen->panning && event->button() == Qt::LeftButton) {
+            m_pOwner->m_screen->panning = false;
+            showPanCursor();
+            return;
+        }
         if (!deliverable(event))
             return;
         const UINT flags = keyStateFlags(event->buttons(), event->modifiers());
@@ -213,7 +286,11 @@ protected:
     }
 
     void mouseMoveEvent(QMouseEvent* event) override {
-        if (!deliverable(event))
+        if (m_pOwner && m_pOwner->m_screen->panning) {
+            pan(event->position().toPoint());
+            return;
+        }
+        if (SpaceKey::instance().held() || !deliverable(event))
             return;
         const UINT flags = keyStateFlags(event->buttons(), event->modifiers());
         const CPoint point = clientPoint(event);
@@ -278,9 +355,14 @@ private:
     }
 
     void press(QMouseEvent* event, bool doubleClick) {
-        if (!deliverable(event))
+        if (!deliverable(event) || m_pOwner->m_screen->panning)
             return;
         activateView(*m_pOwner);
+        if (SpaceKey::instance().held() && event->button() != Qt::MiddleButton) {
+            if (event->button() == Qt::LeftButton)
+                startPan(event->position().toPoint());
+            return;
+        }
         const UINT flags = keyStateFlags(event->buttons(), event->modifiers());
         const CPoint point = clientPoint(event);
         runReportingFailures([&] {
@@ -292,6 +374,30 @@ private:
                             : m_pOwner->OnRButtonDown(flags, point);
             else if (event->button() == Qt::MiddleButton)
                 m_pOwner->OnMButtonDown(flags, point);
+        });
+    }
+
+    // The pan goes through the view's scroll handlers, as a dragged scroll box's position.
+    void startPan(QPoint at) {
+        auto* view = dynamic_cast<CScrollView*>(m_pOwner);
+        if (!view)
+            return;
+        Screen& screen = *m_pOwner->m_screen;
+        screen.panning = true;
+        screen.panFrom = at;
+        screen.panScroll = view->GetScrollPosition();
+        showPanCursor();
+    }
+
+    void pan(QPoint at) {
+        auto* view = static_cast<CScrollView*>(m_pOwner);
+        const Screen& screen = *m_pOwner->m_screen;
+        const QPoint dragged = at - screen.panFrom;
+        const CPoint target(std::max(0, screen.panScroll.x - dragged.x()),
+                            std::max(0, screen.panScroll.y - dragged.y()));
+        runReportingFailures([&] {
+            view->OnHScroll(SB_THUMBTRACK, UINT(target.x), nullptr);
+            view->OnVScroll(SB_THUMBTRACK, UINT(target.y), nullptr);
         });
     }
 
@@ -318,6 +424,23 @@ private:
 
     CView* m_pOwner;
 };
+
+bool CView::Screen::SpaceKey::pointerOverPane() {
+    const QWidget* under = QApplication::widgetAt(QCursor::pos());
+    for (const CView* view : liveViews())
+        if (view->m_screen->area && under == view->m_screen->area->viewport())
+            return true;
+    return false;
+}
+
+void CView::Screen::SpaceKey::setHeld(bool held) {
+    if (held == m_bHeld)
+        return;
+    m_bHeld = held;
+    for (CView* view : liveViews())
+        if (auto* area = static_cast<Area*>(view->m_screen->area.data()))
+            area->showPanCursor();
+}
 
 void CView::Screen::paintPending(CView& view) {
     Screen& screen = *view.m_screen;
@@ -544,6 +667,13 @@ void CScrollView::ScrollToPosition(CPoint position) {
 
 CSize CScrollView::GetTotalSize() const {
     return m_total;
+}
+
+// The view's widget has no frame: without bars its viewport would fill it.
+CSize CScrollView::GetTrueClientSize() const {
+    if (!m_hWnd)
+        return {};
+    return {m_hWnd->width(), m_hWnd->height()};
 }
 
 // A printed page shows the view from its origin, however it is scrolled on the screen.

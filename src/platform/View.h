@@ -113,7 +113,9 @@ constexpr UINT SB_ENDSCROLL = 8;
 constexpr int MM_TEXT = 1;
 
 // A view with scroll bars. The scroll position is the logical point shown at the client's
-// top-left corner; OnPrepareDC sets the viewport origin to minus that point.
+// top-left corner; OnPrepareDC sets the viewport origin to minus that point. While Space is held
+// the pointer over it is a hand: a left drag pans the view, through OnHScroll and OnVScroll with
+// thumb positions, and no press or move but the middle button's reaches the view.
 class CScrollView : public CView {
 public:
     static constexpr CSize sizeDefault{0, 0}; // page: a tenth of the total; line: a tenth of that
@@ -123,6 +125,8 @@ public:
     CPoint GetScrollPosition() const;
     void ScrollToPosition(CPoint position);
     CSize GetTotalSize() const;
+    // The client's size as it would be without scroll bars.
+    CSize GetTrueClientSize() const;
 
     void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
     // The framework's scrolling: line and page steps, thumb positions, clamped to the range

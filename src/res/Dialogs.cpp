@@ -22,8 +22,10 @@ constexpr CRect units(int left, int top, int width, int height) {
     return CRect(CPoint(left, top), CSize(width, height));
 }
 
-// The editor's zooms; the preview offers the first four.
-constexpr const char* ZOOM_ITEMS[] = {"1x", "2x", "3x", "4x", "5x", "6x", "7x", "8x", "9x", "10x"};
+// The editor's zooms, one item for each of the document's zoom steps; the preview offers the
+// first four.
+constexpr const char* ZOOM_ITEMS[] = {"1x", "2x", "3x", "4x",  "5x",  "6x",  "7x",
+                                      "8x", "9x", "10x", "12x", "16x", "24x", "32x"};
 constexpr const char* BRUSH_ITEMS[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
 constexpr std::span<const char* const> PREVIEW_ZOOM_ITEMS = std::span(ZOOM_ITEMS).first<4>();
 

@@ -223,5 +223,12 @@ inline constexpr ResourceTexts ENGLISH_TEXTS = {
     .playOnce = "Once",
     .sequenceNameCaption = "Store sequence",
     .sequenceNameLabel = "Name:",
+    .viewZoomToFit = "&Fit to Window\tCtrl+0",
+    .viewGridColor = "Grid Colou&r",
+    .gridBlack = "&Black",
+    .gridContrast = "&Contrast",
+    .promptZoomToFit = "Show the sprite at the largest zoom at which it fits the pane",
+    .promptGridBlack = "Draw the grid lines in black",
+    .promptGridContrast = "Draw each grid line in black or white, whichever shows against its cells",
 };
 // clang-format on

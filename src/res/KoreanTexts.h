@@ -223,5 +223,12 @@ inline constexpr ResourceTexts KOREAN_TEXTS = {
     .playOnce = "한 번 재생",
     .sequenceNameCaption = "시퀀스 저장",
     .sequenceNameLabel = "이름:",
+    .viewZoomToFit = "창에 맞추기\tCtrl+0",
+    .viewGridColor = "격자 색",
+    .gridBlack = "검정",
+    .gridContrast = "대비",
+    .promptZoomToFit = "스프라이트가 창에 다 들어가는 가장 큰 배율로 보기",
+    .promptGridBlack = "경계선을 검정으로 그리기",
+    .promptGridContrast = "경계선을 칸마다 검정과 흰색 중 잘 보이는 색으로 그리기",
 };
 // clang-format on

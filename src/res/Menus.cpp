@@ -67,6 +67,11 @@ template <const ResourceTexts& t> struct MainMenu {
         {MF_STRING, ID_LANGUAGE_ENGLISH, "English"},
     };
 
+    static constexpr MenuItem GRID_COLOR_MENU[] = {
+        {MF_STRING | MF_CHECKED, ID_GRID_BLACK, t.gridBlack.text},
+        {MF_STRING, ID_GRID_CONTRAST, t.gridContrast.text},
+    };
+
     static constexpr MenuItem VIEW_MENU[] = {
         {MF_STRING, ID_VIEW_TOOLBAR, t.viewToolbar.text},
         {MF_STRING, ID_VIEW_STATUS_BAR, t.viewStatusBar.text},
@@ -76,6 +81,9 @@ template <const ResourceTexts& t> struct MainMenu {
         {MF_STRING, ID_ONION_SKIN, t.viewOnionSkin.text},
         {MF_POPUP, 0, t.symmetryMenu.text, SYMMETRY_MENU},
         {MF_STRING, ID_MOVE_ZERO_TRANSPARENT, t.viewMoveZeroTransparent.text},
+        SEPARATOR,
+        {MF_STRING, ID_ZOOM_TO_FIT, t.viewZoomToFit.text},
+        {MF_POPUP, 0, t.viewGridColor.text, GRID_COLOR_MENU},
         SEPARATOR,
         {MF_POPUP, 0, t.languageMenu.text, LANGUAGE_MENU},
     };

@@ -80,6 +80,11 @@ struct ResourceTexts {
     // The named sequences: the string table, then the preview's controls and the name dialog.
     Text sequencesUnreadable, sequencesReplaceDamaged, sequenceReplace, sequenceNameEmpty;
     Text playStore, playDelete, playFrameDuration, playOnce, sequenceNameCaption, sequenceNameLabel;
+
+    // The editor pane's zoom fitted to it and the colour of its grid: View menu items, then
+    // their prompts.
+    Text viewZoomToFit, viewGridColor, gridBlack, gridContrast;
+    Text promptZoomToFit, promptGridBlack, promptGridContrast;
 };
 
 // Of two things that stand for the Korean and the English texts, the one of the current language.

@@ -204,3 +204,8 @@ constexpr UINT IDC_PALETTE_MAP_COLORS = IDC_CHOICE_2;   // each pixel takes the 
 
 // The export's sheet for game engines, below the other choices of IDD_EXPORT_IMAGES.
 constexpr UINT IDC_EXPORT_ATLAS = 1120;
+// The editor pane's view: the largest zoom at which the current sprite fits it, and the colour
+// of its grid lines, black or each line in black or white as shows against its cells.
+constexpr UINT ID_ZOOM_TO_FIT = 32900;
+constexpr UINT ID_GRID_BLACK = 32901;
+constexpr UINT ID_GRID_CONTRAST = 32902;

@@ -1,9 +1,11 @@
 #include "shell/InfoPanel.h"
 
 #include "document/SprDoc.h"
+#include "document/ZoomSteps.h"
 #include "platform/DC.h"
 #include "res/resource.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -85,4 +87,6 @@ void CInfoPanel::PickInto(int which, CColorButton& swatch) {
     Invalidate(true);
 }
 
-void CInfoPanel::OnSelChangeZoom() { m_doc.setZoom(m_comboZoom.GetCurSel() + 1); }
+void CInfoPanel::OnSelChangeZoom() {
+    m_doc.setZoom(ZOOM_STEPS[std::size_t(std::max(m_comboZoom.GetCurSel(), 0))]);
+}

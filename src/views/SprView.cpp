@@ -41,7 +41,9 @@ BEGIN_MESSAGE_MAP(CSprView, CScrollView)
     {ON_UPDATE_COMMAND_UI, ID_MOVE_RIGHT, &CSprView::OnUpdateSpriteCommand},
     {ON_UPDATE_COMMAND_UI, ID_MOVE_UP, &CSprView::OnUpdateSpriteCommand},
     {ON_UPDATE_COMMAND_UI, ID_PLAY_SEQUENCE, &CSprView::OnUpdateSpriteCommand},
-    {ON_COMMAND, ID_PLAY_SEQUENCE, &CSprView::OnPlaySequence},
+    {ON_COMMAND, ID_PLAY_SEQUENCE, &CSprView::OnPassToEditor},
+    {ON_COMMAND, ID_ZOOM_TO_FIT, &CSprView::OnPassToEditor},
+    {ON_UPDATE_COMMAND_UI, ID_ZOOM_TO_FIT, &CSprView::OnUpdateSpriteCommand},
     {ON_COMMAND, ID_GRID, &CSprView::OnGrid},
     {ON_UPDATE_COMMAND_UI, ID_GRID, &CSprView::OnUpdateGrid},
     {ON_COMMAND, ID_FILE_PRINT, &CView::OnFilePrint},
@@ -294,14 +296,15 @@ std::optional<CPoint> CSprView::CenterDot(int sprite) const {
 void CSprView::DrawCenterDots(CDC* dc) {
     for (int i = 0; i <= GetDocument()->m_nLastSprite; ++i)
         if (const std::optional<CPoint> dot = CenterDot(i))
-            drawHotSpotMark(dc, *dot, 0);
+            drawHotSpotMark(dc, *dot, SHEET_DOT);
 }
 
 // Pixels just painted (area, in sprite pixels) that cover part of the sprite's dot.
 void CSprView::RepaintCenterDotOver(int sprite, const CRect& area) {
     if (const std::optional<CPoint> dot = CenterDot(sprite))
         repaintHotSpotMarkOver(
-            this, *dot, 0, CRect(GetDocument()->GetSheetPos(sprite) + area.TopLeft(), area.Size()));
+            this, *dot, SHEET_DOT,
+            CRect(GetDocument()->GetSheetPos(sprite) + area.TopLeft(), area.Size()));
 }
 
 void CSprView::SetSheetPixel(int x, int y, int nIndex) {
@@ -325,9 +328,9 @@ void CSprView::OnGrid() {
 
 void CSprView::OnUpdateGrid(CCmdUI* pCmdUI) { pCmdUI->SetCheck(GetDocument()->m_bGrid == 1); }
 
-void CSprView::OnPlaySequence() {
+void CSprView::OnPassToEditor(UINT id) {
     POSITION pos = GetDocument()->GetFirstViewPosition();
     GetDocument()->GetNextView(pos);
     if (pos)
-        GetDocument()->GetNextView(pos)->SendMessage(WM_COMMAND, ID_PLAY_SEQUENCE);
+        GetDocument()->GetNextView(pos)->SendMessage(WM_COMMAND, id);
 }

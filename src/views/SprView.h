@@ -63,7 +63,8 @@ public:
     void OnUpdateSpriteCommand(CCmdUI* pCmdUI);
     void OnGrid();
     void OnUpdateGrid(CCmdUI* pCmdUI);
-    void OnPlaySequence();
+    // The commands of the editor pane (play sequence, zoom to fit) go on to it.
+    void OnPassToEditor(UINT id);
     // The exchange with image files (SprView_Exchange.cpp). Import reads the chosen files as new
     // sprites, Export asks what to write and where; PNG and BMP files dropped on the pane are
     // imported, anything else opened as a set.

@@ -2,8 +2,10 @@
 
 #include "document/PaletteBitmap.h"
 #include "document/SprDoc.h"
+#include "document/ZoomSteps.h"
 #include "platform/Ids.h"
 #include "res/resource.h"
+#include "views/GridLines.h"
 
 #include <algorithm>
 #include <array>
@@ -65,6 +67,8 @@ BEGIN_MESSAGE_MAP(CView2, CScrollView)
     {ON_COMMAND, ID_ROTATE_BLOCK_COUNTERCLOCKWISE, &CView2::OnRotateBlock},
     {ON_UPDATE_COMMAND_UI, ID_ROTATE_BLOCK_COUNTERCLOCKWISE, &CView2::OnUpdateRotateBlock},
     {ON_COMMAND, ID_PLACE_SELECTION, &CView2::OnPlaceSelection},
+    {ON_COMMAND, ID_ZOOM_TO_FIT, &CView2::OnZoomToFit},
+    {ON_UPDATE_COMMAND_UI, ID_ZOOM_TO_FIT, &CView2::OnUpdateSpriteCommand},
 END_MESSAGE_MAP()
 
 CView2::CView2() {
@@ -100,12 +104,20 @@ void CView2::SetCellScrollSizes(CSize extra) {
                    CSize(10 * z, 10 * z), CSize(z, z));
 }
 
-// With this total the largest scroll position is a whole number of cells.
+// With this total the largest scroll position is a whole number of cells, and at the zoom
+// chosen around the pointer, the position it chose is within the range.
 void CView2::FitCellScrollSizes() {
-    const int z = GetDocument()->zoom();
+    const CSprDoc* doc = GetDocument();
+    const int z = doc->zoom();
     CRect client;
     GetClientRect(&client);
-    SetCellScrollSizes(CSize(client.Width() % z, client.Height() % z));
+    CSize extra(client.Width() % z, client.Height() % z);
+    if (m_nReachZoom == z) {
+        const SprRecord& rec = doc->currentRecord();
+        extra.cx = std::max(extra.cx, m_reach.x + client.Width() - rec.width * z);
+        extra.cy = std::max(extra.cy, m_reach.y + client.Height() - rec.height * z);
+    }
+    SetCellScrollSizes(extra);
 }
 
 void CView2::OnInitialUpdate() {
@@ -117,7 +129,7 @@ void CView2::OnInitialUpdate() {
 // does not fit the zoom canvas at it.
 void CView2::OnDraw(CDC* dc) {
     CSprDoc* doc = GetDocument();
-    doc->m_infoPanel.m_comboZoom.SetCurSel(doc->zoom() - 1);
+    doc->m_infoPanel.m_comboZoom.SetCurSel(zoomStepIndex(doc->zoom()));
     FitCellScrollSizes();
 
     if (doc->m_bHasSprites != 1)
@@ -131,6 +143,7 @@ void CView2::OnDraw(CDC* dc) {
     if (doc->m_bPasteMode == 1)
         DrawPreview(dc);
     DrawGrid(dc);
+    DrawSpriteEdge(dc);
     if (const EditorTool* drag = DragUnderWay())
         drag->DrawPreview(*this, dc);
     DrawCenterMark(dc);
@@ -146,7 +159,9 @@ void CView2::OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) {
     const auto* change = static_cast<const SpriteArea*>(pHint);
     const CSprDoc* doc = GetDocument();
     const int z = doc->zoom();
-    if (hint == HINT_CELLS_PAINTED) {
+    if (hint == HINT_CELLS_PAINTED && doc->m_nGridColor == GRID_CONTRAST) {
+        RepaintCells(change->area); // the lines around the cells follow their new colours
+    } else if (hint == HINT_CELLS_PAINTED) {
         const CDib& sprite = doc->m_dibSprite[std::size_t(change->sprite)];
         for (int y = change->area.top; y < change->area.bottom; ++y)
             for (int x = change->area.left; x < change->area.right; ++x)
@@ -158,6 +173,8 @@ void CView2::OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) {
     } else {
         // The scroll bars the sprite needs come before the repaint, which would otherwise paint
         // the pane once more when they appear. Another set starts at its top-left cell.
+        if (hint == HINT_SET_OPENED)
+            m_nReachZoom = 0;
         FitCellScrollSizes();
         if (hint == HINT_SET_OPENED)
             ScrollToPosition(CPoint(0, 0));
@@ -185,6 +202,10 @@ void CView2::DrawGrid(CDC* dc) {
     const int z = doc->zoom();
     if (doc->m_bGrid != 1 || z == 1)
         return;
+    if (doc->m_nGridColor == GRID_CONTRAST) {
+        DrawContrastGrid(dc);
+        return;
+    }
     const int w = doc->m_nCurWidth;
     const int h = doc->m_nCurHeight;
     CRect box;
@@ -193,6 +214,55 @@ void CView2::DrawGrid(CDC* dc) {
               [&](int k) { return std::pair(CPoint(k * z, 0), CPoint(k * z, h * z)); });
     drawLines(dc, linesAcross(box.top, box.bottom, z, h),
               [&](int k) { return std::pair(CPoint(0, k * z), CPoint(w * z, k * z)); });
+}
+
+// Each line is drawn cell by cell, each piece in the colour that shows against the two cells it
+// lies between; a line on the sprite's edge borders one cell only.
+void CView2::DrawContrastGrid(CDC* dc) {
+    const CSprDoc* doc = GetDocument();
+    const int z = doc->zoom();
+    const int w = doc->m_nCurWidth;
+    const int h = doc->m_nCurHeight;
+    const CDib& sprite = doc->currentImage();
+    const auto colorAt = [&](int x, int y) {
+        const BYTE* pixel =
+            sprite.GetPixelAddress(std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1));
+        const PALETTEENTRY& e = doc->m_palEntries[pixel ? *pixel : 0];
+        return RGB(e.peRed, e.peGreen, e.peBlue);
+    };
+    CBrush black(RGB(0, 0, 0));
+    CBrush white(RGB(255, 255, 255));
+    const auto fill = [&](const CRect& piece, COLORREF a, COLORREF b) {
+        dc->FillRect(piece, contrastingLineColor(a, b) == RGB(0, 0, 0) ? &black : &white);
+    };
+    CRect box;
+    dc->GetClipBox(&box);
+    const auto [firstColumn, lastColumn] = linesAcross(box.left, box.right, z, w - 1);
+    const auto [firstRow, lastRow] = linesAcross(box.top, box.bottom, z, h - 1);
+    const auto [firstVertical, lastVertical] = linesAcross(box.left, box.right, z, w);
+    const auto [firstHorizontal, lastHorizontal] = linesAcross(box.top, box.bottom, z, h);
+    for (int k = firstVertical; k <= lastVertical; ++k)
+        for (int y = firstRow; y <= lastRow; ++y)
+            fill(CRect(k * z, y * z, k * z + 1, (y + 1) * z), colorAt(k - 1, y), colorAt(k, y));
+    for (int k = firstHorizontal; k <= lastHorizontal; ++k)
+        for (int x = firstColumn; x <= lastColumn; ++x)
+            fill(CRect(x * z, k * z, (x + 1) * z, k * z + 1), colorAt(x, k - 1), colorAt(x, k));
+}
+
+// On a dark background the black grid line past the sprite's last cells would not show: a white
+// one goes right of it and below it instead.
+void CView2::DrawSpriteEdge(CDC* dc) {
+    const CSprDoc* doc = GetDocument();
+    const PALETTEENTRY& background = doc->m_palEntries[0];
+    if (!isDark(RGB(background.peRed, background.peGreen, background.peBlue)))
+        return;
+    const int z = doc->zoom();
+    CPen edge(PS_SOLID, 1, RGB(255, 255, 255));
+    CPen* previousPen = dc->SelectObject(&edge);
+    CGdiObject* previousBrush = dc->SelectStockObject(NULL_BRUSH);
+    dc->Rectangle(CRect(-1, -1, doc->m_nCurWidth * z + 1, doc->m_nCurHeight * z + 1));
+    dc->SelectObject(previousBrush);
+    dc->SelectObject(previousPen);
 }
 
 int CView2::IsInSprite(int x, int y) {
@@ -217,14 +287,40 @@ void CView2::OnVScroll(UINT code, UINT position, CScrollBar* bar) {
     CScrollView::OnVScroll(code, z * (position / z), bar);
 }
 
-bool CView2::OnMouseWheel(UINT flags, short zDelta, CPoint /*point*/) {
+bool CView2::OnMouseWheel(UINT flags, short zDelta, CPoint point) {
     constexpr int CELLS_PER_NOTCH = 3;
-    CSprDoc* doc = GetDocument();
+    const CSprDoc* doc = GetDocument();
     if (flags & MK_CONTROL)
-        doc->setZoom(doc->zoom() + (zDelta > 0 ? 1 : -1));
+        ZoomAround(point, zoomStepFrom(doc->zoom(), zDelta / WHEEL_DELTA));
     else
         ScrollByWheel(flags, zDelta, CELLS_PER_NOTCH * doc->zoom());
     return true;
+}
+
+// Scrolls to the whole-cell position that shows the cell under the pointer under it again. No
+// position lies before the sprite's first cell: there the sprite starts at the pane's edge.
+void CView2::ZoomAround(CPoint point, int z) {
+    CSprDoc* doc = GetDocument();
+    const CPoint cell = CellUnder(point);
+    doc->setZoom(z);
+    if (doc->m_bHasSprites != 1)
+        return;
+    const int shown = doc->zoom();
+    m_reach = CPoint(std::max(0, (cell.x - point.x / shown) * shown),
+                     std::max(0, (cell.y - point.y / shown) * shown));
+    m_nReachZoom = shown;
+    FitCellScrollSizes();
+    ScrollToPosition(m_reach);
+}
+
+// The pane's size without scroll bars, which the fitted sprite does not need, nor a range that
+// reaches past it.
+void CView2::OnZoomToFit() {
+    CSprDoc* doc = GetDocument();
+    const SprRecord& rec = doc->currentRecord();
+    m_nReachZoom = 0;
+    doc->setZoom(fittingZoom(CSize(rec.width, rec.height), GetTrueClientSize()));
+    ScrollToPosition(CPoint(0, 0));
 }
 
 void CView2::OnPassToSheet(UINT id) {

@@ -25,13 +25,18 @@ public:
     bool OnEraseBkgnd(CDC* dc) override;
     void OnHScroll(UINT code, UINT position, CScrollBar* bar) override;
     void OnVScroll(UINT code, UINT position, CScrollBar* bar) override;
-    // A notch scrolls three cells; with Ctrl it changes the zoom one step.
+    // A notch scrolls three cells; with Ctrl it changes the zoom one step around the pointer.
     bool OnMouseWheel(UINT flags, short zDelta, CPoint point) override;
+    // Shows the sprite at zoom z with the cell under client point still under it.
+    void ZoomAround(CPoint point, int z);
+    // The largest zoom at which the current sprite fits the pane, from its top-left cell.
+    void OnZoomToFit();
 
     // Reads the palette bitmap into the palette entries and creates the zoom canvas. False when
     // the palette bitmap is not one.
     bool CreateZoomCanvas();
-    // Draws the grid lines of the current sprite with the DC's selected pen.
+    // Draws the grid lines of the current sprite with the DC's selected pen; with the contrast
+    // colours, each piece of a line in black or white.
     void DrawGrid(CDC* dc);
     // 1 when client point (x, y) lies over the magnified current sprite, else 0.
     int IsInSprite(int x, int y);
@@ -97,6 +102,9 @@ public:
     int m_nOutlineSize = 0;
 
 private:
+    void DrawContrastGrid(CDC* dc);
+    // The one-pixel line around the sprite on a dark background, on the screen only.
+    void DrawSpriteEdge(CDC* dc);
     // Sets the scroll sizes for the current sprite at the zoom, with extra total as given.
     void SetCellScrollSizes(CSize extra);
     // The scroll sizes of a paint: extra total that ends the range on a whole cell.
@@ -151,6 +159,10 @@ private:
     void ForgetPreviewedPixels();
 
     CPoint m_previewCell;  // the cell the block's preview was last placed for
+    // The scroll position zooming around the pointer chose, which the scroll range reaches while
+    // the zoom stays m_nReachZoom (0: none), also past the sprite's end.
+    CPoint m_reach;
+    int m_nReachZoom = 0;
     CSurface m_onionCells; // a paint's cells with the onion skin, one pixel each
     std::vector<BYTE> m_previewMarks; // MoveCells' marks, one per cell of the current sprite
     std::vector<std::unique_ptr<EditorTool>> m_tools; // of the rows of editorToolRows(), in order

@@ -19,8 +19,6 @@ namespace {
 // How far a cell of the onion skin goes from the background colour towards its neighbours'
 // colour, in eighths: faint, yet plain on the background.
 constexpr int ONION_EIGHTHS = 3;
-// The crosshair's arms reach a cell's width past the centre cell's middle, and never less.
-constexpr int LEAST_CROSS_ARM = 3;
 // Farther off than this a mark or an offset cannot reach any canvas.
 constexpr std::int64_t FARTHEST = std::int64_t(1) << 24;
 
@@ -142,7 +140,7 @@ private:
 // are hidden, or for a centre too far off to show.
 struct CrossMark {
     CPoint at;
-    int arm;
+    HotSpotMarkSize size;
 };
 
 std::optional<CrossMark> centerMark(const CSprDoc& doc) {
@@ -154,7 +152,7 @@ std::optional<CrossMark> centerMark(const CSprDoc& doc) {
     const std::int64_t y = std::int64_t(record.centerY) * z + z / 2;
     if (std::max(std::abs(x), std::abs(y)) >= FARTHEST)
         return std::nullopt;
-    return CrossMark{CPoint(int(x), int(y)), std::max(z, LEAST_CROSS_ARM)};
+    return CrossMark{CPoint(int(x), int(y)), editorCrossSize(z)};
 }
 
 } // namespace
@@ -203,13 +201,13 @@ COLORREF CView2::ShownColor(CPoint cell, int index) const {
 
 void CView2::DrawCenterMark(CDC* dc) {
     if (const std::optional<CrossMark> mark = centerMark(*GetDocument()))
-        drawHotSpotMark(dc, mark->at, mark->arm);
+        drawHotSpotMark(dc, mark->at, mark->size);
 }
 
 void CView2::RepaintCenterMarkOver(const CRect& cells) {
     const int z = GetDocument()->zoom();
     if (const std::optional<CrossMark> mark = centerMark(*GetDocument()))
-        repaintHotSpotMarkOver(this, mark->at, mark->arm,
-                               CRect(cells.left * z, cells.top * z, cells.right * z,
-                                     cells.bottom * z));
+        repaintHotSpotMarkOver(
+            this, mark->at, mark->size,
+            CRect(cells.left * z, cells.top * z, cells.right * z, cells.bottom * z));
 }

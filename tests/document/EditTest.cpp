@@ -265,6 +265,26 @@ TEST_F(Edit, WhatOnlyChangesTheViewIsToldButNotCounted) {
     EXPECT_EQ(m_doc.m_nRedraw, REDRAW_REBUILD);
 }
 
+// A sprite too large for the zoom canvas at the chosen zoom shows at the largest zoom step at
+// which it fits: 16x for 100 x 100 chosen at 32x, where counting down by one would stop at 20x.
+TEST(Zoom, ASpriteTooLargeForTheChosenStepShowsAtTheLargestStepThatFits) {
+    struct Case {
+        int width, height, chosen, shown;
+    };
+    const Case cases[] = {
+        {60, 60, 32, 32}, {100, 100, 32, 16}, {100, 100, 11, 10}, {250, 10, 10, 8}, {2500, 1, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SprStore set;
+        set.records[0] = SprRecord{1, std::uint16_t(c.width), std::uint16_t(c.height), 0, 0,
+                                   SprPixels(std::size_t(c.width) * std::size_t(c.height), 5)};
+        CSprDoc doc;
+        openShown(doc, set, 8);
+        doc.setZoom(c.chosen);
+        EXPECT_EQ(doc.zoom(), c.shown) << c.width << " x " << c.height << " at " << c.chosen;
+    }
+}
+
 // Which sprites the onion skin shows under a sprite: its neighbours in the set, or in the sequence
 // of the preview that changed last, which plays in a loop.
 TEST_F(Edit, OnionNeighboursComeFromTheSetOrTheFollowedPreviewSequence) {

@@ -303,7 +303,7 @@ TEST(InfoPanel, DropDownListsNotifyTheUsersChoicesOnly) {
     ZoomPanel panel;
     ASSERT_TRUE(panel.Create(IDD_INFO_PANEL));
     DialogDriver user(panel.m_hWnd);
-    EXPECT_EQ(panel.m_comboZoom.GetCount(), 10);
+    EXPECT_EQ(panel.m_comboZoom.GetCount(), 14);
     EXPECT_EQ(user.text(IDC_ZOOM), "8x");
     EXPECT_TRUE(panel.choices.empty()) << "SetCurSel does not notify";
 

@@ -95,6 +95,9 @@ const CommandRow commands[] = {
     {32872, "도구(&T)",   9, "픽셀 퍼펙트",           0, nullptr,   nullptr, "크기 1인 붓으로 그은 선에 L자 모서리를 남기지 않기", Enabled::Always},
     {32877, "보기(&V)",   6, "0번을 투명으로 이동",   0, nullptr,   nullptr, "옮기는 영역의 0번 색은 칠하지 않고 아래 그림이 보이게 하기", Enabled::Always},
     {57664, "도움말(&H)", 0, "About Vomra...",        22, nullptr, "정보", "프로그램 정보, 버전 번호 및 저작권 나타내기", Enabled::Always},
+    {32900, "보기(&V)",   7, "창에 맞추기\tCtrl+0",   0, "Ctrl+0", nullptr, "스프라이트가 창에 다 들어가는 가장 큰 배율로 보기", Enabled::WithSprites},
+    {32901, nullptr,      0, nullptr,                 0, nullptr, nullptr, nullptr, Enabled::Always},
+    {32902, nullptr,      0, nullptr,                 0, nullptr, nullptr, nullptr, Enabled::Always},
     {32780, nullptr,      0, nullptr,                 5, nullptr, "연속 동작 보기", nullptr, Enabled::WithSprites},
     {32784, nullptr,      0, nullptr,                 7, nullptr, "그림 거꾸로", nullptr, Enabled::WithSprites},
     {32794, nullptr,      0, nullptr,                 8, nullptr, "그림 반대로", nullptr, Enabled::WithSprites},
@@ -176,7 +179,7 @@ TEST_F(CommandTable, MenuBarHasItsPopupsInOrder) {
 TEST_F(CommandTable, EveryCommandIsWhereTheTableSays) {
     const AcceleratorResource* keys = findAcceleratorResource(IDR_MAINFRAME);
     ASSERT_NE(keys, nullptr);
-    EXPECT_EQ(keys->keys.size(), 30u);
+    EXPECT_EQ(keys->keys.size(), 31u);
     const std::vector<QAction*> buttons = toolbarButtons();
     ASSERT_EQ(buttons.size(), 22u);
     std::vector<UINT> buttonIds;

@@ -689,7 +689,7 @@ void Session::checkInvariants() {
     EXPECT_EQ(d->m_nCurWidth, current.width);
     EXPECT_EQ(d->m_nCurHeight, current.height);
     EXPECT_GE(d->m_nZoom, 1);
-    EXPECT_LE(d->m_nZoom, 10);
+    EXPECT_LE(d->m_nZoom, 32);
     EXPECT_TRUE(d->m_bPasteMode == 0 || d->m_bPasteMode == 1);
     const bool emptySet = d->m_nLastSprite == 0 && d->m_store.records[0].width == 0;
     if (!emptySet)

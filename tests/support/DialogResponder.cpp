@@ -112,8 +112,12 @@ void DialogDriver::chooseItem(int comboId, int index) const {
     auto* combo = qobject_cast<QComboBox*>(control(comboId));
     ASSERT_NE(combo, nullptr);
     ASSERT_TRUE(index >= 0 && index < combo->count());
-    while (combo->currentIndex() != index)
-        QTest::keyClick(combo, combo->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+    while (combo->currentIndex() != index) {
+        const int before = combo->currentIndex();
+        QTest::keyClick(combo, before < index ? Qt::Key_Down : Qt::Key_Up);
+        if (combo->currentIndex() == before)
+            return; // the dialog put the selection back: it goes no further
+    }
 }
 
 namespace {

@@ -32,7 +32,8 @@ public:
     void stepUpDown(int editId, int steps) const;
     void clickItem(int listId, int row) const;
     void doubleClickItem(int listId, int row) const; // press, release, double click, release
-    // Moves a drop-down list's selection to index with the arrow keys.
+    // Moves a drop-down list's selection to index with the arrow keys, or as far as the dialog
+    // lets it go: a zoom box puts back a zoom the sprite cannot be shown at.
     void chooseItem(int comboId, int index) const;
 
 private:

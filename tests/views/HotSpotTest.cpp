@@ -12,7 +12,9 @@
 #include "views/SprView.h"
 #include "views/View2.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -91,12 +93,14 @@ protected:
                            CPoint(cx, cy - ZOOM - 1), CPoint(cx - 1, cy + ZOOM)})
             EXPECT_EQ(screenPixel(editor(), rim.x, rim.y), WHITE) << rim.x << "," << rim.y;
     }
-    // Each sprite's dot on the sheet: its centre pixel black, ringed in white.
+    // Each sprite's dot on the sheet: three pixels square around its centre pixel, black,
+    // ringed in white.
     void expectDots() {
         for (int i = 0; i < 3; ++i) {
             const CPoint dot = sheetClient(doc()->GetSheetPos(i) + centers()[std::size_t(i)]);
-            EXPECT_EQ(screenPixel(sheet(), dot.x, dot.y), BLACK) << i;
-            for (CPoint ring : {CPoint(1, 1), CPoint(-1, 0), CPoint(0, -1), CPoint(-1, 1)})
+            for (CPoint in : {CPoint(0, 0), CPoint(1, 1), CPoint(-1, 0), CPoint(0, -1)})
+                EXPECT_EQ(screenPixel(sheet(), dot.x + in.x, dot.y + in.y), BLACK) << i;
+            for (CPoint ring : {CPoint(2, 2), CPoint(-2, 0), CPoint(0, -2), CPoint(-2, 1)})
                 EXPECT_EQ(screenPixel(sheet(), dot.x + ring.x, dot.y + ring.y), WHITE) << i;
         }
     }
@@ -171,6 +175,25 @@ TEST_F(HotSpot, TheCentresShowWhileTheirItemIsCheckedAndCoverOnlyTheScreen) {
     frame()->OnCommand(ID_SHOW_CENTER);
     expectCrosshairOver({5, 6});
     expectDots();
+}
+
+// The crosshair's bars and its white rim grow with the cells, so that the cross stands out
+// from them at every zoom: at 32x a bar five pixels wide on a rim of five.
+TEST_F(HotSpot, TheCrosshairsBarsAndRimGrowWithTheZoom) {
+    struct Case {
+        int zoom, half, rim;
+    };
+    const Case cases[] = {{3, 0, 1}, {8, 0, 2}, {16, 1, 3}, {32, 2, 5}};
+    for (const Case& c : cases) {
+        doc()->setZoom(c.zoom);
+        flushPendingPaints();
+        const CPoint scroll = editor()->GetScrollPosition();
+        const int x = 5 * c.zoom + c.zoom / 2 - std::max(c.zoom, 3) - scroll.x; // an arm's end
+        const int cy = 6 * c.zoom + c.zoom / 2 - scroll.y;
+        for (int dy = -c.half - c.rim; dy <= c.half + c.rim; ++dy)
+            EXPECT_EQ(screenPixel(editor(), x, cy + dy), std::abs(dy) <= c.half ? BLACK : WHITE)
+                << "zoom " << c.zoom << " across " << dy;
+    }
 }
 
 // Painting over a centre covers its marks on the screen for a moment only.
