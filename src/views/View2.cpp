@@ -121,11 +121,14 @@ void CView2::OnDraw(CDC* dc) {
         return;
     CRect painted;
     dc->GetClipBox(&painted);
-    if (!DrawOnionSkin(dc, painted))
-        doc->m_dibZoom.Draw(dc, 0, 0);
-    if (doc->m_bPasteMode == 1)
-        DrawPreview(dc);
-    DrawGrid(dc);
+    const bool onionSkin = DrawOnionSkin(dc, painted);
+    if (onionSkin || doc->m_bPasteMode == 1 || !DrawSpriteWithGrid(dc)) {
+        if (!onionSkin)
+            doc->m_dibZoom.Draw(dc, 0, 0);
+        if (doc->m_bPasteMode == 1)
+            DrawPreview(dc);
+        DrawGrid(dc);
+    }
     if (const EditorTool* drag = DragUnderWay())
         drag->DrawPreview(*this, dc);
     DrawCenterMark(dc);
@@ -188,6 +191,31 @@ void CView2::DrawGrid(CDC* dc) {
               [&](int k) { return std::pair(CPoint(k * z, 0), CPoint(k * z, h * z)); });
     drawLines(dc, linesAcross(box.top, box.bottom, z, h),
               [&](int k) { return std::pair(CPoint(0, k * z), CPoint(w * z, k * z)); });
+}
+
+// Each screen pixel is written once, where drawing the canvas and then the grid over it writes
+// the grid's pixels twice and walks the pane once more for its columns.
+bool CView2::DrawSpriteWithGrid(CDC* dc) {
+    const CSprDoc* doc = GetDocument();
+    const CDib& canvas = doc->m_dibZoom;
+    const CDib& sprite = doc->currentImage();
+    const int z = doc->zoom();
+    const CRect magnified(0, 0, sprite.GetWidth() * z, sprite.GetHeight() * z);
+    if (!sprite.GetBits() || !fitsInside(canvas, magnified))
+        return false;
+    const bool lines = doc->m_bGrid == 1 && z > 1;
+    const RGBQUAD* colors = canvas.GetColorTable();
+    dc->DrawDibMagnified(0, 0, sprite.GetWidth(), sprite.GetHeight(), sprite.GetBits(), colors, z,
+                         lines);
+    CBrush background(RGB(colors[0].rgbRed, colors[0].rgbGreen, colors[0].rgbBlue));
+    FillOutside(dc, CRect(0, 0, canvas.GetWidth(), canvas.GetHeight()), magnified, &background);
+    if (lines) { // past the last column and the last row
+        dc->MoveTo(magnified.right, 0);
+        dc->LineTo(magnified.right, magnified.bottom);
+        dc->MoveTo(0, magnified.bottom);
+        dc->LineTo(magnified.right, magnified.bottom);
+    }
+    return true;
 }
 
 int CView2::IsInSprite(int x, int y) {
