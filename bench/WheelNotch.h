@@ -2,7 +2,9 @@
 // One notch of the wheel over a pane, down and up in turn: the scroll with the repaint it asks
 // for, which is the program's own work, or that and Qt's paint and present of the window too,
 // which is what a turn of the wheel costs the process; and their references, memcpy of the strip
-// a notch uncovers and of the whole pane.
+// a notch uncovers and of the whole pane. Offscreen, Qt moves the window's pixels in this
+// process, where under X the server moves them: the figures that count are those taken under X
+// (QT_QPA_PLATFORM=xcb, as under Xvfb).
 
 #include "platform/View.h"
 
