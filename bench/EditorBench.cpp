@@ -7,7 +7,8 @@
 // the full repaint with the onion skin on, next to the same repaint with it off, over a blank
 // current sprite between two that have a pixel in every cell, so that the onion skin fills
 // every cell the pane shows; and a box's and a line's preview following the pointer, next to the
-// brush outline following it.
+// brush outline following it; and a notch of the wheel, painted next to memcpy of the strip it
+// uncovers, and presented too next to memcpy of the surface.
 
 #include "document/SprDoc.h"
 #include "platform/App.h"
@@ -19,6 +20,7 @@
 #include "views/View2.h"
 
 #include "BenchEditor.h"
+#include "WheelNotch.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -294,6 +296,19 @@ void BM_EditorBoxPreviewMove(benchmark::State& state) { dragShape(state, ID_TOOL
 // Its pen is the 8-pixel brush.
 void BM_EditorLinePreviewMove(benchmark::State& state) { dragShape(state, ID_TOOL_LINE); }
 
+// A notch scrolls three cells of the sprite at zoom 10.
+void BM_EditorWheelNotch(benchmark::State& state) {
+    turnWheelNotches(state, g_editor->view(), NotchEnds::Painted);
+}
+
+void BM_EditorWheelNotchPresented(benchmark::State& state) {
+    turnWheelNotches(state, g_editor->view(), NotchEnds::Presented);
+}
+
+void BM_Memcpy_EditorWheelStrip(benchmark::State& state) {
+    copyClientRows(state, g_editor->view(), 3 * ZOOM);
+}
+
 } // namespace
 
 BENCHMARK(BM_Memcpy_EditorSurface);
@@ -305,6 +320,9 @@ BENCHMARK(BM_EditorBrush8Press);
 BENCHMARK(BM_EditorUndoWholeSpriteStroke);
 BENCHMARK(BM_EditorRedoWholeSpriteStroke);
 BENCHMARK(BM_EditorSwitchSprite);
+BENCHMARK(BM_EditorWheelNotch)->MeasureProcessCPUTime();
+BENCHMARK(BM_EditorWheelNotchPresented)->MeasureProcessCPUTime();
+BENCHMARK(BM_Memcpy_EditorWheelStrip)->MeasureProcessCPUTime();
 BENCHMARK(BM_HistoryBytesAfter1000Brush8Presses)->Iterations(1)->Unit(benchmark::kMillisecond);
 // Last, as it leaves the onion skin's set in the editor.
 BENCHMARK(BM_EditorRepaintOnionSkinOff);

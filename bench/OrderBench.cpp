@@ -3,7 +3,8 @@
 // each with the repaint of both panes that it asks for, next to a repaint of the whole sheet
 // pane, which is as wide as the six columns of the layout; and the memory of a delete's step,
 // next to the bytes of the sprite it removed. The undo that puts the set back between two runs
-// is not timed.
+// is not timed. And a notch of the wheel over the sheet, painted next to memcpy of the strip it
+// uncovers, and presented too next to memcpy of the whole pane.
 
 #include "document/SprDoc.h"
 #include "platform/View.h"
@@ -11,6 +12,7 @@
 #include "views/SprView.h"
 
 #include "BenchEditor.h"
+#include "WheelNotch.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -128,9 +130,36 @@ void BM_MoveSpriteLater(benchmark::State& state) {
     runAndUndo(state, [](CSprDoc& doc) { return doc.moveSprites(1); });
 }
 
+// A notch scrolls a tenth of the client.
+void BM_SheetWheelNotch(benchmark::State& state) {
+    turnWheelNotches(state, g_editor->sheet(), NotchEnds::Painted);
+}
+
+void BM_SheetWheelNotchPresented(benchmark::State& state) {
+    turnWheelNotches(state, g_editor->sheet(), NotchEnds::Presented);
+}
+
+int sheetClientRows() {
+    CRect client;
+    g_editor->sheet()->GetClientRect(&client);
+    return client.Height();
+}
+
+void BM_Memcpy_SheetWheelStrip(benchmark::State& state) {
+    copyClientRows(state, g_editor->sheet(), sheetClientRows() / 10);
+}
+
+void BM_Memcpy_SheetSurface(benchmark::State& state) {
+    copyClientRows(state, g_editor->sheet(), sheetClientRows());
+}
+
 } // namespace
 
 BENCHMARK(BM_SheetRepaint);
+BENCHMARK(BM_SheetWheelNotch)->MeasureProcessCPUTime();
+BENCHMARK(BM_SheetWheelNotchPresented)->MeasureProcessCPUTime();
+BENCHMARK(BM_Memcpy_SheetWheelStrip)->MeasureProcessCPUTime();
+BENCHMARK(BM_Memcpy_SheetSurface)->MeasureProcessCPUTime();
 BENCHMARK(BM_DeleteSprite);
 BENCHMARK(BM_MoveSpriteLater);
 

@@ -44,6 +44,16 @@ def time_ratio(figure, reference):
     return lambda runs: seconds(runs[figure]) / seconds(runs[reference])
 
 
+def cpu_seconds(run):
+    return seconds(dict(run, real_time=run["cpu_time"]))
+
+
+def cpu_ratio(figure, reference):
+    """The CPU time of figure (the whole process's, where its benchmark measures that) over
+    that of reference."""
+    return lambda runs: cpu_seconds(runs[figure]) / cpu_seconds(runs[reference])
+
+
 def milliseconds(name):
     return lambda runs: seconds(runs[name]) * 1e3
 
@@ -93,6 +103,14 @@ FIGURES = [
      time_ratio("BM_MoveSpriteLater", "BM_SheetRepaint"), LE, 2),
     ("bytes of a delete's step past its sprite's", "-",
      counter("BM_DeleteSprite", "record_bytes"), LE, 1024),
+    ("wheel notch CPU, editor zoom 10: scroll and paint", "memcpy of the uncovered strip",
+     cpu_ratio("BM_EditorWheelNotch", "BM_Memcpy_EditorWheelStrip"), LE, 3),
+    ("wheel notch CPU, sheet: scroll and paint", "memcpy of the uncovered strip",
+     cpu_ratio("BM_SheetWheelNotch", "BM_Memcpy_SheetWheelStrip"), LE, 3),
+    ("wheel notch CPU, editor zoom 10: presented", "memcpy of the whole pane",
+     cpu_ratio("BM_EditorWheelNotchPresented", "BM_Memcpy_EditorSurface"), LE, 1),
+    ("wheel notch CPU, sheet: presented", "memcpy of the whole pane",
+     cpu_ratio("BM_SheetWheelNotchPresented", "BM_Memcpy_SheetSurface"), LE, 1),
     ("editor full repaint with the onion skin", "the same with it off",
      time_ratio("BM_EditorRepaintOnionSkinOn", "BM_EditorRepaintOnionSkinOff"), LE, 1.5),
     ("open 100 x 1000x1000: peak bytes", "bytes of the set",

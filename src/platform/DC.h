@@ -65,6 +65,11 @@ public:
     // Shows every pixel of pixels as a zoom x zoom square, the first with its top-left corner at
     // (x, y): a 32-bit bitmap stretched by a whole factor.
     void DrawMagnified(int x, int y, const CSurface& pixels, int zoom);
+    // Shows an 8-bit bitmap as DrawDib does, each pixel a zoom x zoom square, the first with its
+    // top-left corner at (x, y); with lines, the first row and the first column of every square
+    // in the pen's colour, as one-pixel lines of a grid over the squares would show them.
+    void DrawDibMagnified(int x, int y, int width, int height, const BYTE* bits,
+                          const RGBQUAD* colors, int zoom, bool lines);
 
     // The device rectangle that holds every pixel the DC has drawn so far.
     const CRect& TouchedRect() const { return m_rcTouched; }

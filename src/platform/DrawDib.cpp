@@ -1,5 +1,6 @@
 // CDC::DrawDib: the 1:1 draw of an 8-bit bitmap, converting indices through its colour table;
-// and CDC::DrawMagnified, the draw of 32-bit pixels magnified by a whole factor.
+// CDC::DrawMagnified, the draw of 32-bit pixels magnified by a whole factor; and
+// CDC::DrawDibMagnified, the two at once, with a grid's lines if asked.
 
 #include "platform/DC.h"
 
@@ -102,5 +103,58 @@ void CDC::DrawMagnified(int x, int y, const CSurface& pixels, int zoom) {
             for (const std::size_t end = std::min(count, i + std::size_t(repeat)); i < end; ++i)
                 row[i] = color;
         }
+    }
+}
+
+// Each row of squares is made once, its first row being a line where there are lines: the rows
+// after are copies of it, so every pixel is written once and each index converted once a row.
+void CDC::DrawDibMagnified(int x, int y, int width, int height, const BYTE* bits,
+                           const RGBQUAD* colors, int zoom, bool lines) {
+    if (width <= 0 || height <= 0 || zoom <= 0)
+        return;
+    const CRect clip = drawable();
+    const std::int64_t left = std::int64_t(x) + m_ptViewportOrg.x;
+    const std::int64_t top = std::int64_t(y) + m_ptViewportOrg.y;
+    const std::int64_t visibleLeft = std::max<std::int64_t>(left, clip.left);
+    const std::int64_t visibleTop = std::max<std::int64_t>(top, clip.top);
+    const std::int64_t visibleRight =
+        std::min<std::int64_t>(left + std::int64_t(width) * zoom, clip.right);
+    const std::int64_t visibleBottom =
+        std::min<std::int64_t>(top + std::int64_t(height) * zoom, clip.bottom);
+    if (visibleLeft >= visibleRight || visibleTop >= visibleBottom)
+        return;
+
+    touch(CRect(int(visibleLeft), int(visibleTop), int(visibleRight), int(visibleBottom)));
+    const ColorLookup lookup = surfaceColors(colors);
+    const std::uint32_t line = resolve(m_pPen->GetColor());
+    const std::size_t count = std::size_t(visibleRight - visibleLeft);
+    const std::uint32_t* made = nullptr; // the row of squares last made
+    for (std::int64_t deviceY = visibleTop; deviceY < visibleBottom; ++deviceY) {
+        std::uint32_t* row = m_surface.Row(int(deviceY)) + visibleLeft;
+        const std::int64_t inSquare = (deviceY - top) % zoom;
+        if (lines && inSquare == 0) {
+            std::fill(row, row + count, line);
+            made = nullptr;
+            continue;
+        }
+        if (made && inSquare != 0) {
+            std::memcpy(row, made, count * 4);
+            continue;
+        }
+        // Rows are stored bottom-up: bitmap row j is stored row height - 1 - j.
+        const std::size_t storedRow = std::size_t(height - 1 - (deviceY - top) / zoom);
+        const BYTE* src = bits + storedRow * std::size_t(width);
+        // Square by square: the first one shown may be cut on the left, the last on the right.
+        std::int64_t column = (visibleLeft - left) / zoom;
+        std::int64_t into = (visibleLeft - left) % zoom;
+        for (std::size_t i = 0; i < count; ++column, into = 0) {
+            const std::uint32_t color = lookup[src[column]];
+            const std::size_t end = std::min(count, i + std::size_t(zoom - into));
+            if (lines && into == 0)
+                row[i++] = line;
+            for (; i < end; ++i)
+                row[i] = color;
+        }
+        made = row;
     }
 }

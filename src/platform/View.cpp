@@ -19,6 +19,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -28,7 +29,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -67,24 +67,6 @@ UINT keyStateFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
     if (modifiers & Qt::ControlModifier)
         flags |= MK_CONTROL;
     return flags;
-}
-
-// Moves the pixels so that pixel (x, y) shows what (x + dx, y + dy) showed; |dx| and |dy| are
-// smaller than the surface. The uncovered strips keep stale pixels for the caller to repaint.
-void shiftPixels(CSurface& surface, int dx, int dy) {
-    const int width = surface.Width() - std::abs(dx);
-    const int toX = std::max(0, -dx);
-    const int fromX = std::max(0, dx);
-    const auto copyRow = [&](int y) {
-        std::memmove(surface.Row(y) + toX, surface.Row(y + dy) + fromX,
-                     std::size_t(width) * sizeof(std::uint32_t));
-    };
-    if (dy >= 0)
-        for (int y = 0; y < surface.Height() - dy; ++y)
-            copyRow(y);
-    else
-        for (int y = surface.Height() - 1; y >= -dy; --y)
-            copyRow(y);
 }
 
 UINT scrollCode(int sliderAction) {
@@ -249,14 +231,15 @@ protected:
         if (!m_pOwner)
             return;
         const CSurface& surface = m_pOwner->m_screen->surface;
-        const QRect exposed =
-            event->rect().intersected(QRect(0, 0, surface.Width(), surface.Height()));
+        const QRegion exposed =
+            event->region().intersected(QRect(0, 0, surface.Width(), surface.Height()));
         if (exposed.isEmpty())
             return;
         const QImage image(reinterpret_cast<const uchar*>(surface.Row(0)), surface.Width(),
                            surface.Height(), qsizetype(surface.Width()) * 4, QImage::Format_RGB32);
         QPainter painter(viewport());
-        painter.drawImage(exposed, image, exposed);
+        for (const QRect& part : exposed) // a scroll's strips, not the pane between them
+            painter.drawImage(part, image, part);
     }
 
     // The scroll position is the view's; the bars only report the user's actions.
@@ -624,7 +607,11 @@ void CView::scrollScreen(CPoint delta) {
         Invalidate(true);
         return;
     }
-    shiftPixels(surface, delta.x, delta.y);
+    surface.Scroll(delta.x, delta.y);
+    // The window system moves what the window shows, and the updates it has pending, alike;
+    // only the uncovered strips are painted and presented.
+    if (m_screen->area)
+        m_screen->area->viewport()->scroll(-delta.x, -delta.y);
     CRect& pending = m_screen->pending;
     if (!pending.IsRectEmpty()) {
         pending.OffsetRect(-delta.x, -delta.y);
@@ -642,7 +629,6 @@ void CView::scrollScreen(CPoint delta) {
                                 : CRect(0, 0, client.right, -delta.y);
         InvalidateRect(&strip, true);
     }
-    PresentRect(client); // the shifted pixels
 }
 
 // CScrollView

@@ -138,11 +138,17 @@ void CView2::OnDraw(CDC* dc) {
         return;
     CRect painted;
     dc->GetClipBox(&painted);
-    if (!DrawOnionSkin(dc, painted))
-        doc->m_dibZoom.Draw(dc, 0, 0);
-    if (doc->m_bPasteMode == 1)
-        DrawPreview(dc);
-    DrawGrid(dc);
+    // The contrast grid picks each line's colour from the cells beside it: the one-pass draw
+    // of the sprite with a black grid steps aside for it, as for the onion skin and paste mode.
+    const bool onionSkin = DrawOnionSkin(dc, painted);
+    if (onionSkin || doc->m_bPasteMode == 1 || doc->m_nGridColor == GRID_CONTRAST ||
+        !DrawSpriteWithGrid(dc)) {
+        if (!onionSkin)
+            doc->m_dibZoom.Draw(dc, 0, 0);
+        if (doc->m_bPasteMode == 1)
+            DrawPreview(dc);
+        DrawGrid(dc);
+    }
     DrawSpriteEdge(dc);
     if (const EditorTool* drag = DragUnderWay())
         drag->DrawPreview(*this, dc);
@@ -263,6 +269,31 @@ void CView2::DrawSpriteEdge(CDC* dc) {
     dc->Rectangle(CRect(-1, -1, doc->m_nCurWidth * z + 1, doc->m_nCurHeight * z + 1));
     dc->SelectObject(previousBrush);
     dc->SelectObject(previousPen);
+}
+
+// Each screen pixel is written once, where drawing the canvas and then the grid over it writes
+// the grid's pixels twice and walks the pane once more for its columns.
+bool CView2::DrawSpriteWithGrid(CDC* dc) {
+    const CSprDoc* doc = GetDocument();
+    const CDib& canvas = doc->m_dibZoom;
+    const CDib& sprite = doc->currentImage();
+    const int z = doc->zoom();
+    const CRect magnified(0, 0, sprite.GetWidth() * z, sprite.GetHeight() * z);
+    if (!sprite.GetBits() || !fitsInside(canvas, magnified))
+        return false;
+    const bool lines = doc->m_bGrid == 1 && z > 1;
+    const RGBQUAD* colors = canvas.GetColorTable();
+    dc->DrawDibMagnified(0, 0, sprite.GetWidth(), sprite.GetHeight(), sprite.GetBits(), colors, z,
+                         lines);
+    CBrush background(RGB(colors[0].rgbRed, colors[0].rgbGreen, colors[0].rgbBlue));
+    FillOutside(dc, CRect(0, 0, canvas.GetWidth(), canvas.GetHeight()), magnified, &background);
+    if (lines) { // past the last column and the last row
+        dc->MoveTo(magnified.right, 0);
+        dc->LineTo(magnified.right, magnified.bottom);
+        dc->MoveTo(0, magnified.bottom);
+        dc->LineTo(magnified.right, magnified.bottom);
+    }
+    return true;
 }
 
 int CView2::IsInSprite(int x, int y) {

@@ -1,5 +1,5 @@
 #pragma once
-// CView2: the editor pane. It shows the current sprite magnified from the zoom canvas, each
+// CView2: the editor pane. It shows the current sprite magnified as the zoom canvas holds it, each
 // sprite pixel a cell of m_nZoom x m_nZoom screen pixels with optional grid lines, scrolls cell by
 // cell, and passes the sheet's commands on to the sheet pane.
 
@@ -38,6 +38,9 @@ public:
     // Draws the grid lines of the current sprite with the DC's selected pen; with the contrast
     // colours, each piece of a line in black or white.
     void DrawGrid(CDC* dc);
+    // Draws what the zoom canvas shows with the grid over it, the current sprite's cells straight
+    // from its pixels; false, drawing nothing, for a sprite that the canvas does not hold whole.
+    bool DrawSpriteWithGrid(CDC* dc);
     // 1 when client point (x, y) lies over the magnified current sprite, else 0.
     int IsInSprite(int x, int y);
 

@@ -679,6 +679,60 @@ TEST(DCMagnified, EachPixelBecomesASquareCutAtTheEdges) {
     }
 }
 
+// The bitmap magnified with its grid is the magnified bitmap drawn 1:1 with the grid's lines
+// drawn over it, wherever the origin and the clip cut the squares.
+TEST(DCMagnified, DibWithLinesIsTheMagnifiedDibWithTheGridOverIt) {
+    constexpr int W = 3, H = 4;
+    const BYTE indices[H][W] = {{1, 2, 3}, {4, 4, 5}, {6, 1, 2}, {3, 3, 3}}; // top row first
+    RGBQUAD colors[PALETTE_SIZE] = {};
+    for (int k = 0; k < PALETTE_SIZE; ++k)
+        colors[k] = RGBQUAD{BYTE(k * 40), BYTE(255 - k * 30), BYTE(k * 7), 0};
+    const auto storedRows = [&](int zoom) { // bottom-up, as DrawDib takes them
+        std::vector<BYTE> bits;
+        for (int y = H * zoom - 1; y >= 0; --y)
+            for (int x = 0; x < W * zoom; ++x)
+                bits.push_back(indices[y / zoom][x / zoom]);
+        return bits;
+    };
+    struct Case {
+        int zoom;
+        bool lines;
+        CPoint origin;
+        CRect clip; // logical
+    };
+    const Case cases[] = {
+        {1, false, {0, 0}, {0, 0, 40, 40}}, {3, false, {0, 0}, {0, 0, 40, 40}},
+        {3, true, {0, 0}, {0, 0, 40, 40}},  {4, true, {-2, -3}, {3, 5, 11, 14}},
+        {5, true, {1, 2}, {2, 7, 40, 40}},  {5, false, {-6, -1}, {6, 6, 12, 19}},
+        {2, true, {-1, -1}, {1, 1, 2, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << (c.lines ? " with lines" : ""));
+        CSurface fused(24, 24, kBack);
+        CSurface layered = fused;
+        CDC fusedDC(fused);
+        CDC layeredDC(layered);
+        for (CDC* dc : {&fusedDC, &layeredDC}) {
+            dc->SetViewportOrg(c.origin);
+            dc->IntersectClipRect(c.clip);
+        }
+        fusedDC.DrawDibMagnified(1, 2, W, H, storedRows(1).data(), colors, c.zoom, c.lines);
+        layeredDC.DrawDib(1, 2, W * c.zoom, H * c.zoom, storedRows(c.zoom).data(), colors);
+        for (int k = 0; c.lines && k < std::max(W, H); ++k) {
+            if (k < W) {
+                layeredDC.MoveTo(1 + k * c.zoom, 2);
+                layeredDC.LineTo(1 + k * c.zoom, 2 + H * c.zoom);
+            }
+            if (k < H) {
+                layeredDC.MoveTo(1, 2 + k * c.zoom);
+                layeredDC.LineTo(1 + W * c.zoom, 2 + k * c.zoom);
+            }
+        }
+        EXPECT_TRUE(sameSurface(fused, layered)) << picture(fused, {}) << picture(layered, {});
+        EXPECT_EQ(fusedDC.TouchedRect(), layeredDC.TouchedRect());
+    }
+}
+
 TEST(DCClip, CoordinatesFarOutsideTheSurfaceAreSafe) {
     CSurface surface(6, 4, kBack);
     CDC dc(surface);
