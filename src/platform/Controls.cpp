@@ -92,8 +92,12 @@ public:
         : WindowText(control, parent), m_bDigitsOnly(control.style & ES_NUMBER) {
         connect(this, &QLineEdit::textChanged, this,
                 [this](const QString& text) { setWindowTitle(text); });
-        connect(this, &QLineEdit::textEdited, this,
-                [this, id = control.id] { notifyDialog(this, id, ON_EN_CHANGE); });
+        // Qt tells of the user's edit before the text change, so the dialog would read the text
+        // before the edit: the text is taken here first.
+        connect(this, &QLineEdit::textEdited, this, [this, id = control.id](const QString& text) {
+            setWindowTitle(text);
+            notifyDialog(this, id, ON_EN_CHANGE);
+        });
     }
 
 protected:

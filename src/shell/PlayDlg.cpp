@@ -199,10 +199,12 @@ void CPlayDlg::OnSetChanged(const SetChange& change) {
 // Play after Stop goes on from the frame after the last one shown.
 void CPlayDlg::OnPlay() {
     m_bPlaying = 1;
+    updateSequenceControls();
 }
 
 void CPlayDlg::OnStop() {
     m_bPlaying = 0;
+    updateSequenceControls();
 }
 
 // A frame comes at the first tick once the time of the frame on the screen has passed: with the
@@ -262,8 +264,10 @@ int CPlayDlg::frameMilliseconds() const {
 void CPlayDlg::advance() {
     const int last = m_nCount - 1;
     if (m_checkOnce.GetCheck() == BST_CHECKED) {
-        if (m_nCount == 0 || m_nPos == last)
+        if (m_nCount == 0 || m_nPos == last) {
             m_bPlaying = 0;
+            updateSequenceControls();
+        }
         m_nPos = m_nCount == 0 || m_nPos == last ? 0 : m_nPos + 1;
         return;
     }
@@ -475,13 +479,14 @@ void CPlayDlg::fillSequenceList() {
     updateSequenceControls();
 }
 
-// The chosen entry's time, the field empty and off without one; Store needs entries to store,
-// Delete a stored sequence chosen.
+// The chosen entry's time, the field empty and off without one; while playing it shows the time
+// of the frame on the screen and takes no edit, as the chosen entry changes with every frame.
+// Store needs entries to store, Delete a stored sequence chosen.
 void CPlayDlg::updateSequenceControls() {
     const bool chosen = m_nChosen >= 0 && m_nChosen < m_nCount;
     SetDlgItemText(IDC_FRAME_DURATION,
                    chosen ? std::to_string(m_nDuration[std::size_t(m_nChosen)]) : std::string());
-    GetDlgItem(IDC_FRAME_DURATION)->EnableWindow(chosen);
+    GetDlgItem(IDC_FRAME_DURATION)->EnableWindow(chosen && m_bPlaying == 0);
     GetDlgItem(IDC_SEQUENCE_STORE)->EnableWindow(m_nCount > 0);
     GetDlgItem(IDC_SEQUENCE_DELETE)->EnableWindow(!m_strSequence.empty());
 }

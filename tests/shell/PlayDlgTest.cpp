@@ -157,14 +157,20 @@ protected:
         ASSERT_EQ(preview->m_slider.GetPos(), position);
     }
 
-    // Puts text in the time field as the user's edit of it does. (Typed keys would go to the
-    // main window's accelerators, Ctrl+A and the digits, which stays the active window here.)
-    static void typeTime(CPlayDlg* preview, const char* text) {
-        auto* field = qobject_cast<QLineEdit*>(
-            DialogDriver(preview->GetSafeHwnd()).control(IDC_FRAME_DURATION));
+    // Types text over the time field's, key by key, with the preview the active window as when
+    // the user types there (the main window's keys would take the digits otherwise); the main
+    // window is active again after.
+    void typeTime(CPlayDlg* preview, const char* text) {
+        QWidget* window = preview->GetSafeHwnd();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        auto* field = qobject_cast<QLineEdit*>(DialogDriver(window).control(IDC_FRAME_DURATION));
         ASSERT_NE(field, nullptr);
-        field->setText(text);
-        emit field->textEdited(text);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        frame()->GetSafeHwnd()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame()->GetSafeHwnd()));
     }
 
     static void click(CPlayDlg* preview, int item) {
@@ -611,6 +617,7 @@ TEST_F(PlayDlgTest, StoresTheListWithItsTimesAndModeAndPlaysItBack) {
 
     // Each frame stays its own time; once, playback stops after the last.
     press(preview, IDC_PLAY);
+    EXPECT_FALSE(user.control(IDC_FRAME_DURATION)->isEnabled()) << "no edit while frames change";
     preview->m_nTick = 0;
     std::vector<std::pair<int, int>> shown; // tick, sprite
     for (int tick = 1; tick <= 40; ++tick) {
@@ -621,6 +628,7 @@ TEST_F(PlayDlgTest, StoresTheListWithItsTimesAndModeAndPlaysItBack) {
     }
     EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{12, 2}, {24, 0}, {26, 4}}));
     EXPECT_EQ(preview->m_bPlaying, 0);
+    EXPECT_TRUE(user.control(IDC_FRAME_DURATION)->isEnabled());
 
     answerNextDialog([](DialogDriver& names) {
         EXPECT_EQ(names.text(IDC_SEQUENCE_NAME), "");
