@@ -162,7 +162,7 @@ inline constexpr ResourceTexts ENGLISH_TEXTS = {
     .loadNotOpaque = "%1 colours that were not opaque were read as opaque.",
     .loadChoices = "Keep indices: the pixels keep their indices, their colours change.\n"
                    "Nearest colours: each pixel takes the new palette's nearest colour.",
-    .usagePixels = "Used by %1 pixels",
+    .usagePixels = "Pixels using it: %1",
     .usageSprites = "(sprites %1)",
     .armedSwap = "Click the entry to swap with entry %1.",
     .armedMove = "Click the place to move entry %1 to.",

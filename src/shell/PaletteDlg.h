@@ -31,7 +31,7 @@ public:
 
 // "사용: 1234" and below it "(스프라이트 0~2, 7)": how many pixels use an entry and the sprites
 // (ascending) they lie in, runs of three or more as ranges; past three pieces, how many sprites
-// more. In the current language ("Used by 1234 pixels", "(sprites 0~2, 7)").
+// more. In the current language ("Pixels using it: 1234", "(sprites 0~2, 7)").
 std::string usageText(std::uint64_t pixels, const std::vector<int>& sprites);
 
 // What taking the count colours of the file or image called name into the first entries of the
