@@ -11,6 +11,7 @@
 #include "views/View2.h"
 
 #include <algorithm>
+#include <utility>
 
 bool ToolEvent::leftButton() const {
     switch (gesture) {
@@ -82,18 +83,30 @@ public:
 // held captures the block under it and enters paste mode.
 class BlockSelect final : public EditorTool {
 public:
-    void Press(CView2& view, const ToolEvent& e) override { view.StartBand(e.cell); }
+    void Press(CView2& view, const ToolEvent& e) override {
+        view.StartBand(e.cell);
+        m_bBand = true;
+    }
     void Move(CView2& view, CDC* dc, CPen*, const ToolEvent& e) override {
         if (e.overSprite)
             view.UpdateBand(dc, e.client);
     }
-    void Release(CView2& view, const ToolEvent& e) override { view.CaptureBlock(e.cell); }
+    // Only a band this row started is captured: a Shift release after another tool's press (a
+    // fill or a colour replace with Shift) has none.
+    void Release(CView2& view, const ToolEvent& e) override {
+        if (!std::exchange(m_bBand, false))
+            return;
+        view.CaptureBlock(e.cell);
+    }
 
     static constexpr FlagCase TAKES[] = {
         {Gesture::LeftPress, L | SHIFT, InPaste::Either, true},
         {Gesture::Move, L | SHIFT, InPaste::No, false},
         {Gesture::LeftRelease, SHIFT, InPaste::Either, true},
     };
+
+private:
+    bool m_bBand = false;
 };
 
 // In paste mode the block follows the pointer, a left press stamps it and a right release ends

@@ -130,6 +130,18 @@ TEST_F(DrawingTool, TheActiveToolTakesShiftBeforeTheBlockSelect) {
     }
 }
 
+// A click of the fill or of the colour replace with Shift starts no band either, so its release
+// leaves no block to stamp.
+TEST_F(DrawingTool, AShiftClickOfAToolWithoutADragLeavesNoBlockToStamp) {
+    for (const Qt::Key key : {Qt::Key_G, Qt::Key_R}) {
+        QTest::keyClick(window(), key);
+        press(editor(), at(3, 3), MK_LBUTTON, MK_SHIFT);
+        release(editor(), at(3, 3), MK_LBUTTON, MK_SHIFT);
+        EXPECT_EQ(doc()->m_bPasteMode, 0) << key;
+        EXPECT_EQ(spritePixel(3, 3), COLOR1) << key;
+    }
+}
+
 // The mirror image across the column of the centre shows with the line and is drawn with it.
 TEST_F(DrawingTool, InSymmetryThePreviewShowsTheMirrorImageTheReleaseDraws) {
     doc()->currentRecord().centerX = 10;
