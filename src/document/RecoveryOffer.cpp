@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -72,11 +73,26 @@ void removeStrayFiles(const std::string& folder) {
     }
 }
 
+// The copy's time, kept in UTC, as the local time of this machine; as kept when it is no such
+// time.
+std::string localTime(const std::string& utc) {
+    std::tm parts{};
+    const char* end = strptime(utc.c_str(), "%Y-%m-%dT%H:%M:%SZ", &parts);
+    if (!end || *end != '\0')
+        return utc;
+    const std::time_t when = timegm(&parts);
+    std::tm local{};
+    localtime_r(&when, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
 std::string copyLine(const RecoveryCopy& copy) {
     if (copy.damaged)
         return AfxFormatString(IDS_RECOVERY_DAMAGED, {copy.copy});
-    return AfxFormatString(IDS_RECOVERY_COPY, {fs::path(copy.setFile).filename().string(),
-                                               copy.time, std::to_string(copy.sprites)});
+    return AfxFormatString(IDS_RECOVERY_COPY, {shownSetName(copy.setFile), localTime(copy.time),
+                                               std::to_string(copy.sprites)});
 }
 
 } // namespace

@@ -602,6 +602,10 @@ KeptCopyAnswer askAboutKeptCopy(const std::string& path, UINT question);
 // more; neighbours make a range from three on.
 std::string spriteRuns(const std::vector<int>& sprites);
 
+// How the caption and the recovery offer name the set of path: its file's name, or "제목 없음" /
+// "Untitled" for a set never saved or opened.
+std::string shownSetName(const std::string& path);
+
 // The path chosen in the SPR file chooser's open or save form, or empty when it was cancelled.
 // The save form refuses what no save may write, then asks before it names a file that exists.
 std::string chooseSprFile(bool open);

@@ -10,6 +10,7 @@
 #include "platform/Resource.h"
 #include "res/resource.h"
 
+#include <filesystem>
 #include <new>
 
 namespace {
@@ -24,6 +25,11 @@ KeptCopyAnswer askAboutKeptCopy(const std::string& path, UINT question) {
         !answer.copy.empty() && AfxMessageBox(AfxFormatString(question, {path, answer.copy}),
                                               MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
     return answer;
+}
+
+std::string shownSetName(const std::string& path) {
+    return path == UNSAVED_FILE_NAME ? AfxLoadString(IDS_UNTITLED)
+                                     : std::filesystem::path(path).filename().string();
 }
 
 std::string chooseSprFile(bool open) {

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -236,9 +235,6 @@ void CMainFrame::OnSetSaved() {
 
 // A set that was never saved or opened is untitled.
 void CMainFrame::showSetInTitle() {
-    const std::string& path = m_pListenedDoc->m_strFileName;
-    UpdateFrameTitleForDocument(path == UNSAVED_FILE_NAME
-                                    ? AfxLoadString(IDS_UNTITLED)
-                                    : std::filesystem::path(path).filename().string(),
+    UpdateFrameTitleForDocument(shownSetName(m_pListenedDoc->m_strFileName),
                                 m_pListenedDoc->IsModified());
 }

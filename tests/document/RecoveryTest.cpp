@@ -19,6 +19,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -247,6 +248,31 @@ TEST_F(Recovery, OnlyCopiesOfEditorsThatDiedAreOffered) {
     offerRecovery(m_doc, folder);
     EXPECT_TRUE(leftRecoveryCopies(folder).empty());
     EXPECT_TRUE(hasCopy()) << "the running editor's copy stays";
+}
+
+// The offer names a set never saved as the caption does and gives the copy's time in local time.
+TEST_F(Recovery, OfferNamesAnUntitledSetAndTheLocalTime) {
+    const std::string folder = m_dir.file("recovery");
+    paint(9);
+    pollAfter(1s);
+    std::filesystem::copy_file(m_writer->copyPath(), folder + "/dead.spr");
+    const std::string info = R"({"file": "SPR.SPR", "time": "2026-12-31T00:54:01Z"})";
+    writeBytes(folder + "/dead.json", Bytes(info.begin(), info.end()));
+    writeBytes(folder + "/dead.lock", {});
+    std::tm utc{
+        .tm_sec = 1, .tm_min = 54, .tm_hour = 0, .tm_mday = 31, .tm_mon = 11, .tm_year = 126};
+    const std::time_t when = timegm(&utc);
+    std::tm local{};
+    localtime_r(&when, &local);
+    char shown[32];
+    std::strftime(shown, sizeof shown, "%Y-%m-%d %H:%M:%S", &local);
+    answerNextDialog([&shown](DialogDriver& offer) {
+        const QString text = offer.text(IDC_CHOICE_TEXT);
+        EXPECT_TRUE(text.contains("제목 없음")) << text.toStdString();
+        EXPECT_TRUE(text.contains(shown)) << text.toStdString();
+        offer.press(IDCANCEL);
+    });
+    offerRecovery(m_doc, folder);
 }
 
 // Recover opens the copy as the set of the user's file, modified, and the copy goes; the user's
