@@ -14,11 +14,15 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -35,6 +39,32 @@ QString settingsKey(const std::string& section, const std::string& entry) {
 QString recentFileKey(std::size_t n) {
     return settingsKey("Recent File List", "File" + std::to_string(n));
 }
+
+// Runs store at the turn of the loop after the first paint of its window, or when the window
+// goes before that. Storing the settings waits for the disk (their file is locked, written and
+// synced), which need not hold the first paint of a main window that opens a file at start.
+class StoreAfterFirstPaint : public QObject {
+public:
+    static constexpr const char* NAME = "StoreAfterFirstPaint"; // a window has one at most
+    StoreAfterFirstPaint(QWidget* window, std::function<void()> store)
+        : QObject(window), m_store(std::move(store)) {
+        setObjectName(NAME);
+        window->installEventFilter(this);
+    }
+    ~StoreAfterFirstPaint() override { m_store(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { delete this; });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_store;
+};
 
 QMessageBox::Icon messageBoxIcon(UINT type) {
     switch (type & 0xF0) {
@@ -266,7 +296,7 @@ void CWinApp::AddToRecentFileList(const std::string& path) {
     m_recentFiles.insert(m_recentFiles.begin(), full);
     if (m_recentFiles.size() > m_nMaxRecentFiles)
         m_recentFiles.resize(m_nMaxRecentFiles);
-    storeRecentFiles();
+    storeRecentFilesOnceShown();
 }
 
 void CWinApp::OnOpenRecentFile(UINT id) {
@@ -294,6 +324,16 @@ void CWinApp::storeRecentFiles() {
         else
             settings.remove(recentFileKey(i));
     }
+}
+
+// A main window that has not shown yet stores the list (as it stands then) after its first
+// paint.
+void CWinApp::storeRecentFilesOnceShown() {
+    QWidget* frame = m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr;
+    if (!frame || (frame->windowHandle() && frame->windowHandle()->isExposed()))
+        storeRecentFiles();
+    else if (!frame->findChild<QObject*>(StoreAfterFirstPaint::NAME, Qt::FindDirectChildrenOnly))
+        new StoreAfterFirstPaint(frame, [this] { storeRecentFiles(); });
 }
 
 void CWinApp::AddDocTemplate(CDocTemplate* docTemplate) {

@@ -133,6 +133,8 @@ private:
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     // Writes the recent-file list into the settings.
     void storeRecentFiles();
+    // Writes it now, or after the first paint of a main window that has not shown yet.
+    void storeRecentFilesOnceShown();
 
     std::vector<std::string> m_recentFiles; // the newest first
     std::size_t m_nMaxRecentFiles = 4;

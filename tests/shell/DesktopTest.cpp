@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -123,6 +124,31 @@ TEST_F(Desktop, TheCaptionNamesTheSetAndMarksItWhileItDiffersFromItsFile) {
         step.action();
         EXPECT_EQ(shownTitle(), QString::fromUtf8(step.caption)) << step.what;
     }
+    EXPECT_TRUE(m_messages.texts.empty());
+}
+
+// A set named on the command line heads the recent files in the settings once the window has
+// shown itself, and for the next start even when the editor ends before its first paint.
+TEST_F(Desktop, ASetOpenedAtStartIsKeptAmongTheRecentFilesWhetherOrNotTheWindowHasPainted) {
+    ASSERT_TRUE(startEditor());
+    const std::string set = savedSet("walk.spr");
+    closeEditor();
+    QSettings settings("Vomra 1.0 Beta", "Vomra 1.0 Beta");
+    const QString newest = "Recent File List/File1";
+
+    settings.remove(newest);
+    ASSERT_TRUE(startEditor({set}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame()->GetSafeHwnd()));
+    for (int turn = 0; turn < 100 && !settings.contains(newest); ++turn)
+        QApplication::processEvents();
+    EXPECT_EQ(settings.value(newest).toString().toStdString(), set);
+    closeEditor();
+
+    settings.remove(newest);
+    ASSERT_TRUE(startEditor({set}));
+    closeEditor();
+    ASSERT_TRUE(startEditor());
+    EXPECT_EQ(recentPaths(), std::vector<std::string>{set});
     EXPECT_TRUE(m_messages.texts.empty());
 }
 
