@@ -9,6 +9,7 @@
 #include "platform/Surface.h"
 #include "platform/Types.h"
 
+#include <cstdint>
 #include <span>
 
 constexpr int R2_XORPEN = 7;
@@ -79,6 +80,8 @@ private:
     CPoint toDevice(int x, int y) const;
     CRect toDevice(const CRect& logical) const;
     CRect drawable() const; // m_rcClip within the surface as it is now (it may have shrunk)
+    CRect visiblePart(std::int64_t left, std::int64_t top, std::int64_t width,
+                      std::int64_t height) const;
     std::uint32_t resolve(COLORREF color) const;
     void fillDevice(const CRect& device, std::uint32_t rgb, int mode);
     void lineDevice(CPoint from, CPoint to, std::uint32_t rgb, int mode);

@@ -36,53 +36,61 @@ void CDC::DrawDib(int x, int y, int width, int height, const BYTE* bits, const R
         return;
     // The bitmap's place in device coordinates, clipped once; 64-bit so that no far-off
     // position or large size can overflow.
-    const CRect clip = drawable();
-    std::int64_t left = std::int64_t(x) + m_ptViewportOrg.x;
-    std::int64_t top = std::int64_t(y) + m_ptViewportOrg.y;
-    std::int64_t visibleLeft = std::max<std::int64_t>(left, clip.left);
-    std::int64_t visibleTop = std::max<std::int64_t>(top, clip.top);
-    std::int64_t visibleRight = std::min<std::int64_t>(left + width, clip.right);
-    std::int64_t visibleBottom = std::min<std::int64_t>(top + height, clip.bottom);
-    if (visibleLeft >= visibleRight || visibleTop >= visibleBottom)
+    const std::int64_t left = std::int64_t(x) + m_ptViewportOrg.x;
+    const std::int64_t top = std::int64_t(y) + m_ptViewportOrg.y;
+    const CRect visible = visiblePart(left, top, width, height);
+    if (visible.IsRectEmpty())
         return;
 
-    touch(CRect(int(visibleLeft), int(visibleTop), int(visibleRight), int(visibleBottom)));
+    touch(visible);
     const ColorLookup lookup = surfaceColors(colors);
-    int count = int(visibleRight - visibleLeft);
-    std::size_t column = std::size_t(visibleLeft - left);
+    const int count = visible.Width();
+    const std::size_t column = std::size_t(visible.left - left);
     // A row whose indices are those of the row above (as the rows of a magnified cell are) is a
     // copy of that row's colours: comparing bytes costs less than converting them.
     const BYTE* above = nullptr;
-    for (int deviceY = int(visibleTop); deviceY < int(visibleBottom); ++deviceY) {
+    for (int deviceY = visible.top; deviceY < visible.bottom; ++deviceY) {
         // Rows are stored bottom-up: bitmap row j is stored row height - 1 - j.
-        std::size_t storedRow = std::size_t(top + height - 1 - deviceY);
+        const std::size_t storedRow = std::size_t(top + height - 1 - deviceY);
         const BYTE* src = bits + storedRow * std::size_t(width) + column;
-        std::uint32_t* row = m_surface.Row(deviceY) + visibleLeft;
+        std::uint32_t* row = m_surface.Row(deviceY) + visible.left;
         if (above && std::memcmp(src, above, std::size_t(count)) == 0)
-            std::memcpy(row, m_surface.Row(deviceY - 1) + visibleLeft, std::size_t(count) * 4);
+            std::memcpy(row, m_surface.Row(deviceY - 1) + visible.left, std::size_t(count) * 4);
         else
             convertRow(row, src, count, lookup);
         above = src;
     }
 }
 
+// The part of width x height at device (left, top) that the clip lets through, empty when none;
+// in 64 bits, as a magnified picture may reach past what an int holds.
+CRect CDC::visiblePart(std::int64_t left, std::int64_t top, std::int64_t width,
+                       std::int64_t height) const {
+    const CRect clip = drawable();
+    const std::int64_t visibleLeft = std::max<std::int64_t>(left, clip.left);
+    const std::int64_t visibleTop = std::max<std::int64_t>(top, clip.top);
+    const std::int64_t visibleRight = std::min<std::int64_t>(left + width, clip.right);
+    const std::int64_t visibleBottom = std::min<std::int64_t>(top + height, clip.bottom);
+    if (visibleLeft >= visibleRight || visibleTop >= visibleBottom)
+        return CRect();
+    return CRect(int(visibleLeft), int(visibleTop), int(visibleRight), int(visibleBottom));
+}
+
 void CDC::DrawMagnified(int x, int y, const CSurface& pixels, int zoom) {
     if (zoom <= 0 || pixels.Width() <= 0 || pixels.Height() <= 0)
         return;
-    const CRect clip = drawable();
     const std::int64_t left = std::int64_t(x) + m_ptViewportOrg.x;
     const std::int64_t top = std::int64_t(y) + m_ptViewportOrg.y;
-    const std::int64_t visibleLeft = std::max<std::int64_t>(left, clip.left);
-    const std::int64_t visibleTop = std::max<std::int64_t>(top, clip.top);
-    const std::int64_t visibleRight =
-        std::min<std::int64_t>(left + std::int64_t(pixels.Width()) * zoom, clip.right);
-    const std::int64_t visibleBottom =
-        std::min<std::int64_t>(top + std::int64_t(pixels.Height()) * zoom, clip.bottom);
-    if (visibleLeft >= visibleRight || visibleTop >= visibleBottom)
+    const CRect visible = visiblePart(left, top, std::int64_t(pixels.Width()) * zoom,
+                                      std::int64_t(pixels.Height()) * zoom);
+    if (visible.IsRectEmpty())
         return;
+    const std::int64_t visibleLeft = visible.left;
+    const std::int64_t visibleTop = visible.top;
+    const std::int64_t visibleBottom = visible.bottom;
 
-    touch(CRect(int(visibleLeft), int(visibleTop), int(visibleRight), int(visibleBottom)));
-    const std::size_t count = std::size_t(visibleRight - visibleLeft);
+    touch(visible);
+    const std::size_t count = std::size_t(visible.Width());
     for (std::int64_t deviceY = visibleTop; deviceY < visibleBottom; ++deviceY) {
         std::uint32_t* row = m_surface.Row(int(deviceY)) + visibleLeft;
         // The rows of one pixel after its first are copies of it.
@@ -112,22 +120,20 @@ void CDC::DrawDibMagnified(int x, int y, int width, int height, const BYTE* bits
                            const RGBQUAD* colors, int zoom, bool lines) {
     if (width <= 0 || height <= 0 || zoom <= 0)
         return;
-    const CRect clip = drawable();
     const std::int64_t left = std::int64_t(x) + m_ptViewportOrg.x;
     const std::int64_t top = std::int64_t(y) + m_ptViewportOrg.y;
-    const std::int64_t visibleLeft = std::max<std::int64_t>(left, clip.left);
-    const std::int64_t visibleTop = std::max<std::int64_t>(top, clip.top);
-    const std::int64_t visibleRight =
-        std::min<std::int64_t>(left + std::int64_t(width) * zoom, clip.right);
-    const std::int64_t visibleBottom =
-        std::min<std::int64_t>(top + std::int64_t(height) * zoom, clip.bottom);
-    if (visibleLeft >= visibleRight || visibleTop >= visibleBottom)
+    const CRect visible =
+        visiblePart(left, top, std::int64_t(width) * zoom, std::int64_t(height) * zoom);
+    if (visible.IsRectEmpty())
         return;
+    const std::int64_t visibleLeft = visible.left;
+    const std::int64_t visibleTop = visible.top;
+    const std::int64_t visibleBottom = visible.bottom;
 
-    touch(CRect(int(visibleLeft), int(visibleTop), int(visibleRight), int(visibleBottom)));
+    touch(visible);
     const ColorLookup lookup = surfaceColors(colors);
     const std::uint32_t line = resolve(m_pPen->GetColor());
-    const std::size_t count = std::size_t(visibleRight - visibleLeft);
+    const std::size_t count = std::size_t(visible.Width());
     const std::uint32_t* made = nullptr; // the row of squares last made
     for (std::int64_t deviceY = visibleTop; deviceY < visibleBottom; ++deviceY) {
         std::uint32_t* row = m_surface.Row(int(deviceY)) + visibleLeft;
