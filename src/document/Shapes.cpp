@@ -147,10 +147,20 @@ std::vector<CRect> Symmetry::areas(const CRect& drawn) const {
     return result;
 }
 
+// The cells' images as areas() gives them for one cell each, made without a list a cell: a
+// preview follows the pointer with them.
 std::vector<CPoint> Symmetry::cells(std::span<const CPoint> drawn) const {
     std::vector<CPoint> result;
-    for (const CPoint c : drawn)
-        for (const CRect& r : areas(CRect(c, CSize(1, 1))))
-            result.push_back(r.TopLeft());
+    result.reserve(drawn.size() * (leftRight ? 2 : 1) * (topBottom ? 2 : 1));
+    for (const CPoint c : drawn) {
+        const CPoint across(2 * centre.x - c.x, 2 * centre.y - c.y);
+        result.push_back(c);
+        if (leftRight)
+            result.push_back({across.x, c.y});
+        if (topBottom)
+            result.push_back({c.x, across.y});
+        if (leftRight && topBottom)
+            result.push_back(across);
+    }
     return result;
 }
