@@ -5,12 +5,17 @@
 #include "BenchFolder.h"
 
 #include "platform/App.h"
+#include "platform/View.h"
 #include "shell/MainFrm.h"
 #include "shell/SprApp.h"
 
+#include <QApplication>
 #include <QSettings>
 
+#include <benchmark/benchmark.h>
+
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -52,3 +57,31 @@ private:
     BenchFolder m_folder;
     std::unique_ptr<CSprApp> m_app = std::make_unique<CSprApp>();
 };
+
+// The main of a benchmark program of the editor: Qt's application (offscreen unless
+// QT_QPA_PLATFORM names a platform), editor's fixture made once for every benchmark, then
+// afterStart, and the fixture gone again before the application.
+template <typename Editor>
+int runEditorBenchmarks(int argc, char** argv, std::unique_ptr<Editor>& editor,
+                        const std::function<void()>& afterStart = {}) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    editor = std::make_unique<Editor>();
+    if (afterStart)
+        afterStart();
+    benchmark::RunSpecifiedBenchmarks();
+    editor.reset();
+    benchmark::Shutdown();
+    return 0;
+}
+
+// As a request to repaint all views asks: the view's whole client, erased first.
+inline void repaintWholeClient(benchmark::State& state, CView* view) {
+    for (auto _ : state) {
+        view->Invalidate(true);
+        flushPendingPaints();
+        benchmark::ClobberMemory();
+    }
+}

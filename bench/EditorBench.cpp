@@ -144,12 +144,7 @@ void reportClient(benchmark::State& state) {
 
 // As a request to repaint all views asks: the whole client, erased first.
 void BM_EditorRepaint(benchmark::State& state) {
-    CView2* view = g_editor->view();
-    for (auto _ : state) {
-        view->Invalidate(true);
-        flushPendingPaints();
-        benchmark::ClobberMemory();
-    }
+    repaintWholeClient(state, g_editor->view());
     reportClient(state);
     state.SetBytesProcessed(state.iterations() * std::int64_t(CLIENT_WIDTH) * CLIENT_HEIGHT * 4);
 }
@@ -329,13 +324,5 @@ BENCHMARK(BM_EditorRepaintOnionSkinOff);
 BENCHMARK(BM_EditorRepaintOnionSkinOn);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    g_editor = std::make_unique<Editor>();
-    benchmark::RunSpecifiedBenchmarks();
-    g_editor.reset();
-    benchmark::Shutdown();
-    return 0;
+    return runEditorBenchmarks(argc, argv, g_editor);
 }

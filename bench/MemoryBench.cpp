@@ -238,14 +238,6 @@ BENCHMARK(BM_SaveHundredSprites)->Iterations(8)->UseRealTime()->Unit(benchmark::
 BENCHMARK(BM_RawWriteDurable_SetFile)->Iterations(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    g_editor = std::make_unique<Editor>();
-    g_peakAfterStartUp = peakResidentBytes();
-    benchmark::RunSpecifiedBenchmarks();
-    g_editor.reset();
-    benchmark::Shutdown();
-    return 0;
+    return runEditorBenchmarks(argc, argv, g_editor,
+                               [] { g_peakAfterStartUp = peakResidentBytes(); });
 }

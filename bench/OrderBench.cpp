@@ -80,12 +80,7 @@ void reportClient(benchmark::State& state) {
 
 // As a request to repaint all views asks: the sheet pane's whole client, erased first.
 void BM_SheetRepaint(benchmark::State& state) {
-    CSprView* sheet = g_editor->sheet();
-    for (auto _ : state) {
-        sheet->Invalidate(true);
-        flushPendingPaints();
-        benchmark::ClobberMemory();
-    }
+    repaintWholeClient(state, g_editor->sheet());
     reportClient(state);
 }
 
@@ -164,13 +159,5 @@ BENCHMARK(BM_DeleteSprite);
 BENCHMARK(BM_MoveSpriteLater);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    g_editor = std::make_unique<Editor>();
-    benchmark::RunSpecifiedBenchmarks();
-    g_editor.reset();
-    benchmark::Shutdown();
-    return 0;
+    return runEditorBenchmarks(argc, argv, g_editor);
 }

@@ -110,13 +110,5 @@ void BM_Brush8StrokeRepaint(benchmark::State& state) {
 BENCHMARK(BM_Brush8StrokeRepaint)->Arg(0)->Arg(1)->Iterations(40)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    g_editor = std::make_unique<LargeSetEditor>();
-    benchmark::RunSpecifiedBenchmarks();
-    g_editor.reset();
-    benchmark::Shutdown();
-    return 0;
+    return runEditorBenchmarks(argc, argv, g_editor);
 }
