@@ -1,5 +1,6 @@
 // vomra-spr info: what a set holds.
 
+#include "cli/AtlasFiles.h"
 #include "cli/CliError.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
@@ -17,18 +18,15 @@
 
 namespace {
 
-// The sequences kept beside the set at path, as the editor reads them. A set read from a stream
-// has none; a file of them that cannot be read is warned of, and the set is reported without
-// them, as the editor opens it.
+// The sequences kept beside the set at path, as export reads them. A set read from a stream has
+// none; a file of them that cannot be read is warned of, and the set is reported without them,
+// as the editor opens it.
 SprSequences sequencesBeside(const std::string& path, const SprStore& store) {
     if (isStreamInput(path))
         return {};
     try {
-        return readSequencesFile(path, int(spritesOf(store).size())).value_or(SprSequences());
-    } catch (const CFileException& error) {
-        std::fprintf(stderr, "vomra-spr: warning: %s\n",
-                     printable(describeFileError(error)).c_str());
-    } catch (const ExchangeError& error) {
+        return readSequencesBeside(path, int(spritesOf(store).size()));
+    } catch (const CliError& error) {
         std::fprintf(stderr, "vomra-spr: warning: %s\n", printable(error.what()).c_str());
     }
     return {};
