@@ -8,7 +8,6 @@
 #include "cli/Notes.h"
 #include "cli/StandardStream.h"
 #include "document/SheetLayout.h"
-#include "exchange/ExchangeError.h"
 #include "exchange/JsonText.h"
 #include "exchange/Sequences.h"
 #include "exchange/SetMeta.h"
