@@ -127,21 +127,23 @@ TEST(PngWrite, RowByRowReadsBackAsTheSameIndicesAndPalette) {
     }
 }
 
-// The writer holds no image: what deflate has made of the rows so far is in the sink.
+// The writer holds no image: once more bands are gathered than it deflates at once (8 of
+// 256 KiB), what deflate has made of the oldest is in the sink.
 TEST(PngWrite, RowsReachTheSinkBeforeTheImageEnds) {
-    const int side = 256;
-    const Bytes indices = noise(side, side);
+    const int width = 1024, height = 3072; // 12 bands
+    const Bytes indices = noise(width, height);
     MemorySink sink;
-    PngWriter writer(sink, side, side, distinctPalette());
+    PngWriter writer(sink, width, height, distinctPalette());
     auto writeRows = [&](int from, int to) {
         for (int y = from; y < to; ++y)
-            writer.writeRow(std::span(indices).subspan(std::size_t(y * side), std::size_t(side)));
+            writer.writeRow(std::span(indices).subspan(std::size_t(y) * std::size_t(width),
+                                                       std::size_t(width)));
     };
-    writeRows(0, side * 3 / 4);
-    EXPECT_GT(sink.bytes().size(), std::size_t(side * side / 4));
-    writeRows(side * 3 / 4, side);
+    writeRows(0, height * 3 / 4);
+    EXPECT_GT(sink.bytes().size(), std::size_t(width) * 128);
+    writeRows(height * 3 / 4, height);
     writer.finish();
-    EXPECT_EQ(readImage(sink.bytes(), "noise.png", 1 << 20).indices, indices);
+    EXPECT_EQ(readImage(sink.bytes(), "noise.png", 1 << 22).indices, indices);
 }
 
 TEST(PngWrite, AMirrorFileAndADescriptorTakeTheSameBytesAsMemory) {
@@ -166,32 +168,40 @@ TEST(PngWrite, AMirrorFileAndADescriptorTakeTheSameBytesAsMemory) {
     EXPECT_EQ(readBytes(described), expected);
 }
 
-// A sink's exception comes out of whichever call was writing, through libpng; the writer takes
-// no more calls after it, and a mirror file it was writing leaves nothing behind.
+// A sink's exception comes out of whichever call was writing, through libpng, also while bands
+// are being deflated; the writer takes no more calls after it, and a mirror file it was writing
+// leaves nothing behind.
 TEST(PngWrite, AFailingSinkEndsTheWriteWithItsOwnError) {
     const int side = 256; // noise of several pieces
     const Bytes indices = noise(side, side);
-    FailingSink counter(0);
-    writeIndexedPng(counter, side, side, distinctPalette(), indices);
-    for (int failing : {1, 2, counter.writes() / 2, counter.writes()}) {
-        SCOPED_TRACE("write " + std::to_string(failing));
-        FailingSink sink(failing);
-        try {
-            PngWriter writer(sink, side, side, distinctPalette());
+    const struct { int width, height; } images[] = {{side, side}, {1024, 3072}};
+    for (const auto& image : images) {
+        const Bytes pixels = noise(image.width, image.height);
+        const auto row = [&](int y) {
+            return std::span(pixels).subspan(std::size_t(y) * std::size_t(image.width),
+                                             std::size_t(image.width));
+        };
+        FailingSink counter(0);
+        writeIndexedPng(counter, image.width, image.height, distinctPalette(), pixels);
+        for (int failing : {1, 2, counter.writes() / 2, counter.writes()}) {
+            SCOPED_TRACE(std::to_string(image.height) + " rows, write " + std::to_string(failing));
+            FailingSink sink(failing);
             try {
-                for (int y = 0; y < side; ++y)
-                    writer.writeRow(
-                        std::span(indices).subspan(std::size_t(y * side), std::size_t(side)));
-                writer.finish();
-                ADD_FAILURE() << "no write failed";
+                PngWriter writer(sink, image.width, image.height, distinctPalette());
+                try {
+                    for (int y = 0; y < image.height; ++y)
+                        writer.writeRow(row(y));
+                    writer.finish();
+                    ADD_FAILURE() << "no write failed";
+                } catch (const std::runtime_error& error) {
+                    EXPECT_STREQ(error.what(), "the disk is on fire");
+                    EXPECT_THROW(writer.finish(), std::logic_error);
+                }
             } catch (const std::runtime_error& error) {
                 EXPECT_STREQ(error.what(), "the disk is on fire");
-                EXPECT_THROW(writer.finish(), std::logic_error);
             }
-        } catch (const std::runtime_error& error) {
-            EXPECT_STREQ(error.what(), "the disk is on fire");
+            EXPECT_EQ(sink.writes(), failing);
         }
-        EXPECT_EQ(sink.writes(), failing);
     }
 
     TempDir dir;
