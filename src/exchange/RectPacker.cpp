@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -19,8 +21,9 @@ int powerOfTwoAtLeast(int value) {
 }
 
 bool contains(const CRect& outer, const CRect& inner) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
+    // Without a branch a test: the free space's hottest loop runs this over every rectangle.
+    return (inner.left >= outer.left) & (inner.top >= outer.top) & (inner.right <= outer.right) &
+           (inner.bottom <= outer.bottom);
 }
 
 bool overlaps(const CRect& a, const CRect& b) {
@@ -129,6 +132,15 @@ std::vector<int> widthsToTry(std::span<const CSize> sizes, std::span<const std::
     return widths;
 }
 
+// Threads for the widths: one for each core, and none besides the caller's for so few
+// rectangles that all the widths take less time than starting a thread.
+std::size_t workerCount(std::size_t rectangles, std::size_t widths) {
+    constexpr std::size_t RECTANGLES_FOR_THREADS = 32;
+    if (rectangles < RECTANGLES_FOR_THREADS)
+        return 1;
+    return std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), widths);
+}
+
 std::int64_t areaOf(CSize size) {
     return std::int64_t(size.cx) * size.cy;
 }
@@ -144,10 +156,26 @@ RectPacking packRectangles(std::span<const CSize> sizes, int padding, bool power
     std::ranges::sort(order, [&](std::size_t a, std::size_t b) {
         return std::pair(sizes[a].cy, sizes[a].cx) > std::pair(sizes[b].cy, sizes[b].cx);
     });
+    const std::vector<int> widths = widthsToTry(sizes, order, padding, powerOfTwo);
+    std::vector<RectPacking> packings(widths.size());
+    const auto packEvery = [&](std::size_t first, std::size_t step) {
+        for (std::size_t k = first; k < widths.size(); k += step)
+            packings[k] = packIntoWidth(sizes, order, widths[k], padding);
+    };
+    // The widths are shared among threads (each taking every workers-th, the calling thread one
+    // share, a share with no thread to be had when it is waited for), and the best is taken in
+    // the order of the widths, so that the result does not depend on the threads.
+    const std::size_t workers = workerCount(order.size(), widths.size());
+    std::vector<std::future<void>> shares;
+    for (std::size_t first = 1; first < workers; ++first)
+        shares.push_back(
+            std::async(std::launch::async | std::launch::deferred, packEvery, first, workers));
+    packEvery(0, workers);
+    for (std::future<void>& share : shares)
+        share.get();
     RectPacking best{CSize(1, 1), std::vector<CPoint>(sizes.size())};
     std::int64_t bestArea = INT64_MAX;
-    for (int width : widthsToTry(sizes, order, padding, powerOfTwo)) {
-        RectPacking packing = packIntoWidth(sizes, order, width, padding);
+    for (RectPacking& packing : packings) {
         if (powerOfTwo)
             packing.sheet = {powerOfTwoAtLeast(packing.sheet.cx),
                              powerOfTwoAtLeast(packing.sheet.cy)};
