@@ -147,11 +147,13 @@ struct PngWriter::Png {
             takeOldest();
     }
 
-    // Every band in order, the last deflated here, and the stream's checksum after it.
+    // Every band in order, the last deflated here while the others are under way, and the
+    // stream's checksum after it.
     void deflateRest() {
+        const DeflatedBand last = deflateBand(Band{std::move(band), std::move(primer)}, true);
         while (!deflating.empty())
             takeOldest();
-        writeIdat(deflateBand(Band{std::move(band), std::move(primer)}, true), true);
+        writeIdat(last, true);
     }
 
     // A row behind its filter byte (none: palette indices are no quantities to predict); a full
