@@ -23,7 +23,7 @@ constexpr std::size_t SINK_PIECE = std::size_t(16) << 10;
 // The rows are deflated in bands of about this many bytes, up to BANDS_AT_ONCE of them at a time
 // on threads of their own, and each band is primed with the last window of input before it, so
 // that a cut costs the stream almost nothing.
-constexpr std::size_t BAND_BYTES = std::size_t(256) << 10;
+constexpr std::size_t BAND_BYTES = std::size_t(128) << 10;
 constexpr std::size_t BANDS_AT_ONCE = 8;
 constexpr std::size_t WINDOW_BYTES = std::size_t(32) << 10;
 

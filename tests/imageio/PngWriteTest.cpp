@@ -128,9 +128,9 @@ TEST(PngWrite, RowByRowReadsBackAsTheSameIndicesAndPalette) {
 }
 
 // The writer holds no image: once more bands are gathered than it deflates at once (8 of
-// 256 KiB), what deflate has made of the oldest is in the sink.
+// 128 KiB), what deflate has made of the oldest is in the sink.
 TEST(PngWrite, RowsReachTheSinkBeforeTheImageEnds) {
-    const int width = 1024, height = 3072; // 12 bands
+    const int width = 1024, height = 1536; // 12 bands
     const Bytes indices = noise(width, height);
     MemorySink sink;
     PngWriter writer(sink, width, height, distinctPalette());
@@ -140,7 +140,7 @@ TEST(PngWrite, RowsReachTheSinkBeforeTheImageEnds) {
                                                        std::size_t(width)));
     };
     writeRows(0, height * 3 / 4);
-    EXPECT_GT(sink.bytes().size(), std::size_t(width) * 128);
+    EXPECT_GT(sink.bytes().size(), std::size_t(width) * 64); // half a band of noise
     writeRows(height * 3 / 4, height);
     writer.finish();
     EXPECT_EQ(readImage(sink.bytes(), "noise.png", 1 << 22).indices, indices);
@@ -174,7 +174,7 @@ TEST(PngWrite, AMirrorFileAndADescriptorTakeTheSameBytesAsMemory) {
 TEST(PngWrite, AFailingSinkEndsTheWriteWithItsOwnError) {
     const int side = 256; // noise of several pieces
     const Bytes indices = noise(side, side);
-    const struct { int width, height; } images[] = {{side, side}, {1024, 3072}};
+    const struct { int width, height; } images[] = {{side, side}, {1024, 1536}};
     for (const auto& image : images) {
         const Bytes pixels = noise(image.width, image.height);
         const auto row = [&](int y) {
