@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <future>
 #include <numeric>
+#include <span>
 #include <thread>
 
 namespace {
@@ -21,7 +22,7 @@ int powerOfTwoAtLeast(int value) {
 }
 
 bool contains(const CRect& outer, const CRect& inner) {
-    // Without a branch a test: the free space's hottest loop runs this over every rectangle.
+    // Without branches: the free space's hottest loop runs this over every free rectangle.
     return (inner.left >= outer.left) & (inner.top >= outer.top) & (inner.right <= outer.right) &
            (inner.bottom <= outer.bottom);
 }
@@ -56,7 +57,7 @@ public:
     // parts around it, and a part that lies inside another free rectangle is dropped. A free
     // rectangle it misses cannot lie inside a part, which lies inside a free rectangle already.
     void take(const CRect& used) {
-        std::vector<CRect> parts;
+        m_parts.clear();
         std::size_t kept = 0;
         for (const CRect& free : m_free) {
             if (!overlaps(free, used)) {
@@ -64,30 +65,39 @@ public:
                 continue;
             }
             if (used.left > free.left)
-                parts.emplace_back(free.left, free.top, used.left, free.bottom);
+                m_parts.emplace_back(free.left, free.top, used.left, free.bottom);
             if (used.right < free.right)
-                parts.emplace_back(used.right, free.top, free.right, free.bottom);
+                m_parts.emplace_back(used.right, free.top, free.right, free.bottom);
             if (used.top > free.top)
-                parts.emplace_back(free.left, free.top, free.right, used.top);
+                m_parts.emplace_back(free.left, free.top, free.right, used.top);
             if (used.bottom < free.bottom)
-                parts.emplace_back(free.left, used.bottom, free.right, free.bottom);
+                m_parts.emplace_back(free.left, used.bottom, free.right, free.bottom);
         }
         m_free.resize(kept);
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            const auto holds = [&](const CRect& other) { return contains(other, parts[i]); };
-            const bool twin = std::any_of(parts.begin(), parts.begin() + std::ptrdiff_t(i),
-                                          [&](const CRect& other) { return other == parts[i]; });
-            const bool inside = std::ranges::any_of(m_free, holds) ||
-                                std::any_of(parts.begin(), parts.end(), [&](const CRect& other) {
-                                    return other != parts[i] && contains(other, parts[i]);
-                                });
-            if (!inside && !twin)
-                m_free.push_back(parts[i]);
-        }
+        for (std::size_t i = 0; i < m_parts.size(); ++i)
+            if (!coveredByAnotherPart(i) && !insideAny(std::span(m_free).first(kept), m_parts[i]))
+                m_free.push_back(m_parts[i]);
     }
 
 private:
+    // Whether another part holds part i; of equal parts, the first is kept.
+    bool coveredByAnotherPart(std::size_t i) const {
+        for (std::size_t j = 0; j < m_parts.size(); ++j)
+            if (j != i && contains(m_parts[j], m_parts[i]) && (j < i || m_parts[j] != m_parts[i]))
+                return true;
+        return false;
+    }
+
+    // Every rectangle is tested, without an early end, so that the loop runs on vectors.
+    static bool insideAny(std::span<const CRect> rects, const CRect& inner) {
+        int holding = 0;
+        for (const CRect& rect : rects)
+            holding += contains(rect, inner);
+        return holding != 0;
+    }
+
     std::vector<CRect> m_free;
+    std::vector<CRect> m_parts; // of the free rectangles that the last rectangle taken split
 };
 
 // The rectangles, each grown by padding to its right and below, packed into a strip of width
