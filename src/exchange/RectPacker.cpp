@@ -142,13 +142,16 @@ std::vector<int> widthsToTry(std::span<const CSize> sizes, std::span<const std::
     return widths;
 }
 
-// Threads for the widths: one for each core, and none besides the caller's for so few
-// rectangles that all the widths take less time than starting a thread.
+// Threads for the widths: one for each core up to four, past which starting them costs more
+// than they save, and none besides the caller's for so few rectangles that all the widths take
+// less time than starting a thread.
 std::size_t workerCount(std::size_t rectangles, std::size_t widths) {
     constexpr std::size_t RECTANGLES_FOR_THREADS = 32;
+    constexpr unsigned MAX_WORKERS = 4;
     if (rectangles < RECTANGLES_FOR_THREADS)
         return 1;
-    return std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), widths);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min<std::size_t>(std::min(cores, MAX_WORKERS), widths);
 }
 
 std::int64_t areaOf(CSize size) {
