@@ -20,12 +20,20 @@ namespace {
 // pieces of up to this size.
 constexpr std::size_t SINK_PIECE = std::size_t(16) << 10;
 
-// The rows are deflated in bands of about this many bytes, up to BANDS_AT_ONCE of them at a time
-// on threads of their own, and each band is primed with the last window of input before it, so
-// that a cut costs the stream almost nothing.
-constexpr std::size_t BAND_BYTES = std::size_t(128) << 10;
+// The rows are deflated in bands, up to BANDS_AT_ONCE of them at a time on threads of their own,
+// and each band is primed with the last window of input before it, so that a cut costs the
+// stream almost nothing.
 constexpr std::size_t BANDS_AT_ONCE = 8;
+constexpr std::size_t MIN_BAND_BYTES = std::size_t(128) << 10;
+constexpr std::size_t MAX_BAND_BYTES = std::size_t(1) << 20;
 constexpr std::size_t WINDOW_BYTES = std::size_t(32) << 10;
+
+// As few bands as keep the threads busy in one round, the calling thread taking the last, so
+// that few threads are started; but none so small that a thread costs more than it saves, nor
+// so large that a huge image is held whole.
+std::size_t bandBytesFor(std::size_t imageBytes) {
+    return std::clamp(imageBytes / (BANDS_AT_ONCE + 1) + 1, MIN_BAND_BYTES, MAX_BAND_BYTES);
+}
 
 // zlib's stream header for a 32 KiB window at its fastest level.
 constexpr BYTE ZLIB_HEADER[] = {0x78, 0x01};
@@ -139,7 +147,7 @@ struct PngWriter::Png {
         const auto work = [input] { return deflateBand(*input, false); };
         deflating.push_back(std::async(std::launch::async | std::launch::deferred, work));
         band = {};
-        band.reserve(BAND_BYTES + rowBytes);
+        band.reserve(bandBytes + rowBytes);
         primer = std::move(window);
         while (!deflating.empty() &&
                (deflating.size() > BANDS_AT_ONCE ||
@@ -161,7 +169,7 @@ struct PngWriter::Png {
     void addRow(std::span<const BYTE> indices, bool last) {
         band.push_back(PNG_FILTER_VALUE_NONE);
         band.insert(band.end(), indices.begin(), indices.end());
-        if (band.size() >= BAND_BYTES && !last)
+        if (band.size() >= bandBytes && !last)
             deflateAhead();
     }
 
@@ -203,10 +211,11 @@ struct PngWriter::Png {
     PngFailure failure;
     png_structp png;
     png_infop info;
-    std::vector<BYTE> pending; // bytes made but not yet in the sink
-    std::vector<BYTE> band;    // filtered rows not yet deflated
-    std::vector<BYTE> primer;  // the window before band
-    std::size_t rowBytes = 0;
+    std::vector<BYTE> pending;                       // bytes made but not yet in the sink
+    std::vector<BYTE> band;                          // filtered rows not yet deflated
+    std::vector<BYTE> primer;                        // the window before band
+    std::size_t rowBytes = 0;                        // a row behind its filter byte
+    std::size_t bandBytes = 0;                       // filtered rows a band is full at
     std::deque<std::future<DeflatedBand>> deflating; // bands under way, in order
     uLong adler = adler32(0, nullptr, 0);            // of the rows in the IDAT chunks so far
     bool idatWritten = false;
@@ -225,9 +234,10 @@ PngWriter::PngWriter(ByteSink& sink, int width, int height,
         colours[k] = {palette[k].peRed, palette[k].peGreen, palette[k].peBlue};
     png_structp png = m_png->png;
     png_infop info = m_png->info;
+    const std::size_t imageBytes = (std::size_t(width) + 1) * std::size_t(height);
     m_png->rowBytes = std::size_t(width) + 1;
-    m_png->band.reserve(std::min(BAND_BYTES, m_png->rowBytes * std::size_t(height)) +
-                        m_png->rowBytes);
+    m_png->bandBytes = bandBytesFor(imageBytes);
+    m_png->band.reserve(std::min(m_png->bandBytes, imageBytes) + m_png->rowBytes);
     m_png->run([&] {
         png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_PALETTE,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

@@ -1,9 +1,10 @@
 #pragma once
 // Writing 8-bit palette PNGs whose PLTE holds all 256 colours, streamed: the rows are gathered
-// into bands of 128 KiB, each full band is deflated (at zlib's fastest level) on a thread of its
-// own while the next is gathered, up to 8 at once, and the bands reach the sink in order as they
-// are done, so the writer holds no more than those bands however large the image is. libpng
-// writes the chunks; a small image is one band, deflated on the caller's thread.
+// into bands of 128 KiB to 1 MiB (a ninth of the image where that lies between), each full band
+// is deflated (at zlib's fastest level) on a thread of its own while the next is gathered, up to
+// 8 at once, and the bands reach the sink in order as they are done, so the writer holds no more
+// than those bands however large the image is. libpng writes the chunks; a small image is one
+// band, deflated on the caller's thread.
 
 #include "platform/Types.h"
 

@@ -127,10 +127,10 @@ TEST(PngWrite, RowByRowReadsBackAsTheSameIndicesAndPalette) {
     }
 }
 
-// The writer holds no image: once more bands are gathered than it deflates at once (8 of
-// 128 KiB), what deflate has made of the oldest is in the sink.
+// The writer holds no image: once more bands are gathered than it deflates at once (8 of at
+// most 1 MiB), what deflate has made of the oldest is in the sink.
 TEST(PngWrite, RowsReachTheSinkBeforeTheImageEnds) {
-    const int width = 1024, height = 1536; // 12 bands
+    const int width = 4096, height = 3072; // 12 bands
     const Bytes indices = noise(width, height);
     MemorySink sink;
     PngWriter writer(sink, width, height, distinctPalette());
@@ -140,10 +140,10 @@ TEST(PngWrite, RowsReachTheSinkBeforeTheImageEnds) {
                                                        std::size_t(width)));
     };
     writeRows(0, height * 3 / 4);
-    EXPECT_GT(sink.bytes().size(), std::size_t(width) * 64); // half a band of noise
+    EXPECT_GT(sink.bytes().size(), std::size_t(1) << 19); // half a band of noise
     writeRows(height * 3 / 4, height);
     writer.finish();
-    EXPECT_EQ(readImage(sink.bytes(), "noise.png", 1 << 22).indices, indices);
+    EXPECT_EQ(readImage(sink.bytes(), "noise.png", 1 << 24).indices, indices);
 }
 
 TEST(PngWrite, AMirrorFileAndADescriptorTakeTheSameBytesAsMemory) {
