@@ -441,8 +441,9 @@ void CSprDoc::magnifyBlock(CPoint topLeft) {
                            BLIT_OPAQUE);
 }
 
-// A canvas that has just grown is blank already, and takes every sprite. The rows of sprites
-// before first's row keep their height, so that the canvas above first's row stays as it is.
+// A canvas that has just grown is blank already, and waits for every sprite. The rows of
+// sprites before first's row keep their height, so that the canvas above first's row stays as
+// it is.
 void CSprDoc::rebuildSheetCanvas(int first) {
     int from = std::clamp(first - first % m_nColumns, 0, m_nLastSprite + 1);
     if (growCanvas(m_dibSheet, sheetCanvasSize())) {
@@ -453,13 +454,31 @@ void CSprDoc::rebuildSheetCanvas(int first) {
         for (int y = GetSheetPos(from).y; y < m_dibSheet.GetHeight(); ++y)
             std::memset(m_dibSheet.GetPixelAddress(0, y), 0, std::size_t(m_dibSheet.GetWidth()));
     }
-    for (int i = from; i <= m_nLastSprite; ++i) {
+    for (std::size_t i = std::size_t(from); i < m_sheetPending.size(); ++i)
+        m_sheetPending[i] = int(i) <= m_nLastSprite;
+}
+
+// A sprite is copied whole, or not at all where the canvas cannot hold it: the sheet pane draws
+// that one from its image.
+const CDib& CSprDoc::sheetCanvasOver(const CRect& area) {
+    for (int i = 0; m_sheetPending.any() && i <= m_nLastSprite; ++i) {
+        if (!m_sheetPending.test(std::size_t(i)))
+            continue;
         const SprRecord& rec = m_store.records[std::size_t(i)];
-        const CRect area(GetSheetPos(i), CSize(rec.width, rec.height));
-        if (fitsInside(m_dibSheet, area))
-            m_dibSprite[std::size_t(i)].CopyTo(m_dibSheet, area.left, area.top, rec.width,
+        const CRect placed(GetSheetPos(i), CSize(rec.width, rec.height));
+        CRect common;
+        if (!placed.IsRectEmpty() && !common.IntersectRect(placed, area))
+            continue;
+        m_sheetPending.reset(std::size_t(i));
+        if (!placed.IsRectEmpty() && fitsInside(m_dibSheet, placed))
+            m_dibSprite[std::size_t(i)].CopyTo(m_dibSheet, placed.left, placed.top, rec.width,
                                                rec.height, 0, 0, BLIT_OPAQUE);
     }
+    return m_dibSheet;
+}
+
+const CDib& CSprDoc::sheetCanvas() {
+    return sheetCanvasOver(CRect(CPoint(0, 0), sheetLayoutSize()));
 }
 
 bool CSprDoc::coloursShownDiffer() const {
