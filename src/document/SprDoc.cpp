@@ -461,19 +461,23 @@ void CSprDoc::rebuildSheetCanvas(int first) {
 // A sprite is copied whole, or not at all where the canvas cannot hold it: the sheet pane draws
 // that one from its image.
 const CDib& CSprDoc::sheetCanvasOver(const CRect& area) {
-    for (int i = 0; m_sheetPending.any() && i <= m_nLastSprite; ++i) {
-        if (!m_sheetPending.test(std::size_t(i)))
-            continue;
+    if (m_sheetPending.none())
+        return m_dibSheet;
+    walkSheet(sprites(), m_nColumns, [&](int i, CPoint at) {
+        if (at.y >= area.bottom) // and so is every later row
+            return false;
         const SprRecord& rec = m_store.records[std::size_t(i)];
-        const CRect placed(GetSheetPos(i), CSize(rec.width, rec.height));
+        const CRect placed(at, CSize(rec.width, rec.height));
         CRect common;
-        if (!placed.IsRectEmpty() && !common.IntersectRect(placed, area))
-            continue;
+        if (!m_sheetPending.test(std::size_t(i)) ||
+            (!placed.IsRectEmpty() && !common.IntersectRect(placed, area)))
+            return true;
         m_sheetPending.reset(std::size_t(i));
         if (!placed.IsRectEmpty() && fitsInside(m_dibSheet, placed))
-            m_dibSprite[std::size_t(i)].CopyTo(m_dibSheet, placed.left, placed.top, rec.width,
-                                               rec.height, 0, 0, BLIT_OPAQUE);
-    }
+            m_dibSprite[std::size_t(i)].CopyTo(m_dibSheet, at.x, at.y, rec.width, rec.height, 0, 0,
+                                               BLIT_OPAQUE);
+        return true;
+    });
     return m_dibSheet;
 }
 
