@@ -563,6 +563,8 @@ private:
     void showStep(const EditStep& step);
     // Whether the logical palette, and with it the canvases, shows other colours than the set's.
     bool coloursShownDiffer() const;
+    // Grows the zoom canvas for a current sprite larger than it.
+    void growZoomCanvas();
     // Clears what drawing has touched of the zoom canvas outside kept, a rectangle at its origin,
     // and takes kept as all that is touched now.
     void clearZoomOutside(const CRect& kept);

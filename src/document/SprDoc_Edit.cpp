@@ -352,7 +352,7 @@ void CSprDoc::clearZoomOutside(const CRect& kept) {
 
 // The magnified sprite covers its part of the canvas, so only what lay beyond it is cleared.
 void CSprDoc::rebuildZoomCanvas() {
-    deferZoomCanvas();
+    growZoomCanvas();
     m_bZoomCanvasDeferred = false;
     const SprRecord& rec = currentRecord();
     const int z = zoom();
@@ -365,10 +365,14 @@ void CSprDoc::rebuildZoomCanvas() {
 }
 
 void CSprDoc::deferZoomCanvas() {
+    growZoomCanvas();
+    m_bZoomCanvasDeferred = true;
+}
+
+void CSprDoc::growZoomCanvas() {
     const SprRecord& rec = currentRecord();
     if (growCanvas(m_dibZoom, CSize(rec.width, rec.height)))
         m_rcZoomDrawn = CRect(); // a grown canvas is clear
-    m_bZoomCanvasDeferred = true;
 }
 
 const CDib& CSprDoc::zoomCanvas() {
