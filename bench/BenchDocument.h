@@ -18,6 +18,7 @@ inline void openWithCanvases(CSprDoc& doc, const SprStore& set) {
     doc.m_dibSheet.Create(sheet.cx, sheet.cy, doc.m_palEntries.data());
     doc.m_dibZoom.Create(ZOOM_CANVAS_SIZE, ZOOM_CANVAS_SIZE, doc.m_palEntries.data());
     doc.rebuildSheetCanvas();
+    doc.sheetCanvas(); // as a sheet pane leaves it that has shown every sprite
     doc.rebuildZoomCanvas();
     doc.m_nRedraw = REDRAW_NORMAL;
 }

@@ -1,7 +1,9 @@
 // Speed of exchanging two palette entries over a full set of 100 sprites of 200 x 200, beside
 // memcpy of the set's pixels measured in the same run: the swap itself (every pixel of the set
 // given its entry's new place, and the palette reordered), and the document's whole operation
-// (the colour tables of every bitmap, the sheet canvas laid out again and the step recorded).
+// (the colour tables of every bitmap, the sheet canvas cleared for the layout again and the step
+// recorded; the sprites go onto that canvas as the sheet pane shows them, which is not timed
+// here, there being no pane).
 
 #include "BenchDocument.h"
 #include "MemcpyReference.h"

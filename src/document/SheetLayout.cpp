@@ -51,6 +51,13 @@ CPoint sheetPosition(std::span<const SprRecord> set, int columns, int index) {
     return cursor.position();
 }
 
+void walkSheet(std::span<const SprRecord> set, int columns,
+               const std::function<bool(int, CPoint)>& place) {
+    SheetCursor cursor(columns);
+    for (std::size_t i = 0; i < set.size() && place(int(i), cursor.position()); ++i)
+        cursor.pass(set[i]);
+}
+
 int sheetHitTest(std::span<const SprRecord> set, int columns, int x, int y) {
     SheetCursor cursor(columns);
     for (std::size_t i = 0; i < set.size(); ++i) {

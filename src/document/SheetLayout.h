@@ -5,6 +5,7 @@
 #include "document/SprStore.h"
 #include "platform/Types.h"
 
+#include <functional>
 #include <span>
 
 constexpr int SHEET_COLUMNS = 6;
@@ -14,6 +15,11 @@ constexpr int SHEET_CANVAS_SIZE = 1000;
 
 // The sheet position of sprite index of the set (records 0 to the last sprite).
 CPoint sheetPosition(std::span<const SprRecord> set, int columns, int index);
+
+// Calls place(index, position) for the sprites of the set in order, in one walk of the layout,
+// until it answers false.
+void walkSheet(std::span<const SprRecord> set, int columns,
+               const std::function<bool(int, CPoint)>& place);
 
 // The index of the sprite whose area holds (x, y) strictly inside its left and top edges, or -1.
 int sheetHitTest(std::span<const SprRecord> set, int columns, int x, int y);

@@ -441,8 +441,9 @@ void CSprDoc::magnifyBlock(CPoint topLeft) {
                            BLIT_OPAQUE);
 }
 
-// A canvas that has just grown is blank already, and takes every sprite. The rows of sprites
-// before first's row keep their height, so that the canvas above first's row stays as it is.
+// A canvas that has just grown is blank already, and waits for every sprite. The rows of
+// sprites before first's row keep their height, so that the canvas above first's row stays as
+// it is.
 void CSprDoc::rebuildSheetCanvas(int first) {
     int from = std::clamp(first - first % m_nColumns, 0, m_nLastSprite + 1);
     if (growCanvas(m_dibSheet, sheetCanvasSize())) {
@@ -453,13 +454,35 @@ void CSprDoc::rebuildSheetCanvas(int first) {
         for (int y = GetSheetPos(from).y; y < m_dibSheet.GetHeight(); ++y)
             std::memset(m_dibSheet.GetPixelAddress(0, y), 0, std::size_t(m_dibSheet.GetWidth()));
     }
-    for (int i = from; i <= m_nLastSprite; ++i) {
+    for (std::size_t i = std::size_t(from); i < m_sheetPending.size(); ++i)
+        m_sheetPending[i] = int(i) <= m_nLastSprite;
+}
+
+// A sprite is copied whole, or not at all where the canvas cannot hold it: the sheet pane draws
+// that one from its image.
+const CDib& CSprDoc::sheetCanvasOver(const CRect& area) {
+    if (m_sheetPending.none())
+        return m_dibSheet;
+    walkSheet(sprites(), m_nColumns, [&](int i, CPoint at) {
+        if (at.y >= area.bottom) // and so is every later row
+            return false;
         const SprRecord& rec = m_store.records[std::size_t(i)];
-        const CRect area(GetSheetPos(i), CSize(rec.width, rec.height));
-        if (fitsInside(m_dibSheet, area))
-            m_dibSprite[std::size_t(i)].CopyTo(m_dibSheet, area.left, area.top, rec.width,
-                                               rec.height, 0, 0, BLIT_OPAQUE);
-    }
+        const CRect placed(at, CSize(rec.width, rec.height));
+        CRect common;
+        if (!m_sheetPending.test(std::size_t(i)) ||
+            (!placed.IsRectEmpty() && !common.IntersectRect(placed, area)))
+            return true;
+        m_sheetPending.reset(std::size_t(i));
+        if (!placed.IsRectEmpty() && fitsInside(m_dibSheet, placed))
+            m_dibSprite[std::size_t(i)].CopyTo(m_dibSheet, at.x, at.y, rec.width, rec.height, 0, 0,
+                                               BLIT_OPAQUE);
+        return true;
+    });
+    return m_dibSheet;
+}
+
+const CDib& CSprDoc::sheetCanvas() {
+    return sheetCanvasOver(CRect(CPoint(0, 0), sheetLayoutSize()));
 }
 
 bool CSprDoc::coloursShownDiffer() const {

@@ -417,16 +417,27 @@ public:
     // Gives the logical palette, the canvases and every sprite of the set the colours of
     // entries.
     void applyPaletteColors(const PALETTEENTRY* entries);
-    // Clears the sheet canvas (growing it to hold the layout) and copies every sprite onto it;
-    // or, from the row of sprite first on, the part below the sprites before that row, which are
-    // where they were.
+    // Clears the sheet canvas (growing it to hold the layout) for every sprite; or, from the row
+    // of sprite first on, the part below the sprites before that row, which are where they
+    // were. The sprites it clears for are copied onto it when a part of the canvas they lie on
+    // is asked for (sheetCanvasOver), so that a set shows at the cost of what the pane shows.
     void rebuildSheetCanvas(int first = 0);
+    // The sheet canvas, with every sprite that meets area (sheet pixels) on it.
+    const CDib& sheetCanvasOver(const CRect& area);
+    // The sheet canvas with every sprite on it.
+    const CDib& sheetCanvas();
     // Sets every pixel of the zoom canvas to index 0. Only the part that drawing has touched since
     // it was last clear is written.
     void clearZoomCanvas();
     // Magnifies the current sprite into the top-left corner of the zoom canvas at zoom(), growing
     // the canvas for a sprite larger than it, on index 0 everywhere else.
     void rebuildZoomCanvas();
+    // As rebuildZoomCanvas, but only the growing is done now (zoom() follows the canvas's size):
+    // the magnifying waits for the next zoomCanvas(). The editor draws the current sprite
+    // straight from its pixels, so that showing another sprite seldom needs the canvas at all.
+    void deferZoomCanvas();
+    // The zoom canvas, magnified first where deferZoomCanvas left it behind the current sprite.
+    const CDib& zoomCanvas();
 
     int m_bGrid = 1;
     int m_nGridColor = GRID_BLACK;
@@ -552,12 +563,18 @@ private:
     void showStep(const EditStep& step);
     // Whether the logical palette, and with it the canvases, shows other colours than the set's.
     bool coloursShownDiffer() const;
+    // Grows the zoom canvas for a current sprite larger than it.
+    void growZoomCanvas();
     // Clears what drawing has touched of the zoom canvas outside kept, a rectangle at its origin,
     // and takes kept as all that is touched now.
     void clearZoomOutside(const CRect& kept);
 
     // The part of the zoom canvas that may hold other pixels than index 0.
     CRect m_rcZoomDrawn;
+    // The sprites that rebuildSheetCanvas cleared the sheet canvas for and has not copied yet.
+    std::bitset<SPR_MAX_SPRITES> m_sheetPending;
+    // The zoom canvas waits for zoomCanvas() to show the current sprite (deferZoomCanvas).
+    bool m_bZoomCanvasDeferred = false;
 
     // The stroke that is open: its sprite, the rectangle it painted, the values its pixels had
     // before it, by offset in the sprite, the cell the pointer was last painting at, and the

@@ -325,12 +325,12 @@ void CSprDoc::refreshCanvases(int index, const CRect& area) {
     if (!fitsInside(sprite, area))
         return;
     const CPoint at = GetSheetPos(index) + area.TopLeft();
-    if (fitsInside(m_dibSheet, CRect(at, area.Size())))
+    if (!m_sheetPending.test(std::size_t(index)) && fitsInside(m_dibSheet, CRect(at, area.Size())))
         sprite.CopyTo(m_dibSheet, at.x, at.y, area.Width(), area.Height(), area.left, area.top,
                       BLIT_OPAQUE);
     const int z = zoom();
     const CRect zoomed(area.left * z, area.top * z, area.right * z, area.bottom * z);
-    if (index == m_nCurSprite && fitsInside(m_dibZoom, zoomed)) {
+    if (index == m_nCurSprite && !m_bZoomCanvasDeferred && fitsInside(m_dibZoom, zoomed)) {
         sprite.ScaleTo(m_dibZoom, zoomed.left, zoomed.top, zoomed.Width(), zoomed.Height(),
                        area.left, area.top, area.Width(), area.Height(), BLIT_OPAQUE);
         m_rcZoomDrawn.UnionRect(m_rcZoomDrawn, zoomed);
@@ -352,9 +352,9 @@ void CSprDoc::clearZoomOutside(const CRect& kept) {
 
 // The magnified sprite covers its part of the canvas, so only what lay beyond it is cleared.
 void CSprDoc::rebuildZoomCanvas() {
+    growZoomCanvas();
+    m_bZoomCanvasDeferred = false;
     const SprRecord& rec = currentRecord();
-    if (growCanvas(m_dibZoom, CSize(rec.width, rec.height)))
-        m_rcZoomDrawn = CRect(); // a grown canvas is clear
     const int z = zoom();
     const CRect scaled(0, 0, rec.width * z, rec.height * z);
     const bool fits = fitsInside(m_dibZoom, scaled);
@@ -362,6 +362,23 @@ void CSprDoc::rebuildZoomCanvas() {
     if (fits)
         currentImage().ScaleTo(m_dibZoom, 0, 0, scaled.Width(), scaled.Height(), 0, 0, rec.width,
                                rec.height, BLIT_OPAQUE);
+}
+
+void CSprDoc::deferZoomCanvas() {
+    growZoomCanvas();
+    m_bZoomCanvasDeferred = true;
+}
+
+void CSprDoc::growZoomCanvas() {
+    const SprRecord& rec = currentRecord();
+    if (growCanvas(m_dibZoom, CSize(rec.width, rec.height)))
+        m_rcZoomDrawn = CRect(); // a grown canvas is clear
+}
+
+const CDib& CSprDoc::zoomCanvas() {
+    if (m_bZoomCanvasDeferred)
+        rebuildZoomCanvas();
+    return m_dibZoom;
 }
 
 // Strokes

@@ -576,13 +576,13 @@ void CView::DrawScreenText(CDC* dc, const CRect& area, const std::string& text) 
         painter.drawText(box.rect().marginsRemoved(QMargins(margin, margin, margin, margin)), flags,
                          words);
     }
-    const int left = area.left + (area.Width() - box.width()) / 2;
-    const int top = area.top + (area.Height() - box.height()) / 2;
+    CSurface shown(box.width(), box.height());
     for (int y = 0; y < box.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(box.constScanLine(y));
-        for (int x = 0; x < box.width(); ++x)
-            dc->SetPixel(left + x, top + y, RGB(qRed(row[x]), qGreen(row[x]), qBlue(row[x])));
+        std::transform(row, row + box.width(), shown.Row(y), [](QRgb p) { return p & RGB_MASK; });
     }
+    dc->DrawMagnified(area.left + (area.Width() - box.width()) / 2,
+                      area.top + (area.Height() - box.height()) / 2, shown, 1);
 }
 
 void CView::OnDropFiles(const std::vector<std::string>&) {}

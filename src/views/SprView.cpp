@@ -163,12 +163,15 @@ int CSprView::CreatePaletteAndCanvas() {
     return 1;
 }
 
+// The sheet canvas is drawn as far as the paint needs it.
 void CSprView::OnDraw(CDC* dc) {
     CSprDoc* doc = GetDocument();
     ShowInfoPanel();
+    CRect painted;
+    dc->GetClipBox(&painted);
     switch (doc->m_nRedraw) {
     case REDRAW_EMPTY:
-        doc->m_dibSheet.Draw(dc, 0, 0);
+        doc->sheetCanvasOver(painted).Draw(dc, 0, 0);
         DrawEmptyHint(dc);
         return;
     case REDRAW_PALETTE:
@@ -181,7 +184,7 @@ void CSprView::OnDraw(CDC* dc) {
         break;
     }
     if (doc->m_nRedraw == REDRAW_NORMAL || doc->m_nRedraw == REDRAW_REBUILD) {
-        doc->m_dibSheet.Draw(dc, 0, 0);
+        doc->sheetCanvasOver(painted).Draw(dc, 0, 0);
         DrawSpritesBeyondCanvas(dc);
         DrawOutlines(dc);
         DrawCenterDots(dc);
@@ -212,7 +215,8 @@ void CSprView::ShowInfoPanel() {
     doc->m_infoPanel.ShowWindow(SW_SHOW);
 }
 
-// Copies the current sprite onto the sheet canvas and magnifies it into the zoom canvas.
+// Copies the current sprite onto the sheet canvas; the zoom canvas magnifies it when it is next
+// drawn from.
 // A layout that has outgrown the sheet canvas is laid out again on a larger one, as far as its
 // budget allows; a sprite larger than the zoom canvas grows it.
 void CSprView::RebuildCurrentSprite() {
@@ -229,7 +233,7 @@ void CSprView::RebuildCurrentSprite() {
     else if (doc->sheetCanvasSize() != canvas)
         RebuildSheet();
 
-    doc->rebuildZoomCanvas();
+    doc->deferZoomCanvas();
 }
 
 void CSprView::RebuildSheet() {

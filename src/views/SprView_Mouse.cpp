@@ -55,6 +55,7 @@ std::optional<CSprView::DropPlace> CSprView::MoveDragImage(CPoint p) {
     if (t == -1)
         return std::nullopt;
     const DropPlace place = PlaceOver(t, p);
+    doc->sheetCanvasOver(CRect(place.at, place.size)); // the target first, then the image over it
     if (fitsInside(doc->m_dibSheet, CRect(place.at, place.size)))
         doc->m_dibDrag.CopyTo(doc->m_dibSheet, place.at.x, place.at.y, place.size.cx,
                               place.size.cy, 0, 0, BLIT_OPAQUE);

@@ -144,7 +144,7 @@ void CView2::OnDraw(CDC* dc) {
     if (onionSkin || doc->m_bPasteMode == 1 || doc->m_nGridColor == GRID_CONTRAST ||
         !DrawSpriteWithGrid(dc)) {
         if (!onionSkin)
-            doc->m_dibZoom.Draw(dc, 0, 0);
+            doc->zoomCanvas().Draw(dc, 0, 0);
         if (doc->m_bPasteMode == 1)
             DrawPreview(dc);
         DrawGrid(dc);

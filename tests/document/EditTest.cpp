@@ -86,7 +86,7 @@ protected:
     // The sheet canvas holds every sprite where the layout puts it, and the zoom canvas the
     // current sprite magnified (unless the next repaint rebuilds it).
     void expectCanvasesInStep() {
-        const CDib& sheet = m_doc.m_dibSheet;
+        const CDib& sheet = m_doc.sheetCanvas();
         for (int i = 0; i <= m_doc.m_nLastSprite; ++i) {
             const CDib& sprite = m_doc.m_dibSprite[std::size_t(i)];
             const CPoint at = m_doc.GetSheetPos(i);

@@ -12,5 +12,6 @@ void openShown(CSprDoc& doc, const SprStore& set, int zoom) {
     doc.m_dibSheet.Create(SHEET_CANVAS_SIZE, SHEET_CANVAS_SIZE, doc.m_palEntries.data());
     doc.m_dibZoom.Create(ZOOM_CANVAS_SIZE, ZOOM_CANVAS_SIZE, doc.m_palEntries.data());
     doc.rebuildSheetCanvas();
+    doc.sheetCanvas(); // as a sheet pane leaves it that has shown every sprite
     doc.m_nZoom = zoom;
 }

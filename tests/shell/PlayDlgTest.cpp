@@ -321,10 +321,9 @@ TEST_F(PlayDlgTest, TwoPreviewsPlayApartAndClosingOneRebuildsTheViews) {
     EXPECT_TRUE(firstWindow.isNull());
     EXPECT_EQ(doc()->m_bHasSprites, 1);
     EXPECT_EQ(doc()->m_nRedraw, REDRAW_REBUILD);
-    flushPendingPaints(); // the sheet rebuilds the current sprite's zoom canvas, the editor shows
-                          // it
+    flushPendingPaints(); // the panes show the current sprite afresh
     EXPECT_EQ(doc()->m_nRedraw, REDRAW_NORMAL);
-    EXPECT_EQ(*doc()->m_dibZoom.GetPixelAddress(0, 0), fillOf(SPRITES - 1));
+    EXPECT_EQ(*doc()->zoomCanvas().GetPixelAddress(0, 0), fillOf(SPRITES - 1));
 
     EXPECT_EQ(openPreviews(), std::vector<CPlayDlg*>{second});
     EXPECT_EQ(nextFrames(second, 2), Frames({5, 5}));

@@ -75,18 +75,18 @@ TEST_F(SheetView, EmptyModeShowsTheCanvasWithoutOutlines) {
     EXPECT_EQ(screenPixel(sheet(), 42, 5), colorOf(9));
 }
 
-TEST_F(SheetView, RebuildMagnifiesTheCurrentSpriteBeforeTheEditorPaints) {
+TEST_F(SheetView, RebuildShowsTheCurrentSpriteMagnified) {
     doc()->m_nZoom = 3;
     appendSprite(5, 4, [](int x, int y) { return 1 + x + 5 * y; });
     repaintIn(REDRAW_REBUILD);
 
-    const CDib& zoom = doc()->m_dibZoom;
+    const CDib& zoom = doc()->zoomCanvas();
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) {
             const int expected = x < 15 && y < 12 ? 1 + x / 3 + 5 * (y / 3) : 0;
             ASSERT_EQ(*zoom.GetPixelAddress(x, y), expected) << x << "," << y;
         }
-    // The editor painted after the rebuild: it shows the new canvas and ended the mode.
+    // The editor painted after the rebuild: it shows the sprite magnified and ended the mode.
     EXPECT_EQ(doc()->m_nRedraw, REDRAW_NORMAL);
     EXPECT_EQ(screenPixel(editor(), 4, 1), colorOf(2));
     EXPECT_EQ(screenPixel(editor(), 14, 11), colorOf(20));
@@ -106,7 +106,7 @@ TEST_F(SheetView, ClickOnASmallerSpriteShowsItAloneAndMovesTheRedOutline) {
     flushPendingPaints();
     ASSERT_EQ(doc()->m_nCurSprite, 2);
 
-    const CDib& zoom = doc()->m_dibZoom;
+    const CDib& zoom = doc()->zoomCanvas();
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x)
             ASSERT_EQ(*zoom.GetPixelAddress(x, y), x < 24 && y < 24 ? 12 : 0) << x << "," << y;
@@ -121,6 +121,19 @@ TEST_F(SheetView, ClickOnASmallerSpriteShowsItAloneAndMovesTheRedOutline) {
         repaintIn(REDRAW_REBUILD);
     }
     EXPECT_EQ(shown[0], shown[1]);
+}
+
+// With the contrast grid the editor draws from the zoom canvas, which the click left to be
+// magnified when asked for: it shows the sprite clicked, not the one before.
+TEST_F(SheetView, AClickShowsTheSpriteWhereTheEditorDrawsFromTheZoomCanvas) {
+    doc()->m_nZoom = 3;
+    twoSprites();
+    doc()->m_nGridColor = GRID_CONTRAST;
+    click(sheet(), CPoint(20, 20)); // sprite 0, index 15 throughout
+    flushPendingPaints();
+    ASSERT_EQ(doc()->m_nCurSprite, 0);
+    EXPECT_EQ(screenPixel(editor(), 4, 4), colorOf(15));
+    EXPECT_EQ(screenPixel(editor(), 61, 4), colorOf(15)); // index 10 in sprite 1
 }
 
 TEST_F(SheetView, PaletteModeRepaintsAndReturnsToNormal) {
@@ -162,6 +175,20 @@ TEST_F(SheetView, AnAddedSpriteIsScrolledIntoView) {
     EXPECT_EQ(visible, outlined);
 }
 
+// A laid-out sprite comes onto the sheet canvas when the pane first shows it.
+TEST_F(SheetView, ASpriteBeyondThePaneShowsWhenScrolledTo) {
+    for (int i = 0; i < 60; ++i)
+        appendSprite(60, 60, [](int x, int) { return 1 + x % 7; });
+    sheet()->RebuildSheet();
+    repaintIn(REDRAW_REBUILD);
+    const CPoint last = doc()->GetSheetPos(54); // not the current sprite, 59
+    sheet()->ScrollToPosition(last);
+    flushPendingPaints();
+    const CPoint at = last - sheet()->GetScrollPosition();
+    for (int x : {0, 4, 59})
+        EXPECT_EQ(screenPixel(sheet(), at.x + x, at.y + 30), colorOf(1 + x % 7)) << x;
+}
+
 // A layout far larger than the sheet canvas may be is still shown, scrolled and picked from:
 // the canvas keeps to its budget and the sprites beyond it are drawn from their images.
 TEST_F(SheetView, AHugeLayoutIsShownAndPickedWithinTheCanvasBudget) {
@@ -169,7 +196,7 @@ TEST_F(SheetView, AHugeLayoutIsShownAndPickedWithinTheCanvasBudget) {
     appendSprite(1, 20000, [](int, int y) { return 1 + y % 200; });
     sheet()->RebuildSheet();
     repaintIn(REDRAW_REBUILD);
-    const CDib& canvas = doc()->m_dibSheet;
+    const CDib& canvas = doc()->sheetCanvas();
     EXPECT_LE(std::int64_t(canvas.GetWidth()) * canvas.GetHeight(), SHEET_CANVAS_BUDGET);
 
     const CPoint tall = doc()->GetSheetPos(1); // (20010, 5)
