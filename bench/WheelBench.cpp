@@ -343,16 +343,20 @@ void turnWheel(benchmark::State& state, const Program& program, const Window& wi
     state.counters["server_ms"] = serverSeconds / NOTCHES * 1e3;
 }
 
-bool canRun(benchmark::State& state, const char* program) {
-    if (!std::getenv("DISPLAY")) {
+// Runs measure when the X server, xdotool and program are there; what goes wrong on the way
+// (a window that never shows, say) skips the row, saying why.
+void measureUnderX(benchmark::State& state, const std::string& program,
+                   void (*measure)(benchmark::State&)) {
+    if (!std::getenv("DISPLAY"))
         state.SkipWithError("needs an X server (DISPLAY)");
-        return false;
-    }
-    if (!hasProgram("xdotool") || !hasProgram(program)) {
-        state.SkipWithError((std::string("needs xdotool and ") + program).c_str());
-        return false;
-    }
-    return true;
+    else if (!hasProgram("xdotool") || !hasProgram(program.c_str()))
+        state.SkipWithError(("needs xdotool and " + program).c_str());
+    else
+        try {
+            measure(state);
+        } catch (const std::exception& failure) {
+            state.SkipWithError(failure.what());
+        }
 }
 
 std::string editorPath() {
@@ -364,9 +368,7 @@ std::vector<std::string> editorEnvironment() {
 }
 
 // Key 6 is mtPaint's 800%, each + of the keypad a further 100%.
-void BM_Wheel_MtPaintZoom10(benchmark::State& state) {
-    if (!canRun(state, "mtpaint"))
-        return;
+void mtPaintAtZoom10(benchmark::State& state) {
     const Program program({"mtpaint", folder().picturePng()}, {"HOME=" + folder().home()});
     const Window window(program.pid(), folder().picturePng());
     const int x = WINDOW_WIDTH / 2, y = WINDOW_HEIGHT / 2;
@@ -378,9 +380,7 @@ void BM_Wheel_MtPaintZoom10(benchmark::State& state) {
 // Ctrl and the wheel step the editor's zoom down to 1x, whatever it opened at, and up the steps
 // 2x to 10x, around a point that the sprite covers at 1x near the pane's top-left corner: the
 // pane then shows the sprite's middle.
-void BM_Wheel_EditorZoom10(benchmark::State& state) {
-    if (!canRun(state, editorPath().c_str()))
-        return;
+void editorAtZoom10(benchmark::State& state) {
     const Program program({editorPath(), folder().tileSet()}, editorEnvironment());
     const Window window(program.pid(), folder().tileSet());
     std::vector<std::string> zoom{"keydown", "ctrl"};
@@ -412,9 +412,7 @@ std::optional<int> splitterColumn(const QImage& shot) {
 }
 
 // The sheet pane, as wide as the most of the window a drag of the splitter gives it.
-void BM_Wheel_Sheet(benchmark::State& state) {
-    if (!canRun(state, editorPath().c_str()))
-        return;
+void sheet(benchmark::State& state) {
     const Program program({editorPath(), folder().tileSet()}, editorEnvironment());
     const Window window(program.pid(), folder().tileSet());
     settle({program.pid()});
@@ -428,6 +426,16 @@ void BM_Wheel_Sheet(benchmark::State& state) {
               {"mousedown", "1", "sleep", "0.1", "mousemove", "--window", window.id(),
                std::to_string(to), std::to_string(y), "sleep", "0.1", "mouseup", "1"});
     turnWheel(state, program, window, to / 2, y);
+}
+
+void BM_Wheel_MtPaintZoom10(benchmark::State& state) {
+    measureUnderX(state, "mtpaint", mtPaintAtZoom10);
+}
+void BM_Wheel_EditorZoom10(benchmark::State& state) {
+    measureUnderX(state, editorPath(), editorAtZoom10);
+}
+void BM_Wheel_Sheet(benchmark::State& state) {
+    measureUnderX(state, editorPath(), sheet);
 }
 
 } // namespace
