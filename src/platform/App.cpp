@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QSpacerItem>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
@@ -506,6 +507,11 @@ bool AfxWinInit(CWinApp* app, int argc, char** argv) {
     app->m_pszAppName = AfxLoadString(AFX_IDS_APP_TITLE);
     app->m_arguments.assign(argv, argv + argc);
     setMessageBoxPresenter(showQtMessageBox);
+    // Qt's painting hands a tall fill (a scroll bar's groove, say) to the global thread pool in
+    // pieces, one thread each; waking the threads costs more CPU than the pieces, so that a
+    // wheel notch took twice its CPU. One pool thread paints them in turn. The panes draw their
+    // pixels in this thread and Qt only copies them.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     return true;
 }
 

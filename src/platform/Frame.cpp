@@ -514,7 +514,9 @@ bool CFrameWnd::OnCommand(UINT id) {
 void CFrameWnd::OnIdleUpdateCmdUI() {
     if (!m_hWnd)
         return;
-    for (QToolBar* bar : m_hWnd->findChildren<QToolBar*>())
+    // Runs before every wait for events: the window's own toolbars, not a search of all its
+    // widgets.
+    for (QToolBar* bar : m_hWnd->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
         for (QAction* action : bar->actions())
             if (!action->isSeparator())
                 showState(action, QueryCommandState(commandOf(action)));

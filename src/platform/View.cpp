@@ -23,6 +23,8 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
@@ -120,6 +122,41 @@ void activateView(CView& view) {
         view.SetFocus();
 }
 
+// A scroll bar that repaints, when only its value changes, the places of the handle before
+// and after and not the whole bar: the groove around them stays as it was. A wheel notch then
+// repaints the rows its handle crosses. Each place takes in the outline a style may draw just
+// outside the handle's rectangle.
+class HandleBar final : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void sliderChange(SliderChange change) override {
+        if (change != SliderValueChange || m_shownHandle.isEmpty()) {
+            QScrollBar::sliderChange(change);
+            return;
+        }
+        update(m_shownHandle.united(handle()));
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        m_shownHandle = handle();
+        QScrollBar::paintEvent(event);
+    }
+
+private:
+    QRect handle() const {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        constexpr int outline = 2;
+        return style()
+            ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this)
+            .adjusted(-outline, -outline, outline, outline);
+    }
+
+    QRect m_shownHandle; // where the last paint put the handle
+};
+
 } // namespace
 
 // What a view shows and what it still has to repaint.
@@ -197,6 +234,8 @@ public:
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         viewport()->setMouseTracking(true);
         viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+        setHorizontalScrollBar(new HandleBar(Qt::Horizontal));
+        setVerticalScrollBar(new HandleBar(Qt::Vertical));
         connectBar(horizontalScrollBar(), false);
         connectBar(verticalScrollBar(), true);
         SpaceKey::instance(); // from the first pane on, Space is watched

@@ -11,7 +11,9 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -537,6 +539,33 @@ TEST_F(ViewTest, WheelNotchScrollsATenthOfTheClientInOneStep) {
         EXPECT_LE(view->clipBoxes.size(), 1u); // one shift, one strip repainted
     }
     EXPECT_EQ(pixelsOffPattern(*view), 0);
+}
+
+// What the screen shows of a bar, from the window's backing store.
+QImage shownBar(QScrollBar* bar) {
+    QWidget* window = bar->window();
+    const QRect rect(bar->mapTo(window, QPoint()), bar->size());
+    return window->screen()
+        ->grabWindow(window->winId(), rect.x(), rect.y(), rect.width(), rect.height())
+        .toImage();
+}
+
+// A notch repaints the bar only where its handle was and is; the screen shows what painting the
+// whole bar would, with no trace of the handle's old place.
+TEST_F(ViewTest, ScrolledBarsShowWhatARepaintOfTheWholeBarShows) {
+    auto view = makeScrollingView();
+    auto* area = static_cast<QAbstractScrollArea*>(view->GetSafeHwnd());
+    QApplication::processEvents();
+    for (const QPoint delta : {QPoint(0, -120), QPoint(0, -240), QPoint(-120, 0), QPoint(0, 120)}) {
+        sendWheel(viewportOf(*view), delta, {});
+        QApplication::processEvents();
+    }
+    ASSERT_NE(view->GetScrollPosition(), CPoint());
+    for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
+        const QImage shown = shownBar(bar);
+        bar->repaint();
+        EXPECT_EQ(shown, shownBar(bar)) << bar->orientation();
+    }
 }
 
 TEST_F(ViewTest, SetScrollSizesMovesAPositionBeyondTheNewRangeToItsEnd) {
