@@ -15,8 +15,8 @@ inline void openWithCanvases(CSprDoc& doc, const SprStore& set) {
     set.Write(path);
     doc.OnOpenDocument(path.c_str());
     const CSize sheet = doc.sheetCanvasSize();
-    doc.m_dibSheet.Create(sheet.cx, sheet.cy, doc.m_palEntries.data());
-    doc.m_dibZoom.Create(ZOOM_CANVAS_SIZE, ZOOM_CANVAS_SIZE, doc.m_palEntries.data());
+    doc.sheetCanvas().Create(sheet.cx, sheet.cy, doc.m_palEntries.data());
+    doc.zoomCanvas().Create(ZOOM_CANVAS_SIZE, ZOOM_CANVAS_SIZE, doc.m_palEntries.data());
     doc.rebuildSheetCanvas();
     doc.rebuildZoomCanvas();
     doc.m_nRedraw = REDRAW_NORMAL;

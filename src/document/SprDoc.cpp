@@ -453,6 +453,7 @@ void CSprDoc::rebuildSheetCanvas(int first) {
         for (int y = GetSheetPos(from).y; y < m_dibSheet.GetHeight(); ++y)
             std::memset(m_dibSheet.GetPixelAddress(0, y), 0, std::size_t(m_dibSheet.GetWidth()));
     }
+    std::fill(m_sheetNoted.begin() + from, m_sheetNoted.end(), CRect());
     for (int i = from; i <= m_nLastSprite; ++i) {
         const SprRecord& rec = m_store.records[std::size_t(i)];
         const CRect area(GetSheetPos(i), CSize(rec.width, rec.height));

@@ -109,7 +109,6 @@ BlockPlacement placeBlock(CSize block, CPoint cell, CSize sprite);
 // column and row, and cut to a sprite smaller than the square.
 CRect brushSquare(CPoint cell, int size, CSize sprite);
 
-
 // The name of a set that was never saved or opened.
 inline constexpr const char* UNSAVED_FILE_NAME = "SPR.SPR";
 
@@ -427,6 +426,14 @@ public:
     // Magnifies the current sprite into the top-left corner of the zoom canvas at zoom(), growing
     // the canvas for a sprite larger than it, on index 0 everywhere else.
     void rebuildZoomCanvas();
+    // The sheet canvas, every sprite where the sheet lays it out, and the zoom canvas, the
+    // current sprite magnified at zoom(), which the panes draw. The exit notes the areas of the
+    // sprites it has not put onto them yet; these put them there first, so that the changes
+    // between two paints are copied once, when the canvases are next drawn or read.
+    CDib& sheetCanvas();
+    const CDib& sheetCanvas() const;
+    CDib& zoomCanvas();
+    const CDib& zoomCanvas() const;
 
     int m_bGrid = 1;
     int m_nGridColor = GRID_BLACK;
@@ -460,8 +467,6 @@ public:
     CPalette m_palette;
     int m_nRedraw = REDRAW_EMPTY;
     int m_bHasSprites = 0;
-    CDib m_dibSheet;
-    CDib m_dibZoom;
     CDib m_dibBlockZoom;
     CDib m_dibBlock;
     CDib m_dibPreview;
@@ -534,9 +539,11 @@ private:
     // Writes pixels (area's rows, top-down) into area of sprite index as a step, unless they are
     // what it holds already; false then.
     bool commitArea(int index, const CRect& area, std::unique_ptr<BYTE[]> pixels);
-    // Puts area of sprite index onto the sheet canvas again, and into the zoom canvas when it is
-    // the current sprite.
+    // Notes that area of sprite index is to be put onto the sheet canvas again, and into the
+    // zoom canvas when it is the current sprite.
     void refreshCanvases(int index, const CRect& area);
+    // Puts the areas noted onto the canvases.
+    void showNotedAreas() const;
     // Makes the pixels of entry the block of paste mode.
     void takeBlock(const BlockEntry& entry);
     // The sequences file beside the set just read from path made the set's sequences; one that
@@ -556,8 +563,18 @@ private:
     // and takes kept as all that is touched now.
     void clearZoomOutside(const CRect& kept);
 
+    // The canvases are copies of the sprites, brought up to date when they are used: what the
+    // const accessors put onto them is not a change of the document.
+    mutable CDib m_dibSheet;
+    mutable CDib m_dibZoom;
+    // The areas of each sprite, in its pixels, that the sheet canvas does not show yet; and the
+    // area of sprite m_nZoomNotedSprite that the zoom canvas does not show, when it is current.
+    mutable std::array<CRect, SPR_MAX_SPRITES> m_sheetNoted;
+    mutable CRect m_zoomNoted;
+    mutable int m_nZoomNotedSprite = 0;
+    mutable bool m_bAreasNoted = false; // whether any area is noted
     // The part of the zoom canvas that may hold other pixels than index 0.
-    CRect m_rcZoomDrawn;
+    mutable CRect m_rcZoomDrawn;
 
     // The stroke that is open: its sprite, the rectangle it painted, the values its pixels had
     // before it, by offset in the sprite, the cell the pointer was last painting at, and the

@@ -159,7 +159,7 @@ int CSprView::CreatePaletteAndCanvas() {
     }
     doc->m_palette.DeleteObject();
     doc->m_palette.CreatePalette(&logPalette);
-    doc->m_dibSheet.Create(SHEET_CANVAS_SIZE, SHEET_CANVAS_SIZE, doc->m_palEntries.data());
+    doc->sheetCanvas().Create(SHEET_CANVAS_SIZE, SHEET_CANVAS_SIZE, doc->m_palEntries.data());
     return 1;
 }
 
@@ -168,7 +168,7 @@ void CSprView::OnDraw(CDC* dc) {
     ShowInfoPanel();
     switch (doc->m_nRedraw) {
     case REDRAW_EMPTY:
-        doc->m_dibSheet.Draw(dc, 0, 0);
+        doc->sheetCanvas().Draw(dc, 0, 0);
         DrawEmptyHint(dc);
         return;
     case REDRAW_PALETTE:
@@ -181,7 +181,7 @@ void CSprView::OnDraw(CDC* dc) {
         break;
     }
     if (doc->m_nRedraw == REDRAW_NORMAL || doc->m_nRedraw == REDRAW_REBUILD) {
-        doc->m_dibSheet.Draw(dc, 0, 0);
+        doc->sheetCanvas().Draw(dc, 0, 0);
         DrawSpritesBeyondCanvas(dc);
         DrawOutlines(dc);
         DrawCenterDots(dc);
@@ -190,7 +190,7 @@ void CSprView::OnDraw(CDC* dc) {
 }
 
 bool CSprView::OnEraseBkgnd(CDC* dc) {
-    const CDib& canvas = GetDocument()->m_dibSheet;
+    const CDib& canvas = GetDocument()->sheetCanvas();
     EraseOutside(dc, CRect(CPoint(0, 0) - GetScrollPosition(),
                            CSize(canvas.GetWidth(), canvas.GetHeight())));
     return true;
@@ -223,9 +223,9 @@ void CSprView::RebuildCurrentSprite() {
     const int h = rec.height;
 
     const CRect sheetArea(doc->GetSheetPos(doc->m_nCurSprite), CSize(w, h));
-    const CSize canvas(doc->m_dibSheet.GetWidth(), doc->m_dibSheet.GetHeight());
-    if (fitsInside(doc->m_dibSheet, sheetArea))
-        sprite.CopyTo(doc->m_dibSheet, sheetArea.left, sheetArea.top, w, h, 0, 0, BLIT_OPAQUE);
+    const CSize canvas(doc->sheetCanvas().GetWidth(), doc->sheetCanvas().GetHeight());
+    if (fitsInside(doc->sheetCanvas(), sheetArea))
+        sprite.CopyTo(doc->sheetCanvas(), sheetArea.left, sheetArea.top, w, h, 0, 0, BLIT_OPAQUE);
     else if (doc->sheetCanvasSize() != canvas)
         RebuildSheet();
 
@@ -250,7 +250,7 @@ void CSprView::DrawSpritesBeyondCanvas(CDC* dc) {
     for (int i = 0; i <= doc->m_nLastSprite; ++i) {
         const SprRecord& rec = doc->m_store.records[std::size_t(i)];
         const CRect area(doc->GetSheetPos(i), CSize(rec.width, rec.height));
-        if (!fitsInside(doc->m_dibSheet, area))
+        if (!fitsInside(doc->sheetCanvas(), area))
             doc->m_dibSprite[std::size_t(i)].Draw(dc, area.left, area.top);
     }
 }

@@ -47,16 +47,16 @@ std::optional<CSprView::DropPlace> CSprView::MoveDragImage(CPoint p) {
         const CDib& covered = doc->m_dibSprite[std::size_t(m_nDragOver)];
         const CRect area(doc->GetSheetPos(m_nDragOver),
                          CSize(covered.GetWidth(), covered.GetHeight()));
-        if (fitsInside(doc->m_dibSheet, area))
-            covered.CopyTo(doc->m_dibSheet, area.left, area.top, area.Width(), area.Height(), 0, 0,
-                           BLIT_OPAQUE);
+        if (fitsInside(doc->sheetCanvas(), area))
+            covered.CopyTo(doc->sheetCanvas(), area.left, area.top, area.Width(), area.Height(), 0,
+                           0, BLIT_OPAQUE);
     }
     const int t = doc->SheetHitTest(p.x, p.y);
     if (t == -1)
         return std::nullopt;
     const DropPlace place = PlaceOver(t, p);
-    if (fitsInside(doc->m_dibSheet, CRect(place.at, place.size)))
-        doc->m_dibDrag.CopyTo(doc->m_dibSheet, place.at.x, place.at.y, place.size.cx,
+    if (fitsInside(doc->sheetCanvas(), CRect(place.at, place.size)))
+        doc->m_dibDrag.CopyTo(doc->sheetCanvas(), place.at.x, place.at.y, place.size.cx,
                               place.size.cy, 0, 0, BLIT_OPAQUE);
     return place;
 }

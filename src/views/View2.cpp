@@ -92,7 +92,7 @@ bool CView2::CreateZoomCanvas() {
     CSprDoc* doc = GetDocument();
     if (!readPaletteBitmap(doc->m_palEntries.data()))
         return false;
-    doc->m_dibZoom.Create(ZOOM_CANVAS_SIZE, ZOOM_CANVAS_SIZE, doc->m_palEntries.data());
+    doc->zoomCanvas().Create(ZOOM_CANVAS_SIZE, ZOOM_CANVAS_SIZE, doc->m_palEntries.data());
     return true;
 }
 
@@ -144,7 +144,7 @@ void CView2::OnDraw(CDC* dc) {
     if (onionSkin || doc->m_bPasteMode == 1 || doc->m_nGridColor == GRID_CONTRAST ||
         !DrawSpriteWithGrid(dc)) {
         if (!onionSkin)
-            doc->m_dibZoom.Draw(dc, 0, 0);
+            doc->zoomCanvas().Draw(dc, 0, 0);
         if (doc->m_bPasteMode == 1)
             DrawPreview(dc);
         DrawGrid(dc);
@@ -194,7 +194,7 @@ bool CView2::OnEraseBkgnd(CDC* dc) {
     const CSprDoc* doc = GetDocument();
     const bool drawsCanvas = doc->m_bHasSprites == 1 &&
                              (doc->m_nRedraw == REDRAW_NORMAL || doc->m_nRedraw == REDRAW_REBUILD);
-    const CDib& canvas = doc->m_dibZoom;
+    const CDib& canvas = doc->zoomCanvas();
     EraseOutside(dc, drawsCanvas ? CRect(CPoint(0, 0) - GetScrollPosition(),
                                          CSize(canvas.GetWidth(), canvas.GetHeight()))
                                  : CRect());
@@ -275,7 +275,7 @@ void CView2::DrawSpriteEdge(CDC* dc) {
 // the grid's pixels twice and walks the pane once more for its columns.
 bool CView2::DrawSpriteWithGrid(CDC* dc) {
     const CSprDoc* doc = GetDocument();
-    const CDib& canvas = doc->m_dibZoom;
+    const CDib& canvas = doc->zoomCanvas();
     const CDib& sprite = doc->currentImage();
     const int z = doc->zoom();
     const CRect magnified(0, 0, sprite.GetWidth() * z, sprite.GetHeight() * z);

@@ -128,7 +128,7 @@ void CView2::CaptureBlock(CPoint cell) {
 
     doc->m_dibBlockZoom.Create(zoomed.cx, zoomed.cy, doc->m_palEntries.data());
     doc->m_dibBlock.Create(cells.cx, cells.cy, doc->m_palEntries.data());
-    copyPart(doc->m_dibZoom, block, doc->m_dibBlockZoom, {0, 0});
+    copyPart(doc->zoomCanvas(), block, doc->m_dibBlockZoom, {0, 0});
     copyPart(doc->currentImage(),
              CRect(CPoint(block.left / z, block.top / z), cells), doc->m_dibBlock, {0, 0});
 }
@@ -153,7 +153,7 @@ void CView2::MeasureBlockAtZoom() {
 void CView2::SavePreviewedPixels() {
     CSprDoc* doc = GetDocument();
     CDib& saved = doc->m_dibPreview;
-    copyPart(doc->m_dibZoom, CRect(CPoint(doc->m_nPreviewX, doc->m_nPreviewY), sizeOf(saved)),
+    copyPart(doc->zoomCanvas(), CRect(CPoint(doc->m_nPreviewX, doc->m_nPreviewY), sizeOf(saved)),
              saved, {0, 0});
 }
 

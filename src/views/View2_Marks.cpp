@@ -50,7 +50,7 @@ public:
         if (doc.m_bOnionSkin != 1 || doc.m_bHasSprites != 1)
             return;
         std::array<PALETTEENTRY, PALETTE_SIZE> entries;
-        doc.m_dibZoom.GetColors(0, PALETTE_SIZE, entries.data());
+        doc.zoomCanvas().GetColors(0, PALETTE_SIZE, entries.data());
         for (std::size_t i = 0; i < entries.size(); ++i) {
             m_colors[i] = surfacePixel(entries[i]);
             m_faint[i] = toward(surfacePixel(entries[0]), m_colors[i]);
@@ -166,7 +166,7 @@ bool CView2::DrawOnionSkin(CDC* dc, const CRect& area) {
     if (onion.cells().IsRectEmpty())
         return false;
     const int z = doc->zoom();
-    const CDib& canvas = doc->m_dibZoom;
+    const CDib& canvas = doc->zoomCanvas();
     CRect within;
     within.IntersectRect(area, CRect(0, 0, canvas.GetWidth(), canvas.GetHeight()));
     CRect cells(within.left / z, within.top / z, (within.right + z - 1) / z,

@@ -442,7 +442,7 @@ TEST(Turn, ASpriteTurnsWithItsCentreAsOneStepAndTheSheetFollows) {
         EXPECT_EQ(CPoint(turned.centerX, turned.centerY), c.turnedCentre);
         EXPECT_NE(doc.GetSheetPos(1), secondBefore);
         const CPoint at = doc.GetSheetPos(0);
-        EXPECT_EQ(char(*doc.m_dibSheet.GetPixelAddress(at.x, at.y)), c.after[0][0]);
+        EXPECT_EQ(char(*doc.sheetCanvas().GetPixelAddress(at.x, at.y)), c.after[0][0]);
         doc.undo();
         EXPECT_EQ(rowsOf(doc.currentImage()), c.before);
         EXPECT_EQ(CPoint(doc.currentRecord().centerX, doc.currentRecord().centerY), c.centre);

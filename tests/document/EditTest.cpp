@@ -69,9 +69,9 @@ protected:
     void showCurrent() {
         const CDib& sprite = m_doc.currentImage();
         const int z = m_doc.zoom();
-        clearPixels(m_doc.m_dibZoom);
-        sprite.ScaleTo(m_doc.m_dibZoom, 0, 0, sprite.GetWidth() * z, sprite.GetHeight() * z, 0, 0,
-                       sprite.GetWidth(), sprite.GetHeight(), BLIT_OPAQUE);
+        clearPixels(m_doc.zoomCanvas());
+        sprite.ScaleTo(m_doc.zoomCanvas(), 0, 0, sprite.GetWidth() * z, sprite.GetHeight() * z, 0,
+                       0, sprite.GetWidth(), sprite.GetHeight(), BLIT_OPAQUE);
         m_doc.m_nRedraw = REDRAW_NORMAL;
     }
 
@@ -86,7 +86,7 @@ protected:
     // The sheet canvas holds every sprite where the layout puts it, and the zoom canvas the
     // current sprite magnified (unless the next repaint rebuilds it).
     void expectCanvasesInStep() {
-        const CDib& sheet = m_doc.m_dibSheet;
+        const CDib& sheet = m_doc.sheetCanvas();
         for (int i = 0; i <= m_doc.m_nLastSprite; ++i) {
             const CDib& sprite = m_doc.m_dibSprite[std::size_t(i)];
             const CPoint at = m_doc.GetSheetPos(i);
@@ -102,7 +102,7 @@ protected:
         const int z = m_doc.zoom();
         for (int y = 0; y < sprite.GetHeight() * z; ++y)
             for (int x = 0; x < sprite.GetWidth() * z; ++x)
-                ASSERT_EQ(*m_doc.m_dibZoom.GetPixelAddress(x, y),
+                ASSERT_EQ(*m_doc.zoomCanvas().GetPixelAddress(x, y),
                           *sprite.GetPixelAddress(x / z, y / z))
                     << "zoom canvas " << x << "," << y;
     }
@@ -201,6 +201,7 @@ TEST_F(Edit, EveryKindOfStepUndoesToTheBytesBeforeAndRedoesToTheBytesAfter) {
              d.m_bPixelPerfect = 0;
          },
          1, Cells, Area},
+        {"fill", 2, [](CSprDoc& d) { d.floodFill({3, 3}, 250, false); }, 2, Area, Area},
         {"replace", 0,
          [](CSprDoc& d) {
              d.replaceColor({0, 0}, 250, false);

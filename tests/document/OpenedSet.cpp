@@ -9,8 +9,8 @@ void openShown(CSprDoc& doc, const SprStore& set, int zoom) {
     const std::string path = dir.file("opened.spr");
     set.Write(path);
     doc.OnOpenDocument(path.c_str());
-    doc.m_dibSheet.Create(SHEET_CANVAS_SIZE, SHEET_CANVAS_SIZE, doc.m_palEntries.data());
-    doc.m_dibZoom.Create(ZOOM_CANVAS_SIZE, ZOOM_CANVAS_SIZE, doc.m_palEntries.data());
+    doc.sheetCanvas().Create(SHEET_CANVAS_SIZE, SHEET_CANVAS_SIZE, doc.m_palEntries.data());
+    doc.zoomCanvas().Create(ZOOM_CANVAS_SIZE, ZOOM_CANVAS_SIZE, doc.m_palEntries.data());
     doc.rebuildSheetCanvas();
     doc.m_nZoom = zoom;
 }

@@ -227,10 +227,10 @@ protected:
             EXPECT_EQ(m_doc.onionNeighbours(sequence[1]),
                       (std::array<int, 2>{sequence[0], sequence[2]}));
         }
-        const Bytes shown(m_doc.m_dibSheet.GetBits(),
-                          m_doc.m_dibSheet.GetBits() + SHEET_CANVAS_SIZE * SHEET_CANVAS_SIZE);
+        const Bytes shown(m_doc.sheetCanvas().GetBits(),
+                          m_doc.sheetCanvas().GetBits() + SHEET_CANVAS_SIZE * SHEET_CANVAS_SIZE);
         m_doc.rebuildSheetCanvas();
-        EXPECT_TRUE(std::equal(shown.begin(), shown.end(), m_doc.m_dibSheet.GetBits()));
+        EXPECT_TRUE(std::equal(shown.begin(), shown.end(), m_doc.sheetCanvas().GetBits()));
     }
 
     TempDir m_dir;

@@ -101,7 +101,7 @@ protected:
         EXPECT_EQ(doc()->m_bHasSprites, 1);
         EXPECT_EQ(doc()->m_store.records[1].centerY, 3);
         EXPECT_EQ(doc()->m_palEntries[10].peGreen, 245);
-        EXPECT_EQ(*doc()->m_dibSheet.GetPixelAddress(5 + 2, 5 + 1), 6); // laid out on the sheet
+        EXPECT_EQ(*doc()->sheetCanvas().GetPixelAddress(5 + 2, 5 + 1), 6); // laid out on the sheet
     }
 
     std::string m_set;

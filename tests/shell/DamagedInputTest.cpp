@@ -58,7 +58,7 @@ DocumentState stateOf(CSprDoc* doc) {
     }
     state.palEntries = doc->m_palEntries;
     doc->m_palette.GetPaletteEntries(0, PALETTE_SIZE, state.logicalPalette.data());
-    state.sheet = pixelsOf(doc->m_dibSheet);
+    state.sheet = pixelsOf(doc->sheetCanvas());
     return state;
 }
 

@@ -315,7 +315,7 @@ TEST_F(PlayDlgTest, TwoPreviewsPlayApartAndClosingOneRebuildsTheViews) {
 
     doc()->m_bHasSprites = 0;
     doc()->m_nRedraw = REDRAW_NORMAL;
-    clearPixels(doc()->m_dibZoom);
+    clearPixels(doc()->zoomCanvas());
     QPointer<QWidget> firstWindow = first->GetSafeHwnd();
     press(first, IDC_CLOSE);
     EXPECT_TRUE(firstWindow.isNull());
@@ -324,7 +324,7 @@ TEST_F(PlayDlgTest, TwoPreviewsPlayApartAndClosingOneRebuildsTheViews) {
     flushPendingPaints(); // the sheet rebuilds the current sprite's zoom canvas, the editor shows
                           // it
     EXPECT_EQ(doc()->m_nRedraw, REDRAW_NORMAL);
-    EXPECT_EQ(*doc()->m_dibZoom.GetPixelAddress(0, 0), fillOf(SPRITES - 1));
+    EXPECT_EQ(*doc()->zoomCanvas().GetPixelAddress(0, 0), fillOf(SPRITES - 1));
 
     EXPECT_EQ(openPreviews(), std::vector<CPlayDlg*>{second});
     EXPECT_EQ(nextFrames(second, 2), Frames({5, 5}));

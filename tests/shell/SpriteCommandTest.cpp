@@ -204,7 +204,7 @@ TEST_F(SpriteCommand, AColourEditReachesEveryCopyOfThePaletteAndCancelPutsItBack
         doc()->m_palette.GetPaletteEntries(5, 1, &logical);
         EXPECT_EQ(logical, expected);
         const RGBQUAD table{expected.peBlue, expected.peGreen, expected.peRed, 0};
-        for (const CDib* dib : {&doc()->m_dibSheet, &doc()->m_dibZoom, &doc()->m_dibSprite[0],
+        for (const CDib* dib : {&doc()->sheetCanvas(), &doc()->zoomCanvas(), &doc()->m_dibSprite[0],
                                 &doc()->m_dibSprite[1]})
             EXPECT_EQ(dib->GetColorTable()[5], table);
         EXPECT_EQ(doc()->m_palEntries[5], expected);
@@ -263,14 +263,14 @@ TEST_F(SpriteCommand, ZoomChoiceRebuildsOnlyWhenTheSetHasSprites) {
     doc()->m_nRedraw = REDRAW_REBUILD; // shown at zoom 3 first
     doc()->UpdateAllViews(nullptr);
     flushPendingPaints();
-    ASSERT_EQ(*doc()->m_dibZoom.GetPixelAddress(11, 11), 9);
+    ASSERT_EQ(*doc()->zoomCanvas().GetPixelAddress(11, 11), 9);
     panel().chooseItem(IDC_ZOOM, 4);
     EXPECT_EQ(doc()->m_nZoom, 5);
     EXPECT_EQ(doc()->m_nRedraw, REDRAW_REBUILD);
-    EXPECT_EQ(*doc()->m_dibZoom.GetPixelAddress(11, 11), 0);
+    EXPECT_EQ(*doc()->zoomCanvas().GetPixelAddress(11, 11), 0);
     flushPendingPaints();
-    EXPECT_EQ(*doc()->m_dibZoom.GetPixelAddress(19, 19), 9);
-    EXPECT_EQ(*doc()->m_dibZoom.GetPixelAddress(20, 0), 0);
+    EXPECT_EQ(*doc()->zoomCanvas().GetPixelAddress(19, 19), 9);
+    EXPECT_EQ(*doc()->zoomCanvas().GetPixelAddress(20, 0), 0);
 }
 
 // A sprite that does not fit the zoom canvas at the chosen zoom shows at less, and the box says

@@ -103,8 +103,8 @@ TEST_F(Startup, PaletteAndCanvasesComeFromThePaletteBitmap) {
     CDib bitmap;
     bitmap.Load("kelbrix.bmp");
     const CSprDoc* d = doc();
-    ASSERT_EQ(d->m_dibSheet.GetWidth(), 1000);
-    ASSERT_EQ(d->m_dibZoom.GetWidth(), 2000);
+    ASSERT_EQ(d->sheetCanvas().GetWidth(), 1000);
+    ASSERT_EQ(d->zoomCanvas().GetWidth(), 2000);
     PALETTEENTRY logical[PALETTE_SIZE];
     ASSERT_EQ(d->m_palette.GetPaletteEntries(0, PALETTE_SIZE, logical), UINT(PALETTE_SIZE));
     for (int i = 0; i < PALETTE_SIZE; ++i) {
@@ -112,10 +112,10 @@ TEST_F(Startup, PaletteAndCanvasesComeFromThePaletteBitmap) {
         const PALETTEENTRY expected{c.rgbRed, c.rgbGreen, c.rgbBlue, 0};
         EXPECT_EQ(d->m_palEntries[std::size_t(i)], expected) << i;
         EXPECT_EQ(logical[i], expected) << i;
-        for (const CDib* canvas : {&d->m_dibSheet, &d->m_dibZoom})
+        for (const CDib* canvas : {&d->sheetCanvas(), &d->zoomCanvas()})
             EXPECT_EQ(canvas->GetColorTable()[i], (RGBQUAD{c.rgbBlue, c.rgbGreen, c.rgbRed, 0}));
     }
-    const BYTE* sheetBits = d->m_dibSheet.GetBits();
+    const BYTE* sheetBits = d->sheetCanvas().GetBits();
     EXPECT_TRUE(std::all_of(sheetBits, sheetBits + 1000 * 1000, [](BYTE b) { return b == 0; }));
 }
 

@@ -230,8 +230,8 @@ TEST_F(Block, TwoPressesStampTwoCopiesIntoSpriteCanvasesAndSheet) {
                 const int expected = pattern(20 + x, 20 + y);
                 const CPoint p = copy + CPoint(x, y);
                 EXPECT_EQ(pixel(sprite(0), p.x, p.y), expected);
-                EXPECT_EQ(pixel(doc()->m_dibZoom, p.x * ZOOM + 3, p.y * ZOOM + 3), expected);
-                EXPECT_EQ(pixel(doc()->m_dibSheet, sheetAt.x + p.x, sheetAt.y + p.y), expected);
+                EXPECT_EQ(pixel(doc()->zoomCanvas(), p.x * ZOOM + 3, p.y * ZOOM + 3), expected);
+                EXPECT_EQ(pixel(doc()->sheetCanvas(), sheetAt.x + p.x, sheetAt.y + p.y), expected);
                 EXPECT_EQ(screenPixel(editor(), at(p.x, p.y).x, at(p.x, p.y).y), colorOf(expected));
             }
 }

@@ -49,7 +49,7 @@ protected:
         return screenPixel(editor(), at(x, y).x, at(x, y).y);
     }
     BYTE canvasAt(int x, int y) const {
-        return *doc()->m_dibZoom.GetPixelAddress(at(x, y).x, at(x, y).y);
+        return *doc()->zoomCanvas().GetPixelAddress(at(x, y).x, at(x, y).y);
     }
     std::uint32_t colorOf(int index) const {
         const PALETTEENTRY& e = doc()->m_palEntries[std::size_t(index)];

@@ -50,8 +50,10 @@ protected:
     BYTE spritePixel(int x, int y) const {
         return *doc()->currentImage().GetPixelAddress(x, y);
     }
-    BYTE zoomPixel(int x, int y) const { return *doc()->m_dibZoom.GetPixelAddress(x, y); }
-    BYTE sheetCanvasPixel(CPoint p) const { return *doc()->m_dibSheet.GetPixelAddress(p.x, p.y); }
+    BYTE zoomPixel(int x, int y) const { return *doc()->zoomCanvas().GetPixelAddress(x, y); }
+    BYTE sheetCanvasPixel(CPoint p) const {
+        return *doc()->sheetCanvas().GetPixelAddress(p.x, p.y);
+    }
     std::uint32_t colorOf(int index) const {
         const PALETTEENTRY& e = doc()->m_palEntries[std::size_t(index)];
         return surfaceColor(RGB(e.peRed, e.peGreen, e.peBlue));

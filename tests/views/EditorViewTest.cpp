@@ -276,7 +276,7 @@ TEST_F(EditorView, TheSpritesEdgeShowsOnADarkBackground) {
          {CPoint(32, 0), CPoint(32, 20), CPoint(0, 24), CPoint(31, 24), CPoint(32, 24)})
         EXPECT_EQ(screenPixel(editor(), edge.x, edge.y), WHITE) << edge.x << "," << edge.y;
     EXPECT_EQ(screenPixel(editor(), 33, 5), colorOf(0));
-    EXPECT_EQ(*doc()->m_dibZoom.GetPixelAddress(32, 5), 0);
+    EXPECT_EQ(*doc()->zoomCanvas().GetPixelAddress(32, 5), 0);
 
     std::array<PALETTEENTRY, PALETTE_SIZE> entries = doc()->m_palEntries;
     entries[0] = {200, 200, 200, 0};

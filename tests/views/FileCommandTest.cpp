@@ -100,9 +100,9 @@ TEST_F(FileCommand, OpenThenSaveGivesBackTheSameBytesFromEitherPane) {
         EXPECT_EQ(doc()->m_store.records[1].centerX, 12);
         // Laid out on a cleared sheet canvas, from its origin.
         EXPECT_EQ(sheet()->GetScrollPosition(), CPoint(0, 0));
-        EXPECT_EQ(*doc()->m_dibSheet.GetPixelAddress(5, 5), 1);
-        EXPECT_EQ(*doc()->m_dibSheet.GetPixelAddress(14, 5), 7);
-        EXPECT_EQ(*doc()->m_dibSheet.GetPixelAddress(4, 4), 0);
+        EXPECT_EQ(*doc()->sheetCanvas().GetPixelAddress(5, 5), 1);
+        EXPECT_EQ(*doc()->sheetCanvas().GetPixelAddress(14, 5), 7);
+        EXPECT_EQ(*doc()->sheetCanvas().GetPixelAddress(4, 4), 0);
 
         const std::string again = m_dir.file("again.spr");
         saveAs(again);
@@ -124,8 +124,8 @@ TEST_F(FileCommand, ADamagedFileIsRefusedAndChangesNothing) {
     flushPendingPaints();
     const std::string name = m_dir.file("mine.spr");
     saveAs(name);
-    const std::vector<std::uint8_t> sheetBefore(doc()->m_dibSheet.GetBits(),
-                                                doc()->m_dibSheet.GetBits() + 1000 * 1000);
+    const std::vector<std::uint8_t> sheetBefore(doc()->sheetCanvas().GetBits(),
+                                                doc()->sheetCanvas().GetBits() + 1000 * 1000);
 
     std::vector<std::uint8_t> damaged = readBytes(name);
     damaged.resize(damaged.size() - 100); // the palette is cut short
@@ -140,7 +140,7 @@ TEST_F(FileCommand, ADamagedFileIsRefusedAndChangesNothing) {
     EXPECT_EQ(doc()->m_nLastSprite, 2);
     EXPECT_EQ(doc()->m_store.records[1].width, 33);
     EXPECT_EQ(doc()->m_palEntries[5].peFlags, 0x42);
-    EXPECT_TRUE(std::equal(sheetBefore.begin(), sheetBefore.end(), doc()->m_dibSheet.GetBits()));
+    EXPECT_TRUE(std::equal(sheetBefore.begin(), sheetBefore.end(), doc()->sheetCanvas().GetBits()));
     EXPECT_EQ(readBytes(bad), damaged);
 }
 
@@ -180,7 +180,7 @@ TEST_F(FileCommand, AHundredLargeSpritesAreAllOnTheSheetAndReachable) {
     saveAs(path);
     open(path);
     flushPendingPaints();
-    const CDib& sheetCanvas = doc()->m_dibSheet;
+    const CDib& sheetCanvas = doc()->sheetCanvas();
     const CPoint last = doc()->GetSheetPos(SPR_MAX_SPRITES - 1);
     ASSERT_GE(sheetCanvas.GetWidth(), 6 * 205 + 5);
     ASSERT_GE(sheetCanvas.GetHeight(), last.y + 205);
@@ -215,7 +215,7 @@ TEST_F(FileCommand, ASpriteTooLargeForTheZoomCanvasIsShownAtALowerZoom) {
     flushPendingPaints();
     EXPECT_EQ(doc()->m_nZoom, 8);
     EXPECT_EQ(doc()->zoom(), 6); // 300 x 6 fits 2000, 300 x 7 does not
-    const CDib& zoom = doc()->m_dibZoom;
+    const CDib& zoom = doc()->zoomCanvas();
     EXPECT_EQ(*zoom.GetPixelAddress(299 * 6, 249 * 6), 1 + (299 + 249) % 200);
 }
 

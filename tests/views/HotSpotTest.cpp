@@ -248,7 +248,7 @@ TEST_F(HotSpot, MarksAndOnionSkinNeverReachTheSetTheCanvasesOrTheFile) {
         move(editor(), at(6, 6), 0);
         press(editor(), at(9, 9), MK_MBUTTON);
         flushPendingPaints();
-        return State{sprBytes(), pixels(doc()->m_dibZoom), pixels(doc()->m_dibSheet)};
+        return State{sprBytes(), pixels(doc()->zoomCanvas()), pixels(doc()->sheetCanvas())};
     };
     const State hidden = run(false);
     const State shown = run(true);

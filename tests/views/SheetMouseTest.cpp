@@ -140,8 +140,8 @@ TEST_F(SheetMouse, ADragArmedOverASpriteThatLeftTheSetRestoresNothing) {
     flushPendingPaints();
     addFilled(20, 20, 3); // the new set's only sprite, at (5, 5)
     move(sheet(), sheetClient({27, 10}), MK_RBUTTON);
-    EXPECT_EQ(*doc()->m_dibSheet.GetPixelAddress(60, 10), 0);
-    EXPECT_EQ(*doc()->m_dibSheet.GetPixelAddress(10, 10), 3);
+    EXPECT_EQ(*doc()->sheetCanvas().GetPixelAddress(60, 10), 0);
+    EXPECT_EQ(*doc()->sheetCanvas().GetPixelAddress(10, 10), 3);
 }
 
 TEST_F(SheetMouse, MovesWithOtherButtonsOrKeysDoNotMoveTheImage) {
@@ -150,9 +150,9 @@ TEST_F(SheetMouse, MovesWithOtherButtonsOrKeysDoNotMoveTheImage) {
     press(sheet(), sheetClient({10, 10}), MK_RBUTTON);
     for (UINT flags : {MK_RBUTTON | MK_SHIFT, MK_RBUTTON | MK_CONTROL, MK_RBUTTON | MK_LBUTTON})
         move(sheet(), sheetClient({35, 10}), flags);
-    EXPECT_EQ(*doc()->m_dibSheet.GetPixelAddress(35, 10), 1);
+    EXPECT_EQ(*doc()->sheetCanvas().GetPixelAddress(35, 10), 1);
     move(sheet(), sheetClient({35, 10}), MK_RBUTTON);
-    EXPECT_EQ(*doc()->m_dibSheet.GetPixelAddress(35, 10), 7);
+    EXPECT_EQ(*doc()->sheetCanvas().GetPixelAddress(35, 10), 7);
     EXPECT_EQ(pastedAt(1, 7), CPoint(-1, -1)); // only the canvas shows it before the drop
 }
 
@@ -166,8 +166,8 @@ TEST_F(SheetMouse, RightDoubleClickCopiesOverTheCurrentSpriteAndMovesLaterOnes) 
     EXPECT_EQ(doc()->m_nCurWidth, 30);
     EXPECT_EQ(pixel(0, 29, 29), 4);
     EXPECT_EQ(doc()->GetSheetPos(2), CPoint(75, 5));
-    EXPECT_EQ(*doc()->m_dibSheet.GetPixelAddress(75, 5), 5);
-    EXPECT_EQ(*doc()->m_dibSheet.GetPixelAddress(72, 5), 0);
+    EXPECT_EQ(*doc()->sheetCanvas().GetPixelAddress(75, 5), 5);
+    EXPECT_EQ(*doc()->sheetCanvas().GetPixelAddress(72, 5), 0);
 
     doubleClick(sheet(), sheetClient({10, 10}), MK_RBUTTON); // on the current sprite itself
     EXPECT_EQ(pixel(0, 29, 29), 4);

@@ -30,7 +30,7 @@ protected:
     void tintCanvasBackground() {
         auto entries = doc()->m_palEntries;
         entries[0] = PALETTEENTRY{0, 0, 200, 0};
-        doc()->m_dibSheet.SetColors(entries.data());
+        doc()->sheetCanvas().SetColors(entries.data());
     }
     void repaintIn(int mode) {
         doc()->m_nRedraw = mode;
@@ -80,7 +80,7 @@ TEST_F(SheetView, RebuildMagnifiesTheCurrentSpriteBeforeTheEditorPaints) {
     appendSprite(5, 4, [](int x, int y) { return 1 + x + 5 * y; });
     repaintIn(REDRAW_REBUILD);
 
-    const CDib& zoom = doc()->m_dibZoom;
+    const CDib& zoom = doc()->zoomCanvas();
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) {
             const int expected = x < 15 && y < 12 ? 1 + x / 3 + 5 * (y / 3) : 0;
@@ -106,7 +106,7 @@ TEST_F(SheetView, ClickOnASmallerSpriteShowsItAloneAndMovesTheRedOutline) {
     flushPendingPaints();
     ASSERT_EQ(doc()->m_nCurSprite, 2);
 
-    const CDib& zoom = doc()->m_dibZoom;
+    const CDib& zoom = doc()->zoomCanvas();
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x)
             ASSERT_EQ(*zoom.GetPixelAddress(x, y), x < 24 && y < 24 ? 12 : 0) << x << "," << y;
@@ -138,7 +138,7 @@ TEST_F(SheetView, SheetPixelLandsWhereTheNextRepaintShowsIt) {
 
     sheet()->SetSheetPixel(50, 10, 12);
     EXPECT_EQ(screenPixel(sheet(), 30, 7), colorOf(12));
-    *doc()->m_dibSheet.GetPixelAddress(50, 10) = 12;
+    *doc()->sheetCanvas().GetPixelAddress(50, 10) = 12;
     sheet()->Invalidate();
     EXPECT_EQ(screenPixel(sheet(), 30, 7), colorOf(12));
     EXPECT_EQ(screenPixel(sheet(), 31, 7), colorOf(9));
@@ -169,7 +169,7 @@ TEST_F(SheetView, AHugeLayoutIsShownAndPickedWithinTheCanvasBudget) {
     appendSprite(1, 20000, [](int, int y) { return 1 + y % 200; });
     sheet()->RebuildSheet();
     repaintIn(REDRAW_REBUILD);
-    const CDib& canvas = doc()->m_dibSheet;
+    const CDib& canvas = doc()->sheetCanvas();
     EXPECT_LE(std::int64_t(canvas.GetWidth()) * canvas.GetHeight(), SHEET_CANVAS_BUDGET);
 
     const CPoint tall = doc()->GetSheetPos(1); // (20010, 5)

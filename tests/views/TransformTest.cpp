@@ -59,8 +59,8 @@ TEST_F(Transform, EachCommandOnTheThreeByTwoExampleFromEitherPane) {
     // The sheet and the zoom canvas follow once the panes have painted.
     frame()->OnCommand(ID_MIRROR);
     flushPendingPaints();
-    EXPECT_EQ(*doc()->m_dibSheet.GetPixelAddress(5, 5), 3);
-    EXPECT_EQ(*doc()->m_dibZoom.GetPixelAddress(0, 0), 3);
+    EXPECT_EQ(*doc()->sheetCanvas().GetPixelAddress(5, 5), 3);
+    EXPECT_EQ(*doc()->zoomCanvas().GetPixelAddress(0, 0), 3);
 }
 
 TEST_F(Transform, ShiftsWrapAroundAndThinSpritesStayAsTheyAre) {
@@ -99,8 +99,8 @@ TEST_F(Transform, ResizeKeepsTheTopLeftAndMovesTheNeighbours) {
     EXPECT_EQ(*image.GetPixelAddress(49, 31), 0);
     EXPECT_EQ(doc()->m_nCurWidth, 50);
     EXPECT_EQ(doc()->GetSheetPos(1), CPoint(60, 5));
-    EXPECT_EQ(*doc()->m_dibSheet.GetPixelAddress(60, 5), 4);
-    EXPECT_EQ(*doc()->m_dibSheet.GetPixelAddress(52, 5), 0);
+    EXPECT_EQ(*doc()->sheetCanvas().GetPixelAddress(60, 5), 4);
+    EXPECT_EQ(*doc()->sheetCanvas().GetPixelAddress(52, 5), 0);
 }
 
 TEST_F(Transform, ResizeCancelledOrWithAnEmptyFirstSpriteChangesNothing) {
