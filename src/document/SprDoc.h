@@ -53,11 +53,11 @@ constexpr std::int64_t SHEET_CANVAS_BUDGET = std::int64_t(16) << 20;
 // The hints of UpdateAllViews, which the document's one exit gives (CSprDoc::changed).
 // Another set was read from a file or made anew: the sheet shows it from its origin.
 constexpr std::intptr_t HINT_SET_OPENED = 1;
-// Cells of the current sprite were painted and both canvases hold them: the panes show them at
-// once, without repainting. The hint's object is a SpriteArea.
+// Cells of the current sprite were painted and both canvases will hold them when next used: the
+// panes show them at once, without repainting. The hint's object is a SpriteArea.
 constexpr std::intptr_t HINT_CELLS_PAINTED = 2;
-// Pixels of the current sprite changed and both canvases hold them: the panes repaint that area
-// alone. The hint's object is a SpriteArea.
+// Pixels of the current sprite changed and both canvases will hold them when next used: the
+// panes repaint that area alone. The hint's object is a SpriteArea.
 constexpr std::intptr_t HINT_AREA_CHANGED = 3;
 // A sprite changed in some other way (its size, its place, its centre, the set's palette), or
 // the current sprite is shown afresh: the panes repaint and carry out the redraw mode. The
@@ -207,8 +207,8 @@ public:
     void keepRecoveryCopies(const std::string& folder);
 
     // The editing operations (SprDoc_Edit.cpp): the only writers of the set. Each changes the
-    // sprites, records one step of the undo history and ends in the one exit, which keeps both
-    // canvases in step and tells the views and the listeners what changed.
+    // sprites, records one step of the undo history and ends in the one exit, which notes what
+    // both canvases are to show again and tells the views and the listeners what changed.
     //
     // A stroke: the press opens it, the square and every cell of the drag are painted into it,
     // the release closes it as one step. Painting with no stroke open opens one. A press off the

@@ -52,7 +52,7 @@ public:
     void OnMButtonDown(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
     // Shows the cell whose top-left canvas corner is (x, y) in palette index nIndex on the
-    // screen, inside its grid lines. The document has written the sprite and the canvases.
+    // screen, inside its grid lines. The document has written the sprite.
     void PaintCell(int x, int y, int nIndex);
     // Painted cells are shown cell by cell, a changed area is repainted alone.
     void OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) override;
