@@ -1,6 +1,7 @@
 // Speed of the flood fill over the whole of a 1000 x 1000 sprite of one index, the document's
-// whole operation (the fill, the step recorded and both canvases refreshed), beside memset of the
-// sprite's pixels measured in the same run.
+// whole operation (the fill, the step recorded and what the one exit does at once, which notes
+// the area for the canvases), beside memset of the sprite's pixels measured in the same run; and
+// the same fill with both canvases then brought up to date, as the next paint does first.
 
 #include "BenchDocument.h"
 
@@ -38,13 +39,17 @@ void BM_Memset_SpritePixels(benchmark::State& state) {
 
 // Each fill gives the whole sprite the other of two indices; the history is emptied outside the
 // timing, so that no fill drops an old step.
-void BM_FloodFill_WholeSprite(benchmark::State& state) {
+void fillWholeSprite(benchmark::State& state, bool canvasesShown) {
     CSprDoc doc;
     openSprite(doc);
     int color = 0;
     for (auto _ : state) {
         color = color == 1 ? 2 : 1;
         doc.floodFill(CPoint(SIDE / 2, SIDE / 2), color, false);
+        if (canvasesShown) {
+            benchmark::DoNotOptimize(&doc.sheetCanvas());
+            benchmark::DoNotOptimize(&doc.zoomCanvas());
+        }
         benchmark::ClobberMemory();
         state.PauseTiming();
         doc.m_history.Clear();
@@ -55,8 +60,16 @@ void BM_FloodFill_WholeSprite(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::int64_t(PIXELS));
 }
 
+void BM_FloodFill_WholeSprite(benchmark::State& state) {
+    fillWholeSprite(state, false);
+}
+void BM_FloodFill_WholeSpriteShown(benchmark::State& state) {
+    fillWholeSprite(state, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_Memset_SpritePixels);
 BENCHMARK(BM_FloodFill_WholeSprite);
+BENCHMARK(BM_FloodFill_WholeSpriteShown);
 BENCHMARK_MAIN();

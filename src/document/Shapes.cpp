@@ -150,6 +150,8 @@ std::vector<CRect> Symmetry::areas(const CRect& drawn) const {
 // The cells' images as areas() gives them for one cell each, made without a list a cell: a
 // preview follows the pointer with them.
 std::vector<CPoint> Symmetry::cells(std::span<const CPoint> drawn) const {
+    if (!leftRight && !topBottom)
+        return {drawn.begin(), drawn.end()};
     std::vector<CPoint> result;
     result.reserve(drawn.size() * (leftRight ? 2 : 1) * (topBottom ? 2 : 1));
     for (const CPoint c : drawn) {

@@ -454,28 +454,33 @@ void CSprDoc::rebuildSheetCanvas(int first) {
         for (int y = GetSheetPos(from).y; y < m_dibSheet.GetHeight(); ++y)
             std::memset(m_dibSheet.GetPixelAddress(0, y), 0, std::size_t(m_dibSheet.GetWidth()));
     }
-    for (std::size_t i = std::size_t(from); i < m_sheetPending.size(); ++i)
-        m_sheetPending[i] = int(i) <= m_nLastSprite;
+    for (int i = from; i < SPR_MAX_SPRITES; ++i) {
+        const SprRecord* rec = i <= m_nLastSprite ? &m_store.records[std::size_t(i)] : nullptr;
+        m_sheetNoted[std::size_t(i)] = rec ? CRect(0, 0, rec->width, rec->height) : CRect();
+    }
 }
 
-// A sprite is copied whole, or not at all where the canvas cannot hold it: the sheet pane draws
-// that one from its image.
+// A sprite's noted area is copied where the canvas holds the whole sprite; the sheet pane draws
+// any other from its image.
 const CDib& CSprDoc::sheetCanvasOver(const CRect& area) {
-    if (m_sheetPending.none())
+    if (std::all_of(m_sheetNoted.begin(), m_sheetNoted.end(),
+                    [](const CRect& noted) { return noted.IsRectEmpty(); }))
         return m_dibSheet;
     walkSheet(sprites(), m_nColumns, [&](int i, CPoint at) {
         if (at.y >= area.bottom) // and so is every later row
             return false;
-        const SprRecord& rec = m_store.records[std::size_t(i)];
-        const CRect placed(at, CSize(rec.width, rec.height));
+        CRect& noted = m_sheetNoted[std::size_t(i)];
+        const CRect shown(at + noted.TopLeft(), noted.Size());
         CRect common;
-        if (!m_sheetPending.test(std::size_t(i)) ||
-            (!placed.IsRectEmpty() && !common.IntersectRect(placed, area)))
+        if (noted.IsRectEmpty() || !common.IntersectRect(shown, area))
             return true;
-        m_sheetPending.reset(std::size_t(i));
-        if (!placed.IsRectEmpty() && fitsInside(m_dibSheet, placed))
-            m_dibSprite[std::size_t(i)].CopyTo(m_dibSheet, at.x, at.y, rec.width, rec.height, 0, 0,
-                                               BLIT_OPAQUE);
+        const SprRecord& rec = m_store.records[std::size_t(i)];
+        const CDib& sprite = m_dibSprite[std::size_t(i)];
+        if (fitsInside(m_dibSheet, CRect(at, CSize(rec.width, rec.height))) &&
+            fitsInside(sprite, noted))
+            sprite.CopyTo(m_dibSheet, shown.left, shown.top, shown.Width(), shown.Height(),
+                          noted.left, noted.top, BLIT_OPAQUE);
+        noted = CRect();
         return true;
     });
     return m_dibSheet;

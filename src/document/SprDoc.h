@@ -422,7 +422,9 @@ public:
     // were. The sprites it clears for are copied onto it when a part of the canvas they lie on
     // is asked for (sheetCanvasOver), so that a set shows at the cost of what the pane shows.
     void rebuildSheetCanvas(int first = 0);
-    // The sheet canvas, with every sprite that meets area (sheet pixels) on it.
+    // The sheet canvas, with every sprite that meets area (sheet pixels) on it: the areas of
+    // sprites that rebuildSheetCanvas and the one exit noted are copied onto it first, so that
+    // the changes between two paints are copied once, for what the paint shows.
     const CDib& sheetCanvasOver(const CRect& area);
     // The sheet canvas with every sprite on it.
     const CDib& sheetCanvas();
@@ -436,7 +438,8 @@ public:
     // the magnifying waits for the next zoomCanvas(). The editor draws the current sprite
     // straight from its pixels, so that showing another sprite seldom needs the canvas at all.
     void deferZoomCanvas();
-    // The zoom canvas, magnified first where deferZoomCanvas left it behind the current sprite.
+    // The zoom canvas, magnified first where deferZoomCanvas left it behind the current sprite,
+    // or where the one exit noted a change of the current sprite since.
     const CDib& zoomCanvas();
 
     int m_bGrid = 1;
@@ -545,8 +548,8 @@ private:
     // Writes pixels (area's rows, top-down) into area of sprite index as a step, unless they are
     // what it holds already; false then.
     bool commitArea(int index, const CRect& area, std::unique_ptr<BYTE[]> pixels);
-    // Puts area of sprite index onto the sheet canvas again, and into the zoom canvas when it is
-    // the current sprite.
+    // Notes that area of sprite index is to be put onto the sheet canvas again, and into the
+    // zoom canvas when it is the current sprite (sheetCanvasOver, zoomCanvas).
     void refreshCanvases(int index, const CRect& area);
     // Makes the pixels of entry the block of paste mode.
     void takeBlock(const BlockEntry& entry);
@@ -565,16 +568,21 @@ private:
     bool coloursShownDiffer() const;
     // Grows the zoom canvas for a current sprite larger than it.
     void growZoomCanvas();
+    // Magnifies the area of the current sprite that the one exit noted into the zoom canvas.
+    void magnifyNoted();
     // Clears what drawing has touched of the zoom canvas outside kept, a rectangle at its origin,
     // and takes kept as all that is touched now.
     void clearZoomOutside(const CRect& kept);
 
     // The part of the zoom canvas that may hold other pixels than index 0.
     CRect m_rcZoomDrawn;
-    // The sprites that rebuildSheetCanvas cleared the sheet canvas for and has not copied yet.
-    std::bitset<SPR_MAX_SPRITES> m_sheetPending;
-    // The zoom canvas waits for zoomCanvas() to show the current sprite (deferZoomCanvas).
+    // The area of each sprite, in its pixels, that the sheet canvas does not show yet.
+    std::array<CRect, SPR_MAX_SPRITES> m_sheetNoted;
+    // The zoom canvas waits for zoomCanvas() to show the current sprite (deferZoomCanvas), or
+    // only the area of sprite m_nZoomNotedSprite in m_zoomNoted, while that one is current.
     bool m_bZoomCanvasDeferred = false;
+    CRect m_zoomNoted;
+    int m_nZoomNotedSprite = 0;
 
     // The stroke that is open: its sprite, the rectangle it painted, the values its pixels had
     // before it, by offset in the sprite, the cell the pointer was last painting at, and the

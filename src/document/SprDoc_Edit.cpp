@@ -1,8 +1,8 @@
 // The editing operations of the document, the one writer of the set, the steps of the undo
 // history they record, and the one exit they all end in. Every operation changes the sprites,
-// records one step and ends in the exit with what it changed, which keeps the zoom and sheet
-// canvases in step and tells the views and the listeners; undo and redo swap a step back and
-// show the sprite it changed through the same exit.
+// records one step and ends in the exit with what it changed, which notes what the zoom and
+// sheet canvases are to show again and tells the views and the listeners; undo and redo swap a
+// step back and show the sprite it changed through the same exit.
 
 #include "document/SprDoc.h"
 
@@ -57,33 +57,32 @@ int placeAxis(int cell, int blockCells, int spriteCells, int& shown) {
     return at;
 }
 
-constexpr std::ptrdiff_t BLOCK = 64;
+constexpr std::uint64_t EVERY_BYTE = 0x0101010101010101ULL;
 
-// Whether the BLOCK bytes at p are all value: one loop without early exit, which the compiler
-// turns into a few vector compares.
-bool blockIs(const BYTE* p, BYTE value) {
-    BYTE differ = 0;
-    for (std::ptrdiff_t i = 0; i < BLOCK; ++i)
-        differ |= BYTE(p[i] ^ value);
-    return differ == 0;
+// The 8 bytes at p as one word, each byte xor value: zero when all of them are value.
+std::uint64_t wordDiffers(const BYTE* p, BYTE value) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word ^ (EVERY_BYTE * value);
 }
 
-// Gives color to the bytes of [from, end) up to the first that is not value, and returns that
-// one: a block at a time while they match, each written as it is read.
-BYTE* fillRun(BYTE* from, const BYTE* end, BYTE value, BYTE color) {
-    while (end - from >= BLOCK && blockIs(from, value)) {
-        std::memset(from, color, BLOCK);
-        from += BLOCK;
-    }
-    for (; from < end && *from == value; ++from)
-        *from = color;
+// The first byte of [from, end) that is not value, or end: 32 bytes a test while they match,
+// as four words, then byte by byte within the last eight.
+const BYTE* runEnd(const BYTE* from, const BYTE* end, BYTE value) {
+    while (end - from >= 32 && (wordDiffers(from, value) | wordDiffers(from + 8, value) |
+                                wordDiffers(from + 16, value) | wordDiffers(from + 24, value)) == 0)
+        from += 32;
+    while (end - from >= 8 && wordDiffers(from, value) == 0)
+        from += 8;
+    while (from < end && *from == value)
+        ++from;
     return from;
 }
 
-// The last byte before `from`, at or after first, back to which every byte is value.
+// The first byte of the bytes before `from`, down to first, back to which every byte is value.
 const BYTE* runStartBack(const BYTE* first, const BYTE* from, BYTE value) {
-    while (from - first >= BLOCK && blockIs(from - BLOCK, value))
-        from -= BLOCK;
+    while (from - first >= 8 && wordDiffers(from - 8, value) == 0)
+        from -= 8;
     while (from > first && from[-1] == value)
         --from;
     return from;
@@ -118,7 +117,8 @@ bool makesL(CPoint a, CPoint b, CPoint c) {
 // What the one exit does with the canvases for a kind of change.
 enum class CanvasWork {
     None,
-    Area,   // the area of the sprite onto the sheet canvas, and into the zoom canvas when current
+    Area,   // the area of the sprite noted for the sheet canvas, and for the zoom canvas when
+            // current
     Sprite, // the whole sprite, likewise
     Zoom,   // the zoom canvas cleared, for the next paint to magnify the current sprite at
             // another zoom
@@ -321,25 +321,23 @@ bool CSprDoc::commitArea(int index, const CRect& area, std::unique_ptr<BYTE[]> p
 }
 
 void CSprDoc::refreshCanvases(int index, const CRect& area) {
-    const CDib& sprite = m_dibSprite[std::size_t(index)];
-    if (!fitsInside(sprite, area))
+    CRect& sheet = m_sheetNoted[std::size_t(index)];
+    sheet.UnionRect(sheet, area);
+    if (index != m_nCurSprite || m_bZoomCanvasDeferred)
         return;
-    const CPoint at = GetSheetPos(index) + area.TopLeft();
-    if (!m_sheetPending.test(std::size_t(index)) && fitsInside(m_dibSheet, CRect(at, area.Size())))
-        sprite.CopyTo(m_dibSheet, at.x, at.y, area.Width(), area.Height(), area.left, area.top,
-                      BLIT_OPAQUE);
-    const int z = zoom();
-    const CRect zoomed(area.left * z, area.top * z, area.right * z, area.bottom * z);
-    if (index == m_nCurSprite && !m_bZoomCanvasDeferred && fitsInside(m_dibZoom, zoomed)) {
-        sprite.ScaleTo(m_dibZoom, zoomed.left, zoomed.top, zoomed.Width(), zoomed.Height(),
-                       area.left, area.top, area.Width(), area.Height(), BLIT_OPAQUE);
-        m_rcZoomDrawn.UnionRect(m_rcZoomDrawn, zoomed);
-    }
+    if (m_nZoomNotedSprite != index)
+        m_zoomNoted = CRect(); // noted while another sprite was current
+    m_zoomNoted.UnionRect(m_zoomNoted, area);
+    m_nZoomNotedSprite = index;
 }
 
 // The zoom canvas
 
-void CSprDoc::clearZoomCanvas() { clearZoomOutside(CRect()); }
+// What was noted for the zoom canvas is magnified with the rest when the canvas is rebuilt.
+void CSprDoc::clearZoomCanvas() {
+    m_zoomNoted = CRect();
+    clearZoomOutside(CRect());
+}
 
 void CSprDoc::clearZoomOutside(const CRect& kept) {
     const CRect& d = m_rcZoomDrawn;
@@ -354,6 +352,7 @@ void CSprDoc::clearZoomOutside(const CRect& kept) {
 void CSprDoc::rebuildZoomCanvas() {
     growZoomCanvas();
     m_bZoomCanvasDeferred = false;
+    m_zoomNoted = CRect();
     const SprRecord& rec = currentRecord();
     const int z = zoom();
     const CRect scaled(0, 0, rec.width * z, rec.height * z);
@@ -378,7 +377,21 @@ void CSprDoc::growZoomCanvas() {
 const CDib& CSprDoc::zoomCanvas() {
     if (m_bZoomCanvasDeferred)
         rebuildZoomCanvas();
+    else if (!m_zoomNoted.IsRectEmpty())
+        magnifyNoted();
     return m_dibZoom;
+}
+
+void CSprDoc::magnifyNoted() {
+    const CRect area = std::exchange(m_zoomNoted, CRect());
+    const int z = zoom();
+    const CRect zoomed(area.left * z, area.top * z, area.right * z, area.bottom * z);
+    if (m_nZoomNotedSprite != m_nCurSprite || !fitsInside(currentImage(), area) ||
+        !fitsInside(m_dibZoom, zoomed))
+        return;
+    currentImage().ScaleTo(m_dibZoom, zoomed.left, zoomed.top, zoomed.Width(), zoomed.Height(),
+                           area.left, area.top, area.Width(), area.Height(), BLIT_OPAQUE);
+    m_rcZoomDrawn.UnionRect(m_rcZoomDrawn, zoomed);
 }
 
 // Strokes
@@ -555,7 +568,9 @@ void CSprDoc::floodFill(CPoint cell, int color, bool eightConnected) {
     const auto onSprite = [&](CPoint c) { return c.x >= 0 && c.x < w && c.y >= 0 && c.y < h; };
     if (!onSprite(cell) || !fitsInside(image, CRect(0, 0, w, h)))
         return;
-    const auto row = [&](int y) { return image.GetPixelAddress(0, y); };
+    // The rows are stored bottom-up, exactly w bytes apart.
+    BYTE* const top = image.GetPixelAddress(0, 0);
+    const auto row = [&](int y) { return top - std::ptrdiff_t(y) * w; };
     const BYTE region = row(cell.y)[cell.x];
     if (region == BYTE(color))
         return;
@@ -574,8 +589,8 @@ void CSprDoc::floodFill(CPoint cell, int color, bool eightConnected) {
     const auto fillRunAt = [&](int y, int x, const Run& from) {
         BYTE* line = row(y);
         const int left = int(runStartBack(line, line + x, region) - line);
-        const int right = int(fillRun(line + x, line + w, region, BYTE(color)) - line);
-        std::memset(line + left, color, std::size_t(x - left));
+        const int right = int(runEnd(line + x, line + w, region) - line);
+        std::memset(line + left, color, std::size_t(right - left));
         fill.Add(y, left, right);
         toLookAround.push_back({y, left, right, from.y, from.left, from.right});
         return right;

@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -65,6 +66,17 @@ std::array<CRect, 4> outlineSides(const CRect& r) {
     CRect left(r.left, r.top + 1, r.left + 1, r.bottom - 1);
     CRect right = r.Width() > 1 ? CRect(r.right - 1, r.top + 1, r.right, r.bottom - 1) : CRect();
     return {top, bottom, left, right};
+}
+
+// Sets pixels [left, right) of row to rgb, four at a time: the few pixels of a cell's row are
+// written in less time than std::fill's vector loop takes to set up.
+void fillRow(std::uint32_t* row, int left, int right, std::uint32_t rgb) {
+    const std::array<std::uint32_t, 4> four{rgb, rgb, rgb, rgb};
+    int x = left;
+    for (; x + 4 <= right; x += 4)
+        std::memcpy(row + x, four.data(), sizeof four);
+    for (; x < right; ++x)
+        row[x] = rgb;
 }
 
 void mix(std::uint32_t& pixel, std::uint32_t rgb, int mode) {
@@ -210,7 +222,7 @@ void CDC::fillDevice(const CRect& device, std::uint32_t rgb, int mode) {
             for (int x = area.left; x < area.right; ++x)
                 row[x] ^= rgb;
         } else {
-            std::fill(row + area.left, row + area.right, rgb);
+            fillRow(row, area.left, area.right, rgb);
         }
     }
 }
@@ -339,6 +351,16 @@ bool CDC::Rectangle(int left, int top, int right, int bottom) {
 void CDC::FillRect(const CRect& rect, CBrush* brush) {
     if (!brush->IsHollow())
         fillDevice(toDevice(normalized(rect)), resolve(brush->GetColor()), R2_COPYPEN);
+}
+
+// A colour is looked up again only where it differs from the one before.
+void CDC::FillRects(std::span<const SolidRect> rects) {
+    std::uint32_t rgb = 0;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        if (i == 0 || rects[i].color != rects[i - 1].color)
+            rgb = resolve(rects[i].color);
+        fillDevice(toDevice(normalized(rects[i].rect)), rgb, R2_COPYPEN);
+    }
 }
 
 void CDC::DrawFocusRect(const CRect& rect) {

@@ -19,6 +19,12 @@ constexpr int R2_COPYPEN = 13;
 constexpr int NULLREGION = 1;
 constexpr int SIMPLEREGION = 2;
 
+// A rectangle and the colour CDC::FillRects gives it.
+struct SolidRect {
+    CRect rect;
+    COLORREF color;
+};
+
 class CDC {
 public:
     explicit CDC(CSurface& surface);
@@ -58,6 +64,10 @@ public:
     }
     // Fills with the brush, ignoring the mix mode.
     void FillRect(const CRect& rect, CBrush* brush);
+    // Fills each rectangle with its colour, in the order given, as FillRect with a brush of that
+    // colour would: the many small rectangles of a grid's cells in one call rather than a call
+    // and a brush each.
+    void FillRects(std::span<const SolidRect> rects);
     // Inverts every other pixel of the rectangle's one-pixel outline; twice restores it.
     void DrawFocusRect(const CRect& rect);
     // Shows an 8-bit bitmap 1:1 with its top-left pixel at (x, y): rows bottom-up, exactly width

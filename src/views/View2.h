@@ -52,7 +52,7 @@ public:
     void OnMButtonDown(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
     // Shows the cell whose top-left canvas corner is (x, y) in palette index nIndex on the
-    // screen, inside its grid lines. The document has written the sprite and the canvases.
+    // screen, inside its grid lines. The document has written the sprite.
     void PaintCell(int x, int y, int nIndex);
     // Painted cells are shown cell by cell, a changed area is repainted alone.
     void OnUpdate(CView* sender, std::intptr_t hint, CObject* pHint) override;
@@ -168,6 +168,12 @@ private:
     int m_nReachZoom = 0;
     CSurface m_onionCells; // a paint's cells with the onion skin, one pixel each
     std::vector<BYTE> m_previewMarks; // MoveCells' marks, one per cell of the current sprite
+    // The cells MoveCells shows again as the sprite has them, those it shows in the preview's
+    // colour, and both in the order it draws them, as the pane's rectangles inside their grid
+    // lines.
+    std::vector<SolidRect> m_restoredCells;
+    std::vector<SolidRect> m_shownCells;
+    std::vector<SolidRect> m_changedCells;
     std::vector<std::unique_ptr<EditorTool>> m_tools; // of the rows of editorToolRows(), in order
 
     DECLARE_MESSAGE_MAP()

@@ -188,8 +188,10 @@ bool CView2::DrawOnionSkin(CDC* dc, const CRect& area) {
     return true;
 }
 
+// The onion skin's layer is made only while the onion skin is on: its colour tables take longer
+// to set up than a cell takes to draw.
 COLORREF CView2::ShownColor(CPoint cell, int index) const {
-    if (index != 0)
+    if (index != 0 || GetDocument()->m_bOnionSkin != 1)
         return PALETTEINDEX(WORD(index));
     const OnionLayer onion(*GetDocument());
     if (onion.cells().IsRectEmpty())

@@ -9,6 +9,7 @@
 #include "res/resource.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -236,7 +237,10 @@ void CView2::DrawCells(CDC* dc, const std::vector<CPoint>& cells, int color) {
 // Only the cells that change are drawn, so that a preview follows the pointer without a repaint.
 // Each cell on the sprite is marked with whether the preview shows it before and after, so that
 // the cells that change are found in one pass over each list, whatever their order, and each
-// once however often it comes; the marks are cleared again on the way.
+// once however often it comes; the marks are cleared again on the way. The cells shown again as
+// the sprite has them and those the preview shows now are drawn in one call, merged row by row
+// when each list comes so (as a box's do), so that cells side by side, such as a box's edge
+// before and after a move, are drawn while their pixel rows are in the cache.
 void CView2::MoveCells(const std::vector<CPoint>& before, const std::vector<CPoint>& after,
                        int color) {
     constexpr BYTE SHOWN = 1;
@@ -254,27 +258,36 @@ void CView2::MoveCells(const std::vector<CPoint>& before, const std::vector<CPoi
     for (const CPoint c : after)
         if (onSprite(c))
             mark(c) |= TO_SHOW;
+    const int z = doc->zoom();
+    const int grid = doc->m_bGrid == 1 && z > 1 ? 1 : 0; // the cell's grid lines are kept
+    CRect changed;
+    const auto inside = [&](CPoint c) {
+        changed.UnionRect(changed, CRect(c, CSize(1, 1)));
+        return CRect(c.x * z + grid, c.y * z + grid, (c.x + 1) * z, (c.y + 1) * z);
+    };
+    m_restoredCells.clear();
+    for (const CPoint c : before)
+        if (onSprite(c) && mark(c) == SHOWN) {
+            mark(c) = 0;
+            m_restoredCells.push_back({inside(c), ShownColor(c, *image.GetPixelAddress(c.x, c.y))});
+        }
+    m_shownCells.clear();
+    const COLORREF previewColor = PaletteColor(color);
+    for (const CPoint c : after)
+        if (onSprite(c) && std::exchange(mark(c), BYTE(0)) == TO_SHOW)
+            m_shownCells.push_back({inside(c), previewColor});
+    m_changedCells.clear();
+    std::ranges::merge(
+        m_restoredCells, m_shownCells, std::back_inserter(m_changedCells),
+        [](const CRect& a, const CRect& b) {
+            return std::pair(a.top, a.left) < std::pair(b.top, b.left);
+        },
+        &SolidRect::rect, &SolidRect::rect);
     CClientDC dc(this);
     OnPrepareDC(&dc);
     CPalette* previous = dc.SelectPalette(&doc->m_palette, false);
     dc.RealizePalette();
-    const int z = doc->zoom();
-    const int grid = doc->m_bGrid == 1 && z > 1 ? 1 : 0; // the cell's grid lines are kept
-    CRect changed;
-    const auto fill = [&](CPoint c, CBrush* brush) {
-        dc.FillRect(CRect(c.x * z + grid, c.y * z + grid, (c.x + 1) * z, (c.y + 1) * z), brush);
-        changed.UnionRect(changed, CRect(c, CSize(1, 1)));
-    };
-    for (const CPoint c : before)
-        if (onSprite(c) && mark(c) == SHOWN) {
-            mark(c) = 0;
-            CBrush brush(ShownColor(c, *image.GetPixelAddress(c.x, c.y)));
-            fill(c, &brush);
-        }
-    CBrush brush(PaletteColor(color));
-    for (const CPoint c : after)
-        if (onSprite(c) && std::exchange(mark(c), BYTE(0)) == TO_SHOW)
-            fill(c, &brush);
+    dc.FillRects(m_changedCells);
     dc.SelectPalette(previous, false);
     RepaintCenterMarkOver(changed);
 }

@@ -102,7 +102,7 @@ protected:
         const int z = m_doc.zoom();
         for (int y = 0; y < sprite.GetHeight() * z; ++y)
             for (int x = 0; x < sprite.GetWidth() * z; ++x)
-                ASSERT_EQ(*m_doc.m_dibZoom.GetPixelAddress(x, y),
+                ASSERT_EQ(*m_doc.zoomCanvas().GetPixelAddress(x, y),
                           *sprite.GetPixelAddress(x / z, y / z))
                     << "zoom canvas " << x << "," << y;
     }
@@ -201,6 +201,7 @@ TEST_F(Edit, EveryKindOfStepUndoesToTheBytesBeforeAndRedoesToTheBytesAfter) {
              d.m_bPixelPerfect = 0;
          },
          1, Cells, Area},
+        {"fill", 2, [](CSprDoc& d) { d.floodFill({3, 3}, 250, false); }, 2, Area, Area},
         {"replace", 0,
          [](CSprDoc& d) {
              d.replaceColor({0, 0}, 250, false);

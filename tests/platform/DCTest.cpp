@@ -443,6 +443,53 @@ TEST(DCFillRect, FillsTheNormalisedRectangleWhateverTheMix) {
                                                    "......\n");
 }
 
+// Rows of every width from 1 to 9 (more than one group of four pixels, and what is left over),
+// corners in any order, parts off the surface and outside the clip, and the colour changing from
+// one rectangle to the next and back, palette index or plain: each pixel as FillRect leaves it
+// with a brush of the rectangle's colour, the last rectangle over a pixel winning.
+TEST(DCFillRects, FillsEachRectangleWithItsColourAsFillRectWould) {
+    LOGPALETTE log;
+    log.palNumEntries = 2;
+    log.palPalEntry[1] = {0xAA, 0xBB, 0xCC, 0};
+    CPalette palette;
+    ASSERT_TRUE(palette.CreatePalette(&log));
+    std::vector<SolidRect> rects;
+    for (int width = 1; width <= 9; ++width)
+        rects.push_back({CRect(width, width, 2 * width, width + 1),
+                         width % 3 == 0 ? RGB(9, 8, 7) : PALETTEINDEX(1)});
+    rects.push_back({CRect(7, 12, 1, 10), RGB(1, 2, 3)});
+    rects.push_back({CRect(-3, -2, 2, 3), PALETTEINDEX(1)});
+    rects.push_back({CRect(14, 8, 30, 9), RGB(4, 5, 6)}); // past the clip on the right
+    rects.push_back({CRect(0, 0, 3, 11), PALETTEINDEX(1)});
+
+    const auto filled = [&](bool together) {
+        CSurface surface(20, 14, kBack);
+        CDC dc(surface);
+        dc.IntersectClipRect(CRect(0, 0, 16, 14));
+        dc.SetROP2(R2_XORPEN); // ignored, as FillRect ignores it
+        dc.SelectPalette(&palette, false);
+        if (together) {
+            dc.FillRects(rects);
+        } else {
+            for (const SolidRect& r : rects) {
+                CBrush brush(r.color);
+                dc.FillRect(r.rect, &brush);
+            }
+        }
+        return surface;
+    };
+    const CSurface together = filled(true);
+    EXPECT_TRUE(sameSurface(together, filled(false)));
+    for (int width = 1; width <= 9; ++width)
+        for (int x = 3; x < 14; ++x) // clear of the rectangles over the rows' ends
+            EXPECT_EQ(together.Pixel(x, width), x < width || x >= 2 * width ? kBack
+                                                : width % 3 == 0            ? 0x090807u
+                                                                            : 0xAABBCCu)
+                << x << "," << width;
+    EXPECT_EQ(together.Pixel(17, 9), kBack);
+    EXPECT_EQ(together.Pixel(17, 8), kBack);
+}
+
 TEST(DCPalette, PaletteIndexColoursComeFromTheSelectedPalette) {
     LOGPALETTE log;
     log.palNumEntries = 3;
