@@ -19,6 +19,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 std::size_t areaBytes(const CRect& area) { return std::size_t(area.Width()) * area.Height(); }
@@ -66,12 +70,27 @@ std::uint64_t wordDiffers(const BYTE* p, BYTE value) {
     return word ^ (EVERY_BYTE * value);
 }
 
-// The first byte of [from, end) that is not value, or end: 32 bytes a test while they match,
-// as four words, then byte by byte within the last eight.
+#if defined(__SSE2__)
+// Whether the 64 bytes at p are all value: four 16-byte compares and one mask.
+bool blockIs(const BYTE* p, __m128i value) {
+    const auto equal = [&](int at) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), value);
+    };
+    const __m128i all =
+        _mm_and_si128(_mm_and_si128(equal(0), equal(16)), _mm_and_si128(equal(32), equal(48)));
+    return _mm_movemask_epi8(all) == 0xFFFF;
+}
+#endif
+
+// The first byte of [from, end) that is not value, or end: 64 bytes a test while they match
+// where the processor compares 16 at once, then 8 a word, then byte by byte within the last
+// eight.
 const BYTE* runEnd(const BYTE* from, const BYTE* end, BYTE value) {
-    while (end - from >= 32 && (wordDiffers(from, value) | wordDiffers(from + 8, value) |
-                                wordDiffers(from + 16, value) | wordDiffers(from + 24, value)) == 0)
-        from += 32;
+#if defined(__SSE2__)
+    const __m128i every = _mm_set1_epi8(char(value));
+    while (end - from >= 64 && blockIs(from, every))
+        from += 64;
+#endif
     while (end - from >= 8 && wordDiffers(from, value) == 0)
         from += 8;
     while (from < end && *from == value)
@@ -595,11 +614,13 @@ void CSprDoc::floodFill(CPoint cell, int color, bool eightConnected) {
         toLookAround.push_back({y, left, right, from.y, from.left, from.right});
         return right;
     };
-    // Fills every run of the region's index with a cell in [from, to) of row y.
+    // Fills every run of the region's index with a cell in [from, to) of row y. A region goes
+    // on into the next row at the first cell more often than not, which needs no search.
     const auto fillRunsIn = [&](int y, int from, int to, const Run& run) {
         const BYTE* line = row(y);
         for (int x = from; x < to;) {
-            const void* at = std::memchr(line + x, region, std::size_t(to - x));
+            const void* at =
+                line[x] == region ? line + x : std::memchr(line + x, region, std::size_t(to - x));
             if (!at)
                 return;
             x = fillRunAt(y, int(static_cast<const BYTE*>(at) - line), run);
