@@ -479,14 +479,15 @@ void takeRows(ByteSource& source, CDib& image, std::size_t nextField) {
     } while (top < height);
 }
 
-// Reads the set, each block's pixels into an image of images, made in the set's colours.
+// Reads the set, each block's pixels into an image of images, made in the set's colours with its
+// pixels cut from memory.
 ParsedSet parseImages(ByteSource& in, const std::string& name,
-                      std::span<CDib, SPR_MAX_SPRITES> images) {
-    const auto intoImage = [images](ByteSource& source, int index, SprRecord& record,
-                                    std::size_t next) {
+                      std::span<CDib, SPR_MAX_SPRITES> images, DibMemory& memory) {
+    const auto intoImage = [images, &memory](ByteSource& source, int index, SprRecord& record,
+                                             std::size_t next) {
         CDib& image = images[std::size_t(index)];
         const PALETTEENTRY unset[PALETTE_SIZE] = {};
-        if (!image.CreateForOverwrite(record.width, record.height, unset))
+        if (!image.CreateForOverwrite(record.width, record.height, unset, memory))
             throw std::bad_alloc();
         takeRows(source, image, next);
     };
@@ -494,6 +495,23 @@ ParsedSet parseImages(ByteSource& in, const std::string& name,
     for (int i = 0; i <= set.lastIndex; ++i)
         images[std::size_t(i)].SetColors(set.palette.data());
     return set;
+}
+
+// The fields of the set in an open file, read from where the file is, its pixels passed over.
+ParsedSet parseFields(CFile& file, const std::string& name) {
+    FieldSource source(file);
+    const auto passOver = [&source](ByteSource&, int, SprRecord& record, std::size_t) {
+        source.passOver(pixelCount(record));
+    };
+    return SetParser(source, name, passOver).parse();
+}
+
+// The memory that the images of the set take.
+std::size_t imageBytes(const ParsedSet& set) {
+    std::size_t bytes = 0;
+    for (int i = 0; i <= set.lastIndex; ++i)
+        bytes += DibMemory::BlockBytes(pixelCount(set.records[std::size_t(i)]));
+    return bytes;
 }
 
 // Moves a set that was read whole into the store. Reads parse into scratch records first, so that
@@ -588,22 +606,21 @@ void SprStore::Read(const std::string& path) {
 
 void SprStore::ReadFields(const std::string& path) {
     CFile file(path, CFile::modeRead);
-    FieldSource source(file);
-    const auto passOver = [&source](ByteSource&, int, SprRecord& record, std::size_t) {
-        source.passOver(pixelCount(record));
-    };
-    ParsedSet set = SetParser(source, path, passOver).parse();
+    ParsedSet set = parseFields(file, path);
     file.Close();
     takeOver(*this, std::move(set));
 }
 
-// The images are read into scratch ones and exchanged for the caller's only once the whole set
-// has been read.
+// The fields are read first, so that a damaged file is refused before any memory is taken for
+// its pixels, and the images of the set are cut from one piece of fresh memory. The images are
+// read into scratch ones and exchanged for the caller's only once the whole set has been read.
 void SprStore::Read(const std::string& path, std::span<CDib, SPR_MAX_SPRITES> images) {
     CFile file(path, CFile::modeRead);
+    DibMemory memory(imageBytes(parseFields(file, path)));
+    file.Seek(0, CFile::begin);
     FileSource source(file);
     std::array<CDib, SPR_MAX_SPRITES> scratch;
-    ParsedSet set = parseImages(source, path, scratch);
+    ParsedSet set = parseImages(source, path, scratch, memory);
     file.Close();
     for (std::size_t i = 0; i < images.size(); ++i)
         swap(images[i], scratch[i]);
