@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <span>
 #include <thread>
 #include <utility>
@@ -196,24 +197,26 @@ private:
     std::span<const BYTE> m_bytes;
 };
 
-// An open file of which only the fields are read; a sprite's pixels are passed over by a seek.
+// An open file of which only the fields are read, from its start, each by one system call; a
+// sprite's pixels are passed over.
 class FieldSource : public ByteSource {
 public:
-    explicit FieldSource(CFile& file) : m_file(file), m_left(file.GetLength()) {}
+    explicit FieldSource(const CFile& file) : m_file(file), m_left(file.GetLength()) {}
     std::uint64_t left() const override { return m_left; }
     void take(BYTE* out, std::size_t count, std::size_t) override {
-        if (m_file.Read(out, count) < count)
+        if (m_file.ReadAt(out, count, m_at) < count)
             throw CFileException(CFileException::endOfFile, m_file.GetFilePath());
-        m_left -= count;
+        passOver(count);
     }
     // The caller has checked that count bytes are left.
     void passOver(std::uint64_t count) {
-        m_file.Seek(std::int64_t(count), CFile::current);
+        m_at += count;
         m_left -= count;
     }
 
 private:
-    CFile& m_file;
+    const CFile& m_file;
+    std::uint64_t m_at = 0;
     std::uint64_t m_left;
 };
 
@@ -413,8 +416,10 @@ ParsedSet parseRecords(ByteSource& in, const std::string& name) {
 // A read takes the rows of an image in bands of about this many bytes, each band straight into
 // the place it has in the image, where it is turned upside down while it is still in the cache.
 constexpr std::size_t BAND_BYTES = std::size_t(256) << 10;
-// A set of at least this many pixel bytes is read by several threads at once, up to this many.
-constexpr std::size_t SHARED_READ_BYTES = std::size_t(8) << 20;
+// A set of at least this many pixel bytes has its images cut from one large block, whose huge
+// pages fault in a few at a time, and is read by several threads at once, up to this many. A
+// smaller one takes its images from the heap, whose pages are mostly in use already.
+constexpr std::size_t LARGE_SET_BYTES = std::size_t(8) << 20;
 constexpr unsigned MOST_READ_THREADS = 4;
 
 // Exchanges two rows of width bytes, 16 bytes at a time.
@@ -479,7 +484,7 @@ void readBand(const CFile& file, const Band& band) {
 // The threads that read a set of bytes pixel bytes: one for a small set, which the start of
 // another would cost more than it saves.
 unsigned readThreads(std::size_t bytes) {
-    if (bytes < SHARED_READ_BYTES)
+    if (bytes < LARGE_SET_BYTES)
         return 1;
     return std::clamp(std::thread::hardware_concurrency(), 1u, MOST_READ_THREADS);
 }
@@ -518,8 +523,8 @@ void readBands(const CFile& file, std::span<const Band> bands, std::size_t bytes
         std::rethrow_exception(failure);
 }
 
-// The fields of the set in an open file, read from where the file is, its pixels passed over.
-ParsedSet parseFields(CFile& file, const std::string& name) {
+// The fields of the set in an open file, its pixels passed over.
+ParsedSet parseFields(const CFile& file, const std::string& name) {
     FieldSource source(file);
     const auto passOver = [&source](ByteSource&, int, SprRecord& record, std::size_t) {
         source.passOver(pixelCount(record));
@@ -633,18 +638,22 @@ void SprStore::ReadFields(const std::string& path) {
 }
 
 // The fields are read first, so that a damaged file is refused before any memory is taken for
-// its pixels, and the images of the set are cut from one piece of fresh memory. The images are
+// its pixels, and the images of a large set are cut from one large block. The images are
 // read into scratch ones and exchanged for the caller's only once the whole set has been read.
 void SprStore::Read(const std::string& path, std::span<CDib, SPR_MAX_SPRITES> images) {
     CFile file(path, CFile::modeRead);
     ParsedSet set = parseFields(file, path);
     const std::size_t bytes = imageBytes(set);
-    DibMemory memory(bytes);
+    std::optional<DibMemory> memory;
+    if (bytes >= LARGE_SET_BYTES)
+        memory.emplace(bytes);
     std::array<CDib, SPR_MAX_SPRITES> scratch;
     for (int i = 0; i <= set.lastIndex; ++i) {
         const SprRecord& record = set.records[std::size_t(i)];
-        if (!scratch[std::size_t(i)].CreateForOverwrite(record.width, record.height,
-                                                        set.palette.data(), memory))
+        CDib& image = scratch[std::size_t(i)];
+        const PALETTEENTRY* const colours = set.palette.data();
+        if (memory ? !image.CreateForOverwrite(record.width, record.height, colours, *memory)
+                   : !image.CreateForOverwrite(record.width, record.height, colours))
             throw std::bad_alloc();
     }
     readBands(file, bandsOf(set, scratch), bytes);

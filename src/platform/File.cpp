@@ -774,13 +774,6 @@ std::uint64_t CFile::GetLength() const {
     return std::uint64_t(info.st_size);
 }
 
-std::uint64_t CFile::Seek(std::int64_t offset, SeekPosition from) {
-    const off_t at = ::lseek(m_fd, off_t(offset), int(from));
-    if (at < 0)
-        ThrowLastError();
-    return std::uint64_t(at);
-}
-
 void CFile::Close() {
     if (m_fd < 0)
         return;

@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
@@ -121,10 +120,6 @@ public:
     // Writes all count bytes, at most WRITE_CHUNK to a system write.
     void Write(const void* buffer, std::size_t count);
     std::uint64_t GetLength() const;
-    // Moves the place of the next Read by offset bytes from where it is (current), as the
-    // framework's Seek; returns the new place.
-    enum SeekPosition { current = SEEK_CUR };
-    std::uint64_t Seek(std::int64_t offset, SeekPosition from);
     // The path the file was opened with, as every error names it.
     const std::string& GetFilePath() const { return m_strFileName; }
     virtual void Close();
