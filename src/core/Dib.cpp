@@ -27,6 +27,8 @@ constexpr std::size_t COLOR_TABLE_SIZE = PALETTE_SIZE * sizeof(RGBQUAD);
 // pages are backed in one go rather than by a page fault each. A smaller one mostly reuses pages
 // the heap holds already, for which asking would cost more than it saves.
 constexpr std::size_t BACKED_AT_ONCE_BYTES = std::size_t(256) << 10;
+// Blocks cut from a DibMemory start on a cache line, where the kernel copies a read fastest.
+constexpr std::size_t CACHE_LINE_BYTES = 64;
 
 // The length of the colour table that a header declares.
 int declaredColorCount(const BITMAPINFOHEADER& header) {
@@ -72,16 +74,37 @@ std::vector<BYTE> readWholeFile(const std::string& path) {
 } // namespace
 
 void CDib::FreeBits::operator()(BYTE* bits) const noexcept {
-    std::free(bits);
+    if (from)
+        from->giveBack(bits, size);
+    else
+        std::free(bits);
+}
+
+DibMemory::DibMemory(std::size_t bytes) : m_block(std::make_shared<LargeBlock>(bytes)) {}
+
+DibMemory::~DibMemory() = default;
+
+std::size_t DibMemory::BlockBytes(std::size_t count) {
+    return (count + CACHE_LINE_BYTES - 1) & ~(CACHE_LINE_BYTES - 1);
+}
+
+BYTE* DibMemory::Cut(std::size_t count) {
+    const std::size_t room = BlockBytes(count);
+    if (room > m_block->size() - m_used)
+        return nullptr;
+    BYTE* const block = reinterpret_cast<BYTE*>(m_block->data()) + m_used;
+    m_used += room;
+    return block;
 }
 
 CDib::CDib() = default;
 
 CDib::~CDib() = default;
 
+// Assigned rather than reset, so that the pages of a block cut from a DibMemory go with it.
 void CDib::Release() {
     m_pInfo.reset();
-    m_pBits.reset();
+    m_pBits = Bits();
     m_nBitsSize = 0;
 }
 
@@ -93,21 +116,40 @@ bool CDib::CreateForOverwrite(int width, int height, const PALETTEENTRY* entries
     return Allocate(width, height, entries, false);
 }
 
+bool CDib::CreateForOverwrite(int width, int height, const PALETTEENTRY* entries,
+                              DibMemory& memory) {
+    Release();
+    if (width <= 0 || height <= 0)
+        return Allocate(width, height, entries, false);
+    const std::size_t size = std::size_t(width) * std::size_t(height);
+    BYTE* const block = memory.Cut(size);
+    if (!block)
+        return Allocate(width, height, entries, false);
+    return Adopt(width, height, entries,
+                 Bits(block, FreeBits{memory.m_block, DibMemory::BlockBytes(size)}));
+}
+
 bool CDib::Allocate(int width, int height, const PALETTEENTRY* entries, bool blank) {
     Release();
     if (width < 0 || height < 0)
         return false;
-    // Running out of memory is an answer of Create, not an exception.
-    std::unique_ptr<Info> info(new (std::nothrow) Info{});
-    std::size_t size = std::size_t(width) * std::size_t(height);
+    const std::size_t size = std::size_t(width) * std::size_t(height);
     // A blank block comes from calloc as fresh zero pages, which take neither time nor memory
     // until they are written: a canvas costs nothing before something is drawn on it.
     const std::size_t bytes = std::max<std::size_t>(size, 1);
     Bits bits(static_cast<BYTE*>(blank ? std::calloc(bytes, 1) : std::malloc(bytes)));
-    if (!info || !bits)
+    if (!bits)
         return false;
     if (!blank && size >= BACKED_AT_ONCE_BYTES)
         backPagesNow(bits.get(), size);
+    return Adopt(width, height, entries, std::move(bits));
+}
+
+bool CDib::Adopt(int width, int height, const PALETTEENTRY* entries, Bits bits) {
+    // Running out of memory is an answer of Create, not an exception.
+    std::unique_ptr<Info> info(new (std::nothrow) Info{});
+    if (!info)
+        return false;
     info->header = BITMAPINFOHEADER{.biSize = sizeof(BITMAPINFOHEADER),
                                     .biWidth = width,
                                     .biHeight = height,
@@ -116,7 +158,7 @@ bool CDib::Allocate(int width, int height, const PALETTEENTRY* entries, bool bla
                                     .biClrUsed = PALETTE_SIZE};
     m_pInfo = std::move(info);
     m_pBits = std::move(bits);
-    m_nBitsSize = size;
+    m_nBitsSize = std::size_t(width) * std::size_t(height);
     SetColors(entries);
     return true;
 }

@@ -12,6 +12,31 @@
 #include <string>
 
 class CDC;
+class LargeBlock;
+
+// Memory that the pixel blocks of several bitmaps are cut from, one after the other, for bitmaps
+// made together and written whole next: the sprites of a set read from a file. The whole pages of
+// each block go back to the system when its bitmap lets it go, and the rest with the last of them.
+class DibMemory {
+public:
+    // Room for blocks of bytes in all, each rounded up to whole cache lines (BlockBytes);
+    // throws std::bad_alloc when memory cannot hold them.
+    explicit DibMemory(std::size_t bytes);
+    ~DibMemory();
+    DibMemory(const DibMemory&) = delete;
+    DibMemory& operator=(const DibMemory&) = delete;
+
+    // The room a block of count bytes takes.
+    static std::size_t BlockBytes(std::size_t count);
+
+private:
+    friend class CDib;
+    // The next count bytes, or null when fewer are left.
+    BYTE* Cut(std::size_t count);
+
+    std::shared_ptr<LargeBlock> m_block;
+    std::size_t m_used = 0;
+};
 
 // The key of a transfer that copies every pixel.
 constexpr int BLIT_OPAQUE = -1;
@@ -28,6 +53,9 @@ public:
     bool Create(int width, int height, const PALETTEENTRY* entries);
     // The same with the pixels left unset, for a caller that writes every one of them next.
     bool CreateForOverwrite(int width, int height, const PALETTEENTRY* entries);
+    // The same with the pixel block cut from memory, or from the heap where memory has no room
+    // left for it.
+    bool CreateForOverwrite(int width, int height, const PALETTEENTRY* entries, DibMemory& memory);
     // Reads an 8-bit BMP with a full 256-entry colour table. A file that is none shows
     // "Not a bitmap file" and leaves the bitmap empty; one that cannot be opened throws
     // CFileException. The pixel block holds what the file has after the colour table, which
@@ -70,13 +98,17 @@ private:
         BITMAPINFOHEADER header;
         RGBQUAD colors[PALETTE_SIZE];
     };
-    // The pixel block comes from the C allocator, so that a blank one can be had from calloc.
+    // The pixel block comes from the C allocator, so that a blank one can be had from calloc, or
+    // is cut from the large block of a DibMemory, whose pages it gives back.
     struct FreeBits {
+        std::shared_ptr<LargeBlock> from; // null for a block of the C allocator
+        std::size_t size;                 // the room the block takes there, when it has some
         void operator()(BYTE* bits) const noexcept;
     };
     using Bits = std::unique_ptr<BYTE[], FreeBits>;
     void Release();
     bool Allocate(int width, int height, const PALETTEENTRY* entries, bool blank);
+    bool Adopt(int width, int height, const PALETTEENTRY* entries, Bits bits);
     bool HoldsAllPixels() const;
 
     std::unique_ptr<Info> m_pInfo; // null while the bitmap is empty

@@ -4,14 +4,20 @@
 #include "platform/File.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <span>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -191,58 +197,26 @@ private:
     std::span<const BYTE> m_bytes;
 };
 
-// An open file, of the length it had when it was opened. Each take is one read straight into
-// the caller's memory, which also brings the next field, up to the size of the palette, into a
-// buffer of the source's own: so a set costs a system call per block, and nothing past the
-// fields of the set is ever read.
-class FileSource : public ByteSource {
-public:
-    explicit FileSource(CFile& file) : m_file(file), m_left(file.GetLength()) {}
-    std::uint64_t left() const override { return m_left; }
-    void take(BYTE* out, std::size_t count, std::size_t nextField) override {
-        const std::size_t held = std::min(count, m_aheadEnd - m_aheadAt);
-        if (held != 0)
-            std::memcpy(out, m_ahead + m_aheadAt, held);
-        m_aheadAt += held;
-        const std::size_t wanted = count - held;
-        const std::size_t ahead =
-            std::min<std::uint64_t>({nextField, sizeof m_ahead, m_left - count});
-        if (m_aheadAt == m_aheadEnd && (wanted != 0 || ahead != 0)) {
-            const std::size_t got = m_file.Read(out + held, wanted, m_ahead, ahead);
-            if (got < wanted)
-                throw CFileException(CFileException::endOfFile, m_file.GetFilePath());
-            m_aheadAt = 0;
-            m_aheadEnd = got - wanted;
-        }
-        m_left -= count;
-    }
-
-private:
-    CFile& m_file;
-    std::uint64_t m_left;
-    BYTE m_ahead[PALETTE_SIZE * 4];
-    std::size_t m_aheadAt = 0;
-    std::size_t m_aheadEnd = 0;
-};
-
-// An open file of which only the fields are read; a sprite's pixels are passed over by a seek.
+// An open file of which only the fields are read, from its start, each by one system call; a
+// sprite's pixels are passed over.
 class FieldSource : public ByteSource {
 public:
-    explicit FieldSource(CFile& file) : m_file(file), m_left(file.GetLength()) {}
+    explicit FieldSource(const CFile& file) : m_file(file), m_left(file.GetLength()) {}
     std::uint64_t left() const override { return m_left; }
     void take(BYTE* out, std::size_t count, std::size_t) override {
-        if (m_file.Read(out, count) < count)
+        if (m_file.ReadAt(out, count, m_at) < count)
             throw CFileException(CFileException::endOfFile, m_file.GetFilePath());
-        m_left -= count;
+        passOver(count);
     }
     // The caller has checked that count bytes are left.
     void passOver(std::uint64_t count) {
-        m_file.Seek(std::int64_t(count), CFile::current);
+        m_at += count;
         m_left -= count;
     }
 
 private:
-    CFile& m_file;
+    const CFile& m_file;
+    std::uint64_t m_at = 0;
     std::uint64_t m_left;
 };
 
@@ -442,6 +416,11 @@ ParsedSet parseRecords(ByteSource& in, const std::string& name) {
 // A read takes the rows of an image in bands of about this many bytes, each band straight into
 // the place it has in the image, where it is turned upside down while it is still in the cache.
 constexpr std::size_t BAND_BYTES = std::size_t(256) << 10;
+// A set of at least this many pixel bytes has its images cut from one large block, whose huge
+// pages fault in a few at a time, and is read by several threads at once, up to this many. A
+// smaller one takes its images from the heap, whose pages are mostly in use already.
+constexpr std::size_t LARGE_SET_BYTES = std::size_t(8) << 20;
+constexpr unsigned MOST_READ_THREADS = 4;
 
 // Exchanges two rows of width bytes, 16 bytes at a time.
 void swapRows(BYTE* upper, BYTE* lower, std::size_t width) {
@@ -463,37 +442,102 @@ void reverseRows(BYTE* rows, std::size_t width, std::size_t count) {
         swapRows(rows + top * width, rows + (count - 1 - top) * width, width);
 }
 
-// Takes the pixels of an image from the source in bands of whole rows. The file's rows run
-// top-down and an image's bottom-up, so the first band of the file is the last of the image.
-void takeRows(ByteSource& source, CDib& image, std::size_t nextField) {
-    const std::size_t width = std::size_t(image.GetWidth());
-    const std::size_t height = std::size_t(image.GetHeight());
-    const std::size_t perBand = width == 0 ? height : std::max<std::size_t>(1, BAND_BYTES / width);
-    std::size_t top = 0;
-    do {
-        const std::size_t rows = std::min(perBand, height - top);
-        BYTE* const band = image.GetBits() + (height - top - rows) * width;
-        source.take(band, rows * width, top + rows == height ? nextField : 0);
-        reverseRows(band, width, rows);
-        top += rows;
-    } while (top < height);
+// Rows top to top + rows - 1 of an image, top-down, which lie in the file from offset on.
+struct Band {
+    CDib* image;
+    std::size_t top;
+    std::size_t rows;
+    std::uint64_t offset;
+};
+
+// The bands of the images of the set, in file order: each block's pixels follow its fields.
+std::vector<Band> bandsOf(const ParsedSet& set, std::span<CDib, SPR_MAX_SPRITES> images) {
+    std::vector<Band> bands;
+    std::uint64_t offset = HEADER_BYTES;
+    for (int i = 0; i <= set.lastIndex; ++i) {
+        const SprRecord& record = set.records[std::size_t(i)];
+        const std::size_t width = record.width;
+        const std::size_t height = record.height;
+        const std::size_t perBand =
+            width == 0 ? height : std::max<std::size_t>(1, BAND_BYTES / width);
+        offset += BLOCK_HEADER_BYTES;
+        for (std::size_t top = 0; top < height; top += perBand)
+            bands.push_back({&images[std::size_t(i)], top, std::min(perBand, height - top),
+                             offset + top * width});
+        offset += pixelCount(record);
+    }
+    return bands;
 }
 
-// Reads the set, each block's pixels into an image of images, made in the set's colours.
-ParsedSet parseImages(ByteSource& in, const std::string& name,
-                      std::span<CDib, SPR_MAX_SPRITES> images) {
-    const auto intoImage = [images](ByteSource& source, int index, SprRecord& record,
-                                    std::size_t next) {
-        CDib& image = images[std::size_t(index)];
-        const PALETTEENTRY unset[PALETTE_SIZE] = {};
-        if (!image.CreateForOverwrite(record.width, record.height, unset))
-            throw std::bad_alloc();
-        takeRows(source, image, next);
+// Reads a band into its place in its image. The file's rows run top-down and an image's
+// bottom-up, so the first row of the band is the last of its place.
+void readBand(const CFile& file, const Band& band) {
+    const std::size_t width = std::size_t(band.image->GetWidth());
+    const std::size_t height = std::size_t(band.image->GetHeight());
+    BYTE* const place = band.image->GetBits() + (height - band.top - band.rows) * width;
+    const std::size_t count = band.rows * width;
+    if (file.ReadAt(place, count, band.offset) < count)
+        throw CFileException(CFileException::endOfFile, file.GetFilePath());
+    reverseRows(place, width, band.rows);
+}
+
+// The threads that read a set of bytes pixel bytes: one for a small set, which the start of
+// another would cost more than it saves.
+unsigned readThreads(std::size_t bytes) {
+    if (bytes < LARGE_SET_BYTES)
+        return 1;
+    return std::clamp(std::thread::hardware_concurrency(), 1u, MOST_READ_THREADS);
+}
+
+// Reads the bands, each by one of a few threads for a large set: copying out of the page cache
+// and the first touch of fresh pages go as fast as the cores that do them. The first failure
+// stops the read and is thrown here, once every thread is done.
+void readBands(const CFile& file, std::span<const Band> bands, std::size_t bytes) {
+    std::atomic<std::size_t> next = 0;
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    const auto work = [&] {
+        try {
+            for (std::size_t i; (i = next++) < bands.size();)
+                readBand(file, bands[i]);
+        } catch (...) {
+            next = bands.size();
+            const std::lock_guard lock(failureLock);
+            if (!failure)
+                failure = std::current_exception();
+        }
     };
-    ParsedSet set = SetParser(in, name, intoImage).parse();
+    {
+        std::vector<std::jthread> helpers;
+        try {
+            const unsigned threads = readThreads(bytes);
+            helpers.reserve(threads - 1);
+            while (helpers.size() + 1 < threads)
+                helpers.emplace_back(work);
+        } catch (const std::exception&) {
+            // The threads there are read it all the same.
+        }
+        work();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// The fields of the set in an open file, its pixels passed over.
+ParsedSet parseFields(const CFile& file, const std::string& name) {
+    FieldSource source(file);
+    const auto passOver = [&source](ByteSource&, int, SprRecord& record, std::size_t) {
+        source.passOver(pixelCount(record));
+    };
+    return SetParser(source, name, passOver).parse();
+}
+
+// The memory that the images of the set take.
+std::size_t imageBytes(const ParsedSet& set) {
+    std::size_t bytes = 0;
     for (int i = 0; i <= set.lastIndex; ++i)
-        images[std::size_t(i)].SetColors(set.palette.data());
-    return set;
+        bytes += DibMemory::BlockBytes(pixelCount(set.records[std::size_t(i)]));
+    return bytes;
 }
 
 // Moves a set that was read whole into the store. Reads parse into scratch records first, so that
@@ -588,22 +632,31 @@ void SprStore::Read(const std::string& path) {
 
 void SprStore::ReadFields(const std::string& path) {
     CFile file(path, CFile::modeRead);
-    FieldSource source(file);
-    const auto passOver = [&source](ByteSource&, int, SprRecord& record, std::size_t) {
-        source.passOver(pixelCount(record));
-    };
-    ParsedSet set = SetParser(source, path, passOver).parse();
+    ParsedSet set = parseFields(file, path);
     file.Close();
     takeOver(*this, std::move(set));
 }
 
-// The images are read into scratch ones and exchanged for the caller's only once the whole set
-// has been read.
+// The fields are read first, so that a damaged file is refused before any memory is taken for
+// its pixels, and the images of a large set are cut from one large block. The images are
+// read into scratch ones and exchanged for the caller's only once the whole set has been read.
 void SprStore::Read(const std::string& path, std::span<CDib, SPR_MAX_SPRITES> images) {
     CFile file(path, CFile::modeRead);
-    FileSource source(file);
+    ParsedSet set = parseFields(file, path);
+    const std::size_t bytes = imageBytes(set);
+    std::optional<DibMemory> memory;
+    if (bytes >= LARGE_SET_BYTES)
+        memory.emplace(bytes);
     std::array<CDib, SPR_MAX_SPRITES> scratch;
-    ParsedSet set = parseImages(source, path, scratch);
+    for (int i = 0; i <= set.lastIndex; ++i) {
+        const SprRecord& record = set.records[std::size_t(i)];
+        CDib& image = scratch[std::size_t(i)];
+        const PALETTEENTRY* const colours = set.palette.data();
+        if (memory ? !image.CreateForOverwrite(record.width, record.height, colours, *memory)
+                   : !image.CreateForOverwrite(record.width, record.height, colours))
+            throw std::bad_alloc();
+    }
+    readBands(file, bandsOf(set, scratch), bytes);
     file.Close();
     for (std::size_t i = 0; i < images.size(); ++i)
         swap(images[i], scratch[i]);

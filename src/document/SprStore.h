@@ -103,9 +103,10 @@ struct SprStore {
     // file was read into, which is freed when the last of them lets go of its pixels.
     void Read(const std::string& path);
     // The same, but the pixels of block i go into images[i], made in the file's colours, and the
-    // records keep no pixels; the images past the set are left empty. A refused file, or one
-    // whose images memory cannot hold (which throws std::bad_alloc), leaves the store and the
-    // images as they were.
+    // records keep no pixels; the images past the set are left empty. The fields are read first,
+    // then the pixels, by a few threads at once for a large set. A refused file, or one whose
+    // images memory cannot hold (which throws std::bad_alloc), leaves the store and the images as
+    // they were.
     void Read(const std::string& path, std::span<CDib, SPR_MAX_SPRITES> images);
     // The same, but only the fields are read: the records keep no pixels, whose bytes are passed
     // over in the file, so that a file is known to be a set at the cost of its headers. It is

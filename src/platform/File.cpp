@@ -16,7 +16,6 @@
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -504,6 +503,25 @@ std::optional<KeptRecord> recordOf(const std::string& path) {
     return record;
 }
 
+// Repeats systemRead(at, wanted, done), one system read of the wanted bytes still missing after
+// done, until count bytes are in buffer or the file ends: how many came, or -1 with errno set.
+template <typename SystemRead>
+ssize_t readAll(void* buffer, std::size_t count, SystemRead systemRead) {
+    auto* const into = static_cast<BYTE*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = systemRead(into + done, count - done, done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += std::size_t(n);
+    }
+    return ssize_t(done);
+}
+
 } // namespace
 namespace {
 
@@ -716,34 +734,22 @@ void CFile::ThrowLastError() const {
 }
 
 std::size_t CFile::Read(void* buffer, std::size_t count) {
-    return Read(buffer, count, nullptr, 0);
+    const ssize_t got = readAll(buffer, count, [this](BYTE* at, std::size_t wanted, std::size_t) {
+        return ::read(m_fd, at, wanted);
+    });
+    if (got < 0)
+        ThrowLastError();
+    return std::size_t(got);
 }
 
-std::size_t CFile::Read(void* buffer, std::size_t count, void* ahead, std::size_t aheadCount) {
-    iovec pieces[2] = {{buffer, count}, {ahead, aheadCount}};
-    iovec* rest = pieces; // the first piece not yet filled
-    std::size_t done = 0;
-    while (done < count + aheadCount) {
-        while (rest->iov_len == 0)
-            ++rest;
-        const ssize_t n = ::readv(m_fd, rest, int(std::end(pieces) - rest));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ThrowLastError();
-        if (n == 0)
-            break;
-        done += std::size_t(n);
-        for (std::size_t filled = std::size_t(n); filled > 0;) {
-            const std::size_t part = std::min(filled, rest->iov_len);
-            rest->iov_base = static_cast<BYTE*>(rest->iov_base) + part;
-            rest->iov_len -= part;
-            filled -= part;
-            if (filled > 0)
-                ++rest;
-        }
-    }
-    return done;
+std::size_t CFile::ReadAt(void* buffer, std::size_t count, std::uint64_t offset) const {
+    const ssize_t got =
+        readAll(buffer, count, [this, offset](BYTE* at, std::size_t wanted, std::size_t done) {
+            return ::pread(m_fd, at, wanted, off_t(offset + done));
+        });
+    if (got < 0)
+        ThrowLastError();
+    return std::size_t(got);
 }
 
 void CFile::Write(const void* buffer, std::size_t count) {
@@ -766,13 +772,6 @@ std::uint64_t CFile::GetLength() const {
     if (::fstat(m_fd, &info) != 0)
         ThrowLastError();
     return std::uint64_t(info.st_size);
-}
-
-std::uint64_t CFile::Seek(std::int64_t offset, SeekPosition from) {
-    const off_t at = ::lseek(m_fd, off_t(offset), int(from));
-    if (at < 0)
-        ThrowLastError();
-    return std::uint64_t(at);
 }
 
 void CFile::Close() {

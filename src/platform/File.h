@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
@@ -115,16 +114,12 @@ public:
 
     // Reads up to count bytes; returns how many were read, fewer only at the end of the file.
     std::size_t Read(void* buffer, std::size_t count);
-    // The same for count bytes into buffer followed by aheadCount into ahead, in one system call
-    // where the system allows; the count returned is of both together.
-    std::size_t Read(void* buffer, std::size_t count, void* ahead, std::size_t aheadCount);
+    // The same from offset in the file on, wherever the next Read would start: a file may be read
+    // so by several threads at once.
+    std::size_t ReadAt(void* buffer, std::size_t count, std::uint64_t offset) const;
     // Writes all count bytes, at most WRITE_CHUNK to a system write.
     void Write(const void* buffer, std::size_t count);
     std::uint64_t GetLength() const;
-    // Moves the place of the next Read by offset bytes from where it is (current), as the
-    // framework's Seek; returns the new place.
-    enum SeekPosition { current = SEEK_CUR };
-    std::uint64_t Seek(std::int64_t offset, SeekPosition from);
     // The path the file was opened with, as every error names it.
     const std::string& GetFilePath() const { return m_strFileName; }
     virtual void Close();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstring>
@@ -97,6 +98,32 @@ TEST(Dib, CreateRefusesNegativeAndUnholdableSizesLeavingTheBitmapEmpty) {
         EXPECT_FALSE(dib.Create(c.width, c.height, entries.data())) << c.width << "x" << c.height;
         expectEmpty(dib);
     }
+}
+
+// Bitmaps cut one after the other from one memory share pages with their neighbours: each keeps
+// its pixels when a neighbour lets its block go and when the memory itself goes first, and one
+// for which the memory has no room left comes from the heap.
+TEST(Dib, BitmapsCutFromOneMemoryKeepTheirPixelsWhateverGoesFirst) {
+    const Palette entries = distinctPalette();
+    const int widths[] = {5000, 9000, 6000, 7000}; // one row each, over page boundaries
+    std::array<CDib, std::size(widths)> dibs;
+    {
+        DibMemory memory(DibMemory::BlockBytes(5000) + DibMemory::BlockBytes(9000) +
+                         DibMemory::BlockBytes(6000));
+        for (std::size_t i = 0; i < dibs.size(); ++i) {
+            ASSERT_TRUE(dibs[i].CreateForOverwrite(widths[i], 1, entries.data(), memory));
+            std::memset(dibs[i].GetBits(), int(i + 1), std::size_t(widths[i]));
+        }
+        EXPECT_EQ(dibs[1].GetBits(), dibs[0].GetBits() + DibMemory::BlockBytes(5000));
+        EXPECT_EQ(dibs[2].GetBits(), dibs[1].GetBits() + DibMemory::BlockBytes(9000));
+    }
+    ASSERT_TRUE(dibs[1].Create(2, 2, entries.data()));
+    for (std::size_t i : {0u, 2u, 3u}) {
+        SCOPED_TRACE(i);
+        const std::vector<BYTE> expected(std::size_t(widths[i]), BYTE(i + 1));
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), dibs[i].GetBits()));
+    }
+    EXPECT_EQ(dibs[1].GetBits()[3], 0);
 }
 
 TEST(Dib, ColoursConvertBetweenPaletteEntriesAndTheColourTable) {

@@ -411,14 +411,17 @@ TEST(SprStoreTest, DamagedFilesAreRefusedAndLeaveTheStoreAsItWas) {
 }
 
 // Sprites whose rows the reader takes in several bands, the last one short, next to sprites with
-// no pixels: each image holds its sprite's rows in the set's colours, and the images past the set
-// are let go.
+// no pixels, in a set large enough to be read by several threads at once (rows of 1001 bytes tell
+// a band put 261 rows off): each image holds its sprite's rows in the set's colours, and the
+// images past the set are let go.
 TEST(SprStoreTest, ReadingIntoImagesGivesEverySpriteItsPixelsAndColours) {
     TempDir dir;
     const std::string path = dir.file("bands.spr");
     const SprStore written =
         storeOf({sprite(3, 2, 1, 1), sprite(65535, 9, 0, 0, 17), sprite(7, 40000, 3, 3, 200),
-                 sprite(0, 0, 0, 0), sprite(5, 0, 0, 0), sprite(0, 5, 0, 0), sprite(1, 1, 0, 0)});
+                 sprite(0, 0, 0, 0), sprite(5, 0, 0, 0), sprite(0, 5, 0, 0), sprite(1, 1, 0, 0),
+                 sprite(1001, 3000, 0, 0, 5), sprite(1001, 3000, 0, 0, 6),
+                 sprite(1001, 3000, 0, 0, 7)});
     written.Write(path);
 
     SprStore store = occupiedStore();
