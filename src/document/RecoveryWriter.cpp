@@ -69,6 +69,12 @@ private:
 
 } // namespace
 
+void RecoverySet::Take(CSprDoc& doc) {
+    doc.PrepareStore();
+    store = doc.m_store;
+    pixels.Take(store, doc.m_dibSprite);
+}
+
 const RecoveryClock& systemRecoveryClock() {
     static const SteadyClock clock;
     return clock;
@@ -153,13 +159,13 @@ void RecoveryWriter::poll() {
     if (!m_doc.IsModified())
         return;
     try {
-        std::vector<BYTE> spare;
+        RecoverySet set;
         {
             std::lock_guard lock(m_mutex);
-            spare = std::move(m_spare);
+            set = std::move(m_spare);
         }
-        const SpritePixels pixels = m_doc.PrepareStore();
-        hand({m_doc.m_store.Bytes(m_copyPath, pixels, std::move(spare)), infoBytes()});
+        set.Take(m_doc);
+        hand({std::move(set), infoBytes()});
         m_copyHanded = true;
     } catch (const CFileException& failure) {
         reportFailure(failure);
@@ -215,7 +221,7 @@ void RecoveryWriter::work() {
         write(job);
         lock.lock();
         // A removed copy is not made again until the set changes: its memory goes.
-        m_spare = job.set ? std::move(*job.set) : std::vector<BYTE>();
+        m_spare = job.set ? std::move(*job.set) : RecoverySet();
         m_working = false;
         m_wake.notify_all();
     }
@@ -234,9 +240,11 @@ void RecoveryWriter::write(const Job& job) {
         }
         lockFolder();
         writeFile(m_infoPath, job.info);
-        writeFile(m_copyPath, *job.set);
+        job.set->Write(m_copyPath);
     } catch (const CFileException& failure) {
         reportFailure(failure);
+    } catch (const std::bad_alloc&) {
+        reportFailure(CFileException(CFileException::outOfMemory, m_copyPath));
     }
 }
 
