@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The worker's niceness: where it and the editor's thread want one processor, the worker gets
+// about a tenth of its time.
+constexpr int WORKER_NICENESS = 10;
 
 class SteadyClock : public RecoveryClock {
 public:
@@ -207,8 +212,10 @@ std::vector<BYTE> RecoveryWriter::infoBytes() const {
                       {"pid", int(getpid())}});
 }
 
-// Runs every job handed to it, and the last one before it stops.
+// Runs every job handed to it, and the last one before it stops. It yields the processor to the
+// editor's thread, so that a copy on a busy machine delays the copy, not the painting.
 void RecoveryWriter::work() {
+    setpriority(PRIO_PROCESS, id_t(gettid()), WORKER_NICENESS);
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_job || m_stopping; });
