@@ -4,6 +4,7 @@
 #include "BenchFolder.h"
 #include "MemcpyReference.h"
 
+#include "document/RecoveryWriter.h"
 #include "document/SprDoc.h"
 
 #include <benchmark/benchmark.h>
@@ -36,16 +37,17 @@ void BM_Memcpy_SetPixels(benchmark::State& state) {
     copyBytes(state, setPixels(int(state.range(0))));
 }
 
+// What the editor's thread does for a copy: the worker makes the file's bytes from what it took.
 void BM_RecoveryBytes(benchmark::State& state) {
     CSprDoc doc;
     openFullSet(doc, int(state.range(0)));
     // Each copy takes the memory of the one before, as the recovery writer's copies do; the
     // first, into new memory, is not timed.
-    std::vector<BYTE> bytes = doc.m_store.Bytes("copy", doc.PrepareStore());
+    RecoverySet set;
+    set.Take(doc);
     for (auto _ : state) {
-        const SpritePixels pixels = doc.PrepareStore();
-        bytes = doc.m_store.Bytes("copy", pixels, std::move(bytes));
-        benchmark::DoNotOptimize(bytes.data());
+        set.Take(doc);
+        benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * std::int64_t(setPixels(int(state.range(0)))));
 }

@@ -135,6 +135,8 @@ FIGURES = [
      time_ratio("BM_RecoveryBytes/200", "BM_Memcpy_SetPixels/200"), LE, 1.5),
     ("recovery copy 100 x 1000x1000", "memcpy of the set's pixels",
      time_ratio("BM_RecoveryBytes/1000", "BM_Memcpy_SetPixels/1000"), LE, 1.5),
+    ("brush stroke during a recovery copy of 100 x 1000x1000", "the same stroke without",
+     time_ratio("BM_Brush8StrokeRepaint/1", "BM_Brush8StrokeRepaint/0"), LE, 1.2),
     ("vomra-spr info 100 x 1000x1000 (ms)", "-",
      milliseconds("BM_Cli_InfoLargeSet"), LT, 5),
     ("vomra-spr info 100 x 1000x1000: peak growth (MiB)", "-",

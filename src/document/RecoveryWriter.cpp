@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The worker's niceness: where it and the editor's thread want one processor, the worker gets
+// about a tenth of its time.
+constexpr int WORKER_NICENESS = 10;
 
 class SteadyClock : public RecoveryClock {
 public:
@@ -68,6 +73,12 @@ private:
 };
 
 } // namespace
+
+void RecoverySet::Take(CSprDoc& doc) {
+    doc.PrepareStore();
+    store = doc.m_store;
+    pixels.Take(store, doc.m_dibSprite);
+}
 
 const RecoveryClock& systemRecoveryClock() {
     static const SteadyClock clock;
@@ -153,13 +164,13 @@ void RecoveryWriter::poll() {
     if (!m_doc.IsModified())
         return;
     try {
-        std::vector<BYTE> spare;
+        RecoverySet set;
         {
             std::lock_guard lock(m_mutex);
-            spare = std::move(m_spare);
+            set = std::move(m_spare);
         }
-        const SpritePixels pixels = m_doc.PrepareStore();
-        hand({m_doc.m_store.Bytes(m_copyPath, pixels, std::move(spare)), infoBytes()});
+        set.Take(m_doc);
+        hand({std::move(set), infoBytes()});
         m_copyHanded = true;
     } catch (const CFileException& failure) {
         reportFailure(failure);
@@ -201,8 +212,10 @@ std::vector<BYTE> RecoveryWriter::infoBytes() const {
                       {"pid", int(getpid())}});
 }
 
-// Runs every job handed to it, and the last one before it stops.
+// Runs every job handed to it, and the last one before it stops. It yields the processor to the
+// editor's thread, so that a copy on a busy machine delays the copy, not the painting.
 void RecoveryWriter::work() {
+    setpriority(PRIO_PROCESS, id_t(gettid()), WORKER_NICENESS);
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_job || m_stopping; });
@@ -215,7 +228,7 @@ void RecoveryWriter::work() {
         write(job);
         lock.lock();
         // A removed copy is not made again until the set changes: its memory goes.
-        m_spare = job.set ? std::move(*job.set) : std::vector<BYTE>();
+        m_spare = job.set ? std::move(*job.set) : RecoverySet();
         m_working = false;
         m_wake.notify_all();
     }
@@ -234,9 +247,11 @@ void RecoveryWriter::write(const Job& job) {
         }
         lockFolder();
         writeFile(m_infoPath, job.info);
-        writeFile(m_copyPath, *job.set);
+        job.set->Write(m_copyPath);
     } catch (const CFileException& failure) {
         reportFailure(failure);
+    } catch (const std::bad_alloc&) {
+        reportFailure(CFileException(CFileException::outOfMemory, m_copyPath));
     }
 }
 

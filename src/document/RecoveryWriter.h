@@ -7,6 +7,7 @@
 // copy whose lock nobody holds is one an editor that died left behind.
 
 #include "document/SetChange.h"
+#include "document/SprStore.h"
 #include "platform/Types.h"
 
 #include <chrono>
@@ -59,6 +60,18 @@ std::string recoveryFolder();
 // The name of the lock file beside a copy whose JSON is at infoPath.
 std::string recoveryLockPath(const std::string& infoPath);
 
+// What a copy is written from, taken on the editor's thread in one pass so that the worker
+// writes it while the set changes: the store's fields and the pixels of the sprites' images.
+struct RecoverySet {
+    SprStore store;
+    HeldPixels pixels;
+
+    // Takes the set of doc, into the memory of the set taken before.
+    void Take(CSprDoc& doc);
+    // Writes the set's file through the save path.
+    void Write(const std::string& path) const { store.Write(path, pixels.Pixels(store)); }
+};
+
 class RecoveryWriter : public SprDocListener {
 public:
     // How often the editor's timer asks whether a copy is due, in milliseconds.
@@ -84,9 +97,9 @@ public:
     const std::string& infoPath() const { return m_infoPath; }
 
 private:
-    // What the worker is to do next: write these bytes as the copy, or, with none, remove it.
+    // What the worker is to do next: write this set as the copy, or, with none, remove it.
     struct Job {
-        std::optional<std::vector<BYTE>> set;
+        std::optional<RecoverySet> set;
         std::vector<BYTE> info;
     };
 
@@ -111,10 +124,10 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::optional<Job> m_job;
-    // The bytes of the copy written last, whose memory the next copy takes while the set stays
-    // modified: taking them into memory used before costs the editor's thread a copy of the set
-    // and no page faults.
-    std::vector<BYTE> m_spare;
+    // The set of the copy written last, whose memory the next copy takes while the set stays
+    // modified: taking it into memory used before costs the editor's thread a copy of the
+    // sprites' pixels and no page faults.
+    RecoverySet m_spare;
     bool m_working = false;
     bool m_stopping = false;
     int m_lock = -1; // the worker's from the first copy on

@@ -553,6 +553,8 @@ void takeOver(SprStore& store, ParsedSet&& set) {
 
 bool SpritePixels::Holds(std::size_t index) const {
     const SprRecord& record = m_store->records[index];
+    if (!m_blocks.empty())
+        return pixelCount(record) == 0 || m_blocks[index] != nullptr;
     if (m_images.empty())
         return record.pixels.size() == pixelCount(record);
     const CDib& image = m_images[index];
@@ -562,17 +564,43 @@ bool SpritePixels::Holds(std::size_t index) const {
 }
 
 const BYTE* SpritePixels::Row(std::size_t index, int y) const {
-    if (m_images.empty()) {
-        const SprRecord& record = m_store->records[index];
+    const SprRecord& record = m_store->records[index];
+    if (!m_blocks.empty())
+        return m_blocks[index] + std::size_t(record.height - 1 - y) * record.width;
+    if (m_images.empty())
         return record.pixels.data() + std::size_t(y) * record.width;
-    }
     return m_images[index].GetPixelAddress(0, y);
 }
 
-// A record holds its rows top-down, an image bottom-up.
+// A record holds its rows top-down, an image and a block of one bottom-up.
 std::ptrdiff_t SpritePixels::RowStep(std::size_t index) const {
     const std::ptrdiff_t width = m_store->records[index].width;
-    return m_images.empty() ? width : -width;
+    return m_images.empty() && m_blocks.empty() ? width : -width;
+}
+
+// Each block is one run of the image's memory, copied whole.
+void HeldPixels::Take(const SprStore& store, std::span<const CDib, SPR_MAX_SPRITES> images) {
+    const SpritePixels from(store, images);
+    const WriteWalk walk = walkForWrite(store);
+    std::size_t length = 0;
+    for (int i = 0; i < walk.count; ++i)
+        length += pixelCount(*walk.records[i]);
+    if (m_bytes.size() < length) {
+        m_bytes = std::vector<BYTE>(); // the old memory goes before the new is had
+        m_bytes.resize(length);
+    }
+    m_blocks.fill(nullptr);
+    BYTE* at = m_bytes.data();
+    for (int i = 0; i < walk.count; ++i) {
+        const SprRecord& record = *walk.records[i];
+        const std::size_t index = std::size_t(walk.records[i] - store.records.data());
+        const std::size_t count = pixelCount(record);
+        if (count == 0 || !from.Holds(index))
+            continue;
+        std::memcpy(at, images[index].GetBits(), count);
+        m_blocks[index] = at;
+        at += count;
+    }
 }
 
 void SprStore::Write(const std::string& path) const {
@@ -593,14 +621,13 @@ std::vector<BYTE> SprStore::Bytes(const std::string& nameForMessages) const {
 
 // The bytes are gathered in one buffer of the file's length, so that taking them copies each
 // pixel once, from where it is held.
-std::vector<BYTE> SprStore::Bytes(const std::string& nameForMessages, const SpritePixels& pixels,
-                                  std::vector<BYTE> reuse) const {
+std::vector<BYTE> SprStore::Bytes(const std::string& nameForMessages,
+                                  const SpritePixels& pixels) const {
     const WriteWalk walk = walkForWrite(*this);
     std::size_t length = HEADER_BYTES + PALETTE_BYTES;
     for (int i = 0; i < walk.count; ++i)
         length += BLOCK_HEADER_BYTES + pixelCount(*walk.records[i]);
-    std::vector<BYTE> bytes = std::move(reuse);
-    bytes.resize(length);
+    std::vector<BYTE> bytes(length);
     BYTE* at = bytes.data();
     writeSet(
         *this,

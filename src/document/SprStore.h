@@ -93,10 +93,8 @@ struct SprStore {
     // The bytes Write would put in the file, in memory; refused as Write refuses the store, with
     // nameForMessages as the file named.
     std::vector<BYTE> Bytes(const std::string& nameForMessages) const;
-    // The same with each sprite's pixels taken from pixels, into the memory of reuse where it
-    // holds them: memory that has been written before takes them faster than new memory.
-    std::vector<BYTE> Bytes(const std::string& nameForMessages, const SpritePixels& pixels,
-                            std::vector<BYTE> reuse = {}) const;
+    // The same with each sprite's pixels taken from pixels.
+    std::vector<BYTE> Bytes(const std::string& nameForMessages, const SpritePixels& pixels) const;
     // Reads the file at path into the store: the sprite count, the blocks and the palette; what
     // follows them is ignored. A file that cannot be read or breaks the format throws
     // CFileException and leaves the store as it was. The records' pixels stay in the buffer the
@@ -129,6 +127,10 @@ public:
     // The pixels of record i are those of images[i], which has the record's size.
     SpritePixels(const SprStore& store, std::span<const CDib, SPR_MAX_SPRITES> images)
         : m_store(&store), m_images(images) {}
+    // The pixels of record i are the width x height bytes at blocks[i], rows bottom-up as an
+    // image holds them; a null block holds none.
+    SpritePixels(const SprStore& store, std::span<const BYTE* const, SPR_MAX_SPRITES> blocks)
+        : m_store(&store), m_blocks(blocks) {}
 
     // Whether sprite index has its width x height pixels here.
     bool Holds(std::size_t index) const;
@@ -141,6 +143,31 @@ public:
 private:
     const SprStore* m_store;
     std::span<const CDib> m_images;
+    std::span<const BYTE* const> m_blocks;
+};
+
+// A copy of the pixels that a write of a set takes from its images, each sprite's block as its
+// image holds it: so that the set can be written while its images change, at the cost of one
+// copy of each block.
+class HeldPixels {
+public:
+    HeldPixels() = default;
+    HeldPixels(const HeldPixels&) = delete;
+    HeldPixels& operator=(const HeldPixels&) = delete;
+    HeldPixels(HeldPixels&&) = default;
+    HeldPixels& operator=(HeldPixels&&) = default;
+
+    // Copies the blocks of the sprites a write of store takes from images, into the memory of
+    // the copy before where it is large enough: memory written before takes them faster than new
+    // memory. A sprite whose image does not hold its size gets no block, so that a write of the
+    // store with these pixels is refused as it would be with the images.
+    void Take(const SprStore& store, std::span<const CDib, SPR_MAX_SPRITES> images);
+    // The pixels taken, for a write of the store they were taken for.
+    SpritePixels Pixels(const SprStore& store) const { return SpritePixels(store, m_blocks); }
+
+private:
+    std::vector<BYTE> m_bytes;
+    std::array<const BYTE*, SPR_MAX_SPRITES> m_blocks{};
 };
 
 // The length of the set file whose first bytes are start, as far as they tell it: the end of the

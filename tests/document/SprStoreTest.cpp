@@ -449,9 +449,9 @@ TEST(SprStoreTest, ReadingIntoImagesGivesEverySpriteItsPixelsAndColours) {
     EXPECT_EQ(store, expected);
 }
 
-// The writers take the pixels from images as they take them from the records: the same bytes,
-// rows across the boundaries of the file's system writes included, and in memory whatever memory
-// is reused.
+// The writers take the pixels from images, or from a copy of the images taken into the memory of
+// a copy of another set, as they take them from the records: the same bytes, rows across the
+// boundaries of the file's system writes included.
 TEST(SprStoreTest, WritingFromImagesGivesTheBytesOfTheRecords) {
     TempDir dir;
     const int chunkSide = int(std::sqrt(double(CFile::WRITE_CHUNK)));
@@ -468,8 +468,21 @@ TEST(SprStoreTest, WritingFromImagesGivesTheBytesOfTheRecords) {
     store.Write(dir.file("images.spr"), pixels);
     EXPECT_EQ(readBytes(dir.file("images.spr")), expected);
     EXPECT_EQ(written.Bytes("set"), expected);
-    for (const Bytes& reused : {Bytes(), Bytes(10, 1), Bytes(expected.size() * 2, 1)})
-        EXPECT_EQ(store.Bytes("set", pixels, reused), expected);
+    EXPECT_EQ(store.Bytes("set", pixels), expected);
+
+    const SprStore smaller = storeOf({sprite(2, 2, 0, 0, 5)});
+    const SprStore larger = storeOf({sprite(65535, 40, 0, 0, 6), sprite(2, 2, 0, 0, 7)});
+    for (const SprStore* before : {&smaller, &larger}) {
+        SprStore other;
+        Images otherImages;
+        before->Write(dir.file("other.spr"));
+        other.Read(dir.file("other.spr"), otherImages);
+        HeldPixels held;
+        held.Take(other, otherImages);
+        held.Take(store, images);
+        store.Write(dir.file("held.spr"), held.Pixels(store));
+        EXPECT_EQ(readBytes(dir.file("held.spr")), expected);
+    }
 }
 
 // An image of another size than its record is refused as a pixel buffer of another size is.
@@ -488,6 +501,9 @@ TEST(SprStoreTest, WritingFromImagesRefusesAnImageOfAnotherSize) {
             images[1].Create(width, height, colours);
         const SpritePixels pixels(store, images);
         EXPECT_THROW(store.Bytes("set", pixels), CFileException);
+        HeldPixels held;
+        held.Take(store, images);
+        EXPECT_THROW(store.Bytes("set", held.Pixels(store)), CFileException);
         try {
             store.Write(path, pixels);
             ADD_FAILURE() << "the write was not refused";
