@@ -150,9 +150,13 @@ void CView2::MeasureBlockAtZoom() {
     ForgetPreviewedPixels();
 }
 
+// With no preview on the screen there is nothing to save, and the zoom canvas, which the editor
+// may not need at all, is not brought up to date for it.
 void CView2::SavePreviewedPixels() {
     CSprDoc* doc = GetDocument();
     CDib& saved = doc->m_dibPreview;
+    if (!hasPixels(saved))
+        return;
     copyPart(doc->zoomCanvas(), CRect(CPoint(doc->m_nPreviewX, doc->m_nPreviewY), sizeOf(saved)),
              saved, {0, 0});
 }
